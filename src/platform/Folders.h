@@ -1,0 +1,21 @@
+// Where the program keeps its files: beside the executable and under the
+// user's documents folder.
+#pragma once
+
+#include <QString>
+
+// The folder of the executable; tests may point it elsewhere.
+QString ProgramFolder();
+void SetProgramFolder(const QString& folder);
+
+// The user's documents folder and the program's folders under it.
+QString DocumentsFolder();
+QString DataFolder();        // .../TORVA/N-VOX/Data
+QString BoreholeLogFolder(); // .../TORVA/N-VOX/Borehole Log
+QString ManualsFolder();     // .../TORVA/N-VOX/Documents
+
+// Joins a folder and a file name with one separator.
+QString PathBeside(const QString& folder, const QString& name);
+
+// Creates the folder and its parents when missing; false when it cannot.
+bool EnsureFolder(const QString& folder);

@@ -1,0 +1,153 @@
+#include "platform/Numbers.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Turns the C exponent "e-07"/"e+20" into "E-7"/"E20".
+std::string tidyExponent(std::string text)
+{
+    const auto e = text.find_first_of("eE");
+    if (e == std::string::npos)
+        return text;
+    std::string mantissa = text.substr(0, e);
+    std::string_view exp(text.c_str() + e + 1);
+    bool negative = false;
+    if (!exp.empty() && (exp.front() == '+' || exp.front() == '-')) {
+        negative = exp.front() == '-';
+        exp.remove_prefix(1);
+    }
+    while (exp.size() > 1 && exp.front() == '0')
+        exp.remove_prefix(1);
+    return mantissa + "E" + (negative ? "-" : "") + std::string(exp);
+}
+
+std::string toAscii(QStringView text)
+{
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (QChar c : text) {
+        if (c.unicode() > 0x7f)
+            return {};
+        out.push_back(static_cast<char>(c.unicode()));
+    }
+    return out;
+}
+
+} // namespace
+
+std::string FormatFloat(double value)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    if (value == 0.0)
+        return "0";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    return tidyExponent(std::string(buf, res.ptr));
+}
+
+QString FormatFloatQ(double value)
+{
+    return QString::fromStdString(FormatFloat(value));
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    char buf[128];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc())
+        return FormatFloat(value);
+    std::string out(buf, res.ptr);
+    if (out.size() > 1 && out.front() == '-' && out.find_first_not_of("-0.") == std::string::npos)
+        out.erase(0, 1); // no "-0.00"
+    return out;
+}
+
+std::optional<std::int64_t> ParseInt64(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text.front() == '+')
+        return std::nullopt;
+    std::int64_t value = 0;
+    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (res.ec != std::errc() || res.ptr != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseInt(std::string_view text)
+{
+    auto v = ParseInt64(text);
+    if (!v || *v < INT_MIN || *v > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+std::optional<double> ParseDouble(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text.front() == '+')
+        return std::nullopt;
+    double value = 0;
+    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (res.ec != std::errc() || res.ptr != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseInt(QStringView text)
+{
+    const std::string ascii = toAscii(text);
+    if (ascii.empty())
+        return std::nullopt;
+    return ParseInt(std::string_view(ascii));
+}
+
+std::optional<double> ParseDouble(QStringView text)
+{
+    const std::string ascii = toAscii(text);
+    if (ascii.empty())
+        return std::nullopt;
+    return ParseDouble(std::string_view(ascii));
+}
+
+std::optional<std::int64_t> ParseHex(QStringView text)
+{
+    std::string ascii = toAscii(text);
+    std::string_view v(ascii);
+    if (v.starts_with("0x") || v.starts_with("0X"))
+        v.remove_prefix(2);
+    else if (v.starts_with("$"))
+        v.remove_prefix(1);
+    if (v.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    auto res = std::from_chars(v.data(), v.data() + v.size(), value, 16);
+    if (res.ec != std::errc() || res.ptr != v.data() + v.size())
+        return std::nullopt;
+    return value;
+}
+
+int ScaledToInt(double value, int factor)
+{
+    return TruncToInt(std::round(value * factor));
+}
+
+int TruncToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}

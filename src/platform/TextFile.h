@@ -1,0 +1,48 @@
+// Text files as the program writes and reads them: UTF-8 with a byte-order
+// mark and CR LF line ends on writing, byte-order-mark detection on reading.
+// Every whole-file write is atomic: the old file survives a failed save.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <string_view>
+
+// What a file without a byte-order mark is read as.
+enum class TextFallback {
+    Utf8,  // invalid sequences become replacement characters
+    Cp932, // the legacy Japanese code page
+    Auto,  // UTF-8 when the bytes are valid UTF-8, else code page 932
+};
+
+// Reads and decodes a whole file. False, with a reason, when the file cannot
+// be opened or its bytes cannot be decoded.
+bool ReadTextFile(const QString& path, TextFallback fallback, QString* text,
+                  QString* error = nullptr);
+
+// Decodes bytes as ReadTextFile does.
+bool DecodeText(const QByteArray& bytes, TextFallback fallback, QString* text);
+
+// Splits at CR LF, LF or a lone CR; a final line end adds no empty line.
+QStringList SplitLines(const QString& text);
+
+// Writes bytes to a file atomically (temporary file in the same folder, then rename).
+bool SaveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Writes text as UTF-8 with a byte-order mark, converting every line end to CR LF.
+bool SaveTextFileUtf8Bom(const QString& path, const QString& text, QString* error = nullptr);
+
+// Collects lines in memory and saves them in one atomic write: UTF-8 with a
+// byte-order mark and CR LF after every line.
+class TextWriter {
+public:
+    TextWriter();
+    void WriteLine(const QString& line);
+    void WriteLine(std::string_view utf8Line);
+    void WriteLine(const char* utf8Line) { WriteLine(std::string_view(utf8Line)); }
+    const QByteArray& Bytes() const { return mBytes; }
+    bool Save(const QString& path, QString* error = nullptr) const;
+
+private:
+    QByteArray mBytes;
+};
