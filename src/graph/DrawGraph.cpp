@@ -1,0 +1,16 @@
+#include "graph/DrawGraph.h"
+
+void TDraw_Graph::ClearDataLines()
+{
+    for (const std::shared_ptr<TDraw_Line>& line : Lines) {
+        if (line == nullptr)
+            continue;
+        const int id = line->ItemId;
+        if (id < 600 || (id >= 700 && id <= 713)) {
+            line->Points.clear();
+            line->LowerExtent = 0;
+            line->UpperExtent = 0;
+            line->AccumulatedTime = 0;
+        }
+    }
+}
