@@ -16,5 +16,5 @@ public:
     // definitions; a print preview's surface may hold the same line objects as
     // the graph window's, so either surface may go first without the other's
     // lines dangling.
-    std::vector<std::shared_ptr<TDraw_Line>> Lines;
+    std::vector<std::shared_ptr<TDraw_Line>> mLines;
 };

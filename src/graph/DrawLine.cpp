@@ -1,6 +1,5 @@
 #include "graph/DrawLine.h"
 
-#include "data/PInData.h"
 #include "data/PInUnit.h"
 #include "platform/Numbers.h"
 
@@ -66,37 +65,26 @@ void walkDepths(int from, int to, Visit visit)
     }
 }
 
-// Shallow points were collected from -1 upwards, deep points from 0 downwards.
-std::vector<TLineData> joinSides(const std::vector<TLineData>& shallow,
-                                 const std::vector<TLineData>& deep)
-{
-    std::vector<TLineData> points;
-    points.reserve(shallow.size() + deep.size());
-    points.insert(points.end(), shallow.rbegin(), shallow.rend());
-    points.insert(points.end(), deep.begin(), deep.end());
-    return points;
-}
-
 } // namespace
 
 void TDraw_Line::SetSource(int itemId, int specialValue, std::uint8_t specialIsData,
                            int statusFilter, int directionFilter)
 {
-    ItemId = itemId;
-    SpecialValue = specialValue;
-    SpecialIsData = specialIsData;
-    StatusFilter = statusFilter;
-    DirectionFilter = directionFilter;
+    mItemId = itemId;
+    mSpecialValue = specialValue;
+    mSpecialIsData = specialIsData;
+    mStatusFilter = statusFilter;
+    mDirectionFilter = directionFilter;
 }
 
 void TDraw_Line::SetStyle(int captionId, int spareStyle, TScaleUnit* unit, std::int32_t colour,
                           int rangeMultiplier)
 {
-    CaptionId = captionId;
-    SpareStyle = spareStyle;
-    Unit = unit;
-    Colour = colour;
-    RangeMultiplier = rangeMultiplier;
+    mCaptionId = captionId;
+    mSpareStyle = spareStyle;
+    mUnit = unit;
+    mColour = colour;
+    mRangeMultiplier = rangeMultiplier;
 }
 
 double TDraw_Line::DisplayFactor(int itemId)
@@ -128,8 +116,8 @@ Reading readSample(const TDraw_Line& line, std::int32_t value, const TPIn_Unit& 
                           const TPIn_Unit* before, int step, bool forceLine)
 {
     Reading r;
-    r.directionOk = directionPasses(line.DirectionFilter, step, forceLine);
-    r.valid = (value == line.SpecialValue && line.SpecialIsData == 0) ? 0 : 1;
+    r.directionOk = directionPasses(line.mDirectionFilter, step, forceLine);
+    r.valid = (value == line.mSpecialValue && line.mSpecialIsData == 0) ? 0 : 1;
     if (r.valid == 1)
         r.valid = r.directionOk ? 1 : 0;
     r.value = value;
@@ -144,17 +132,17 @@ Reading readSample(const TDraw_Line& line, std::int32_t value, const TPIn_Unit& 
 bool updatePoint(const TDraw_Line& line, TLineData& point, const Reading& r,
                         std::int32_t stored, const TPIn_Unit& sample, bool forceLine)
 {
-    const bool mayUpdate = (line.SpecialIsData == 0 && r.value != line.SpecialValue)
-        || (line.StatusFilter != -1 && sample.GetFlag(line.StatusFilter) == 1)
-        || (line.SpecialIsData == 1 && r.directionOk);
+    const bool mayUpdate = (line.mSpecialIsData == 0 && r.value != line.mSpecialValue)
+        || (line.mStatusFilter != -1 && sample.GetFlag(line.mStatusFilter) == 1)
+        || (line.mSpecialIsData == 1 && r.directionOk);
     if (!mayUpdate)
         return false;
     const TLineData old = point;
-    if (point.Valid == 0) {
-        point.Value = stored;
-        point.Valid = r.directionOk ? 1 : 0;
-    } else if (forceLine && stored > point.Value) {
-        point.Value = stored;
+    if (point.mValid == 0) {
+        point.mValue = stored;
+        point.mValid = r.directionOk ? 1 : 0;
+    } else if (forceLine && stored > point.mValue) {
+        point.mValue = stored;
     }
     return !(point == old);
 }
@@ -166,196 +154,105 @@ std::int32_t scaledValue(std::int32_t value, double factor)
 
 } // namespace
 
-void TDraw_Line::Build(const TPIn_Data& record)
-{
-    const bool forceLine = IsForceLine(ItemId);
-    std::vector<TLineData> deep;
-    std::vector<TLineData> shallow;
-    int deepCounter = 0;
-    int shallowCounter = -1;
-    int previousDepth = 0;
-    const TPIn_Unit* before = nullptr;
-
-    for (const TPIn_Unit* sample : record.Units()) {
-        const int depth = sample->GetDepth();
-        const int step = stepDirection(depth, previousDepth);
-        const Reading r = readSample(*this, sample->GetItemValue(ItemId), *sample, before, step,
-                                     forceLine);
-        walkDepths(previousDepth, depth, [&](int x) {
-            if (x >= deepCounter) {
-                deep.push_back({r.valid, x, r.value});
-                ++deepCounter;
-            } else if (x <= shallowCounter) {
-                shallow.push_back({r.valid, x, r.value});
-                --shallowCounter;
-            } else {
-                // Both sides grow one centimetre at a time, so every depth
-                // between the counters has its point at this index.
-                TLineData& point = x >= 0 ? deep[static_cast<std::size_t>(x)]
-                                          : shallow[static_cast<std::size_t>(-x - 1)];
-                updatePoint(*this, point, r, r.value, *sample, forceLine);
-            }
-        });
-        previousDepth = depth;
-        before = sample;
-    }
-
-    Points = joinSides(shallow, deep);
-    const double factor = DisplayFactor(ItemId);
-    for (TLineData& point : Points)
-        point.Value = scaledValue(point.Value, factor);
-    LowerExtent = shallowCounter;
-    UpperExtent = deepCounter;
-}
-
-void TDraw_Line::BuildElapsed(const TPIn_Data& record)
-{
-    std::vector<TLineData> deep;
-    std::vector<TLineData> shallow;
-    int deepCounter = 0;
-    int shallowCounter = -1;
-    int previousDepth = 0;
-    std::int64_t accumulated = 0;
-    std::int64_t previousTime = 0;
-    bool condition = false;
-    // The first sample has no sample before it; its span from depth 0 counts
-    // whenever its own flags say so, as for line 703.
-    bool directionBeforeOk = true;
-
-    for (const TPIn_Unit* sample : record.Units()) {
-        const std::int64_t time = sample->GetItemValue(kItemTime);
-        if (condition) {
-            accumulated += time - previousTime;
-            AccumulatedTime = static_cast<std::int32_t>(accumulated);
-        }
-        previousTime = time;
-        condition = elapsedCondition(ItemId, *sample, directionBeforeOk);
-
-        const int depth = sample->GetDepth();
-        const int step = stepDirection(depth, previousDepth);
-        const Reading r = readSample(*this, static_cast<std::int32_t>(accumulated), *sample,
-                                     nullptr, step, false);
-        if (condition) {
-            walkDepths(previousDepth, depth, [&](int x) {
-                if (x >= deepCounter) {
-                    deep.push_back({r.valid, x, r.value});
-                    ++deepCounter;
-                } else if (x <= shallowCounter) {
-                    shallow.push_back({r.valid, x, r.value});
-                    --shallowCounter;
-                }
-            });
-        }
-        previousDepth = depth;
-        directionBeforeOk = r.directionOk;
-    }
-
-    Points = joinSides(shallow, deep);
-    LowerExtent = shallowCounter;
-    UpperExtent = deepCounter;
-}
-
 bool TDraw_Line::Append(const TPIn_Unit& sample, const TPIn_Unit* before)
 {
-    const bool elapsedLine = IsElapsedLine(ItemId);
-    const bool forceLine = IsForceLine(ItemId);
+    const bool elapsedLine = IsElapsedLine(mItemId);
+    const bool forceLine = IsForceLine(mItemId);
 
     std::int32_t value;
     if (elapsedLine) {
         if (before == nullptr) {
-            AccumulatedTime = 0;
-        } else if (elapsedCondition(ItemId, *before, LastDirectionOk == 1)) {
-            const std::int64_t grown = std::int64_t{AccumulatedTime}
+            mAccumulatedTime = 0;
+        } else if (elapsedCondition(mItemId, *before, mLastDirectionOk == 1)) {
+            const std::int64_t grown = std::int64_t{mAccumulatedTime}
                 + sample.GetItemValue(kItemTime) - before->GetItemValue(kItemTime);
-            AccumulatedTime = static_cast<std::int32_t>(grown);
+            mAccumulatedTime = static_cast<std::int32_t>(grown);
         }
-        value = AccumulatedTime;
+        value = mAccumulatedTime;
     } else {
-        value = sample.GetItemValue(ItemId);
+        value = sample.GetItemValue(mItemId);
     }
 
     const int depth = sample.GetDepth();
     const int previousDepth = before != nullptr ? before->GetDepth() : 0;
     const int step = stepDirection(depth, previousDepth);
     const Reading r = readSample(*this, value, sample, before, step, forceLine);
-    LastDirectionOk = r.directionOk ? 1 : 0;
+    mLastDirectionOk = r.directionOk ? 1 : 0;
 
-    const double factor = DisplayFactor(ItemId);
+    const double factor = DisplayFactor(mItemId);
     const std::int32_t stored = scaledValue(r.value, factor);
-    std::vector<TLineData> added;
-    bool deepTaken = false;
+    std::vector<TLineData> deepAdded;
+    std::vector<TLineData> shallowAdded;
     bool changed = false;
     walkDepths(previousDepth, depth, [&](int x) {
-        if (x <= LowerExtent) {
-            added.push_back({r.valid, x, stored});
-            --LowerExtent;
-        } else if (x >= UpperExtent) {
-            added.push_back({r.valid, x, stored});
-            ++UpperExtent;
-            deepTaken = true;
+        if (x <= mLowerExtent) {
+            shallowAdded.push_back({r.valid, x, stored});
+            --mLowerExtent;
+        } else if (x >= mUpperExtent) {
+            deepAdded.push_back({r.valid, x, stored});
+            ++mUpperExtent;
         } else if (!elapsedLine) {
             // The extents only match the points while samples arrive one after
             // another from a cleared or built line; anything else is left alone.
-            const std::int64_t index = std::int64_t{x} - (std::int64_t{LowerExtent} + 1);
-            if (index >= 0 && index < static_cast<std::int64_t>(Points.size()))
-                changed |= updatePoint(*this, Points[static_cast<std::size_t>(index)], r, stored,
+            const std::int64_t index = std::int64_t{x} - (std::int64_t{mLowerExtent} + 1);
+            if (index >= 0 && index < static_cast<std::int64_t>(mPoints.size()))
+                changed |= updatePoint(*this, mPoints[static_cast<std::size_t>(index)], r, stored,
                                        sample, forceLine);
         }
     });
 
-    if (deepTaken) {
-        for (const TLineData& point : added) {
-            if (Points.empty() || Points.back().Depth != point.Depth)
-                Points.push_back(point);
-        }
-    } else if (!added.empty()) {
-        // Each point goes in front of the one before it, so they are gathered
-        // first and inserted in one move.
-        std::vector<TLineData> front;
-        for (const TLineData& point : added) {
-            const TLineData* first = !front.empty() ? &front.back()
-                                                    : (Points.empty() ? nullptr : &Points.front());
-            if (first == nullptr || first->Depth != point.Depth)
-                front.push_back(point);
-        }
-        Points.insert(Points.begin(), front.rbegin(), front.rend());
+    // New deep-side points go to the end and new shallow-side points to the
+    // front, each side on its own: the first walk after a clear can take points
+    // on both sides (the cleared extents meet at depth 0), and the line must
+    // stay ascending for the index look-up above.
+    for (const TLineData& point : deepAdded) {
+        if (mPoints.empty() || mPoints.back().mDepth != point.mDepth)
+            mPoints.push_back(point);
     }
-    return changed || !added.empty();
+    std::vector<TLineData> front;  // in walk order, each one in front of the one before
+    for (const TLineData& point : shallowAdded) {
+        const TLineData* first = !front.empty() ? &front.back()
+                                                : (mPoints.empty() ? nullptr : &mPoints.front());
+        if (first == nullptr || first->mDepth != point.mDepth)
+            front.push_back(point);
+    }
+    mPoints.insert(mPoints.begin(), front.rbegin(), front.rend());
+    return changed || !deepAdded.empty() || !shallowAdded.empty();
 }
 
 void TDraw_Line::Smooth(int window)
 {
-    if (window <= 0 || Points.empty())
+    if (window <= 0 || mPoints.empty())
         return;
     // Prefix sums over the valid points give each average in constant time, so
     // long stretches of invalid points do not make smoothing quadratic.
     std::vector<std::size_t> validIndex;
     std::vector<std::int64_t> prefix{0};
-    for (std::size_t i = 0; i < Points.size(); ++i) {
-        if (Points[i].Valid == 1) {
+    for (std::size_t i = 0; i < mPoints.size(); ++i) {
+        if (mPoints[i].mValid == 1) {
             validIndex.push_back(i);
-            prefix.push_back(prefix.back() + Points[i].Value);
+            prefix.push_back(prefix.back() + mPoints[i].mValue);
         }
     }
     std::size_t first = 0;  // first valid point at or after i
-    for (std::size_t i = 0; i < Points.size(); ++i) {
+    for (std::size_t i = 0; i < mPoints.size(); ++i) {
         while (first < validIndex.size() && validIndex[first] < i)
             ++first;
         const std::size_t last = std::min(validIndex.size(), first + static_cast<std::size_t>(window));
         if (last == first)
             continue;
         const std::int64_t count = static_cast<std::int64_t>(last - first);
-        Points[i].Value = static_cast<std::int32_t>((prefix[last] - prefix[first]) / count);
+        mPoints[i].mValue = static_cast<std::int32_t>((prefix[last] - prefix[first]) / count);
     }
 }
 
 int TDraw_Line::ValueAt(int depth, int offset, int defaultValue) const
 {
-    if (Points.empty())
+    if (mPoints.empty())
         return defaultValue;
-    const std::int64_t index = std::int64_t{depth} + offset - Points.front().Depth;
-    if (index < 0 || index >= static_cast<std::int64_t>(Points.size()))
+    const std::int64_t index = std::int64_t{depth} + offset - mPoints.front().mDepth;
+    if (index < 0 || index >= static_cast<std::int64_t>(mPoints.size()))
         return defaultValue;
-    const TLineData& point = Points[static_cast<std::size_t>(index)];
-    return point.Valid == 1 ? point.Value : defaultValue;
+    const TLineData& point = mPoints[static_cast<std::size_t>(index)];
+    return point.mValid == 1 ? point.mValue : defaultValue;
 }
