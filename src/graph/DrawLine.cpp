@@ -66,16 +66,46 @@ void walkDepths(int from, int to, Visit visit)
     }
 }
 
-// Shallow points were collected from -1 upwards, deep points from 0 downwards.
-std::vector<TLineData> joinSides(const std::vector<TLineData>& shallow,
-                                 const std::vector<TLineData>& deep)
-{
-    std::vector<TLineData> points;
-    points.reserve(shallow.size() + deep.size());
-    points.insert(points.end(), shallow.rbegin(), shallow.rend());
-    points.insert(points.end(), deep.begin(), deep.end());
-    return points;
-}
+// The two working lists of a full build: depths 0, 1, 2 ... and -1, -2, -3 ...
+// in the order they were first reached.
+struct BuildLists {
+    std::vector<TLineData> deep;
+    std::vector<TLineData> shallow;
+    int deepCounter = 0;
+    int shallowCounter = -1;
+
+    // Takes a point for a depth that no sample has reached yet; false when the
+    // depth lies between the counters.
+    bool takeNew(int x, std::uint8_t valid, std::int32_t value)
+    {
+        if (x >= deepCounter) {
+            deep.push_back({valid, x, value});
+            ++deepCounter;
+        } else if (x <= shallowCounter) {
+            shallow.push_back({valid, x, value});
+            --shallowCounter;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Both sides grow one centimetre at a time, so every depth between the
+    // counters has its point at this index.
+    TLineData& existing(int x)
+    {
+        return x >= 0 ? deep[static_cast<std::size_t>(x)] : shallow[static_cast<std::size_t>(-x - 1)];
+    }
+
+    std::vector<TLineData> joined() const
+    {
+        std::vector<TLineData> points;
+        points.reserve(shallow.size() + deep.size());
+        points.insert(points.end(), shallow.rbegin(), shallow.rend());
+        points.insert(points.end(), deep.begin(), deep.end());
+        return points;
+    }
+};
 
 } // namespace
 
@@ -169,10 +199,7 @@ std::int32_t scaledValue(std::int32_t value, double factor)
 void TDraw_Line::Build(const TPIn_Data& record)
 {
     const bool forceLine = IsForceLine(mItemId);
-    std::vector<TLineData> deep;
-    std::vector<TLineData> shallow;
-    int deepCounter = 0;
-    int shallowCounter = -1;
+    BuildLists lists;
     int previousDepth = 0;
     const TPIn_Unit* before = nullptr;
 
@@ -185,38 +212,24 @@ void TDraw_Line::Build(const TPIn_Data& record)
         const Reading r = readSample(*this, sample->GetItemValue(mItemId), *sample, before, step,
                                      forceLine);
         walkDepths(previousDepth, depth, [&](int x) {
-            if (x >= deepCounter) {
-                deep.push_back({r.valid, x, r.value});
-                ++deepCounter;
-            } else if (x <= shallowCounter) {
-                shallow.push_back({r.valid, x, r.value});
-                --shallowCounter;
-            } else {
-                // Both sides grow one centimetre at a time, so every depth
-                // between the counters has its point at this index.
-                TLineData& point = x >= 0 ? deep[static_cast<std::size_t>(x)]
-                                          : shallow[static_cast<std::size_t>(-x - 1)];
-                updatePoint(*this, point, r, r.value, *sample, forceLine);
-            }
+            if (!lists.takeNew(x, r.valid, r.value))
+                updatePoint(*this, lists.existing(x), r, r.value, *sample, forceLine);
         });
         previousDepth = depth;
         before = sample;
     }
 
-    mPoints = joinSides(shallow, deep);
+    mPoints = lists.joined();
     const double factor = DisplayFactor(mItemId);
     for (TLineData& point : mPoints)
         point.mValue = scaledValue(point.mValue, factor);
-    mLowerExtent = shallowCounter;
-    mUpperExtent = deepCounter;
+    mLowerExtent = lists.shallowCounter;
+    mUpperExtent = lists.deepCounter;
 }
 
 void TDraw_Line::BuildElapsed(const TPIn_Data& record)
 {
-    std::vector<TLineData> deep;
-    std::vector<TLineData> shallow;
-    int deepCounter = 0;
-    int shallowCounter = -1;
+    BuildLists lists;
     int previousDepth = 0;
     std::int64_t accumulated = 0;
     std::int64_t previousTime = 0;
@@ -239,24 +252,16 @@ void TDraw_Line::BuildElapsed(const TPIn_Data& record)
         const int step = stepDirection(depth, previousDepth);
         const Reading r = readSample(*this, static_cast<std::int32_t>(accumulated), *sample,
                                      nullptr, step, false);
-        if (condition) {
-            walkDepths(previousDepth, depth, [&](int x) {
-                if (x >= deepCounter) {
-                    deep.push_back({r.valid, x, r.value});
-                    ++deepCounter;
-                } else if (x <= shallowCounter) {
-                    shallow.push_back({r.valid, x, r.value});
-                    --shallowCounter;
-                }
-            });
-        }
+        // Depths reached again get no update here.
+        if (condition)
+            walkDepths(previousDepth, depth, [&](int x) { lists.takeNew(x, r.valid, r.value); });
         previousDepth = depth;
         directionBeforeOk = r.directionOk;
     }
 
-    mPoints = joinSides(shallow, deep);
-    mLowerExtent = shallowCounter;
-    mUpperExtent = deepCounter;
+    mPoints = lists.joined();
+    mLowerExtent = lists.shallowCounter;
+    mUpperExtent = lists.deepCounter;
     // The live append goes on from this total; a record that never met the
     // condition leaves none from an earlier pile behind.
     mAccumulatedTime = static_cast<std::int32_t>(accumulated);
