@@ -1,5 +1,6 @@
 #include "soil/PInHistogram.h"
 
+#include "data/RowText.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/Numbers.h"
@@ -225,28 +226,6 @@ constexpr int kColourClassFirst = 1000;
 constexpr int kPptColourClassFirst = 1010;
 constexpr int kColourClassCount = 6;
 
-// Pieces between commas. A comma that follows another comma, or starts the
-// text, stays at the front of the next piece, so an empty field fails as a
-// number instead of being read as zero; trailing commas are dropped.
-QStringList splitFields(const QString& text)
-{
-    QStringList pieces;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        qsizetype end = -1;
-        if (text.at(i) == QLatin1Char(','))
-            end = i;
-        else if (i == n - 1)
-            end = n;
-        if (end > start) {
-            pieces.append(text.mid(start, end - start));
-            start = i + 1;
-        }
-    }
-    return pieces;
-}
-
 bool parseField(const QString& field, int* value)
 {
     const auto parsed = ParseInt(QStringView(field).trimmed());
@@ -260,7 +239,7 @@ bool parseField(const QString& field, int* value)
 // leave the entry as it was.
 bool parseNumberLine(const QString& line, TPIn_HGUnit& unit)
 {
-    const QStringList fields = splitFields(line);
+    const QStringList fields = SplitText(line, u",");
     int* targets[] = {&unit.depth, &unit.value, &unit.admixtureId, &unit.qualityId};
     for (int i = 0; i < 4 && i < fields.size(); ++i) {
         if (!parseField(fields[i], targets[i]))
@@ -282,7 +261,7 @@ bool parseNumberLine(const QString& line, TPIn_HGUnit& unit)
 
 bool applyColourLine(const QString& line, TPIn_Figure& figure)
 {
-    const QStringList fields = splitFields(line);
+    const QStringList fields = SplitText(line, u",");
     if (fields.size() >= 2 && !parseField(fields[1], &figure.colour))
         return false;
     if (fields.size() >= 3)
