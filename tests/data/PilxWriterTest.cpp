@@ -233,3 +233,20 @@ TEST_F(PilxWriter, FailedWriteKeepsTheOldFile)
 
     EXPECT_FALSE(WritePilx(path("no/such/folder/x.pilx"), nullptr, s, nullptr, &error));
 }
+
+TEST_F(PilxWriter, DefaultRecordMatchesTheGoldenFile)
+{
+    TNVOXSetup s;
+    s.SetDefault(0);
+    s.StartDepth = 250;
+    TPIn_Data r;
+    r.mStartDateTime = 46003.375;
+    r.mRunStartDateTime = 46003.5;
+    TPIn_Histogram log;
+    const QString file = path("default.pilx");
+    ASSERT_TRUE(WritePilx(file, &r, s, &log));
+    const QString golden = QStringLiteral(TALVERO_SOURCE_DIR "/tests/data/golden/default.pilx");
+    if (qEnvironmentVariableIsSet("TALVERO_UPDATE_GOLDEN"))
+        QFile::copy(file, golden);
+    EXPECT_EQ(readAll(file), readAll(golden));
+}
