@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -244,6 +245,11 @@ int TKsWin_Msg::mfShowModal()
 void TKsWin_Msg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // Centred on the desktop, not on the owner.
+    if (!e->spontaneous()) {
+        if (const QScreen* s = screen())
+            move(s->availableGeometry().center() - rect().center());
+    }
     if (mFocusButton >= 0)
         mButtons[mFocusButton]->setFocus();
 }
