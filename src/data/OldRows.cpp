@@ -1,6 +1,7 @@
 #include "data/OldRows.h"
 
 #include "data/PInUnit.h"
+#include "data/RowText.h"
 #include "platform/Numbers.h"
 
 #include <QList>
@@ -11,9 +12,8 @@
 
 namespace {
 
-// Walks the comma-separated tokens of a row. Empty tokens take no column
-// number, so later tokens move one column to the left, as older writers
-// relied on. False when a non-empty token is not a number.
+// The row tokenising of the current layout (see forEachRowToken), also
+// handing over the token's text: two older layouts look at its spelling.
 template <typename Fn>
 bool forEachToken(QStringView row, Fn&& fn)
 {
@@ -26,12 +26,9 @@ bool forEachToken(QStringView row, Fn&& fn)
         start = i + 1;
         if (token.isEmpty())
             continue;
-        const auto value = ParseDouble(token.trimmed());
-        if (!value)
+        const std::optional<double> value = rowTokenValue(token);
+        if (!value || !fn(column++, *value, token))
             return false;
-        if (!fn(column, *value, token))
-            return false;
-        ++column;
     }
     return true;
 }

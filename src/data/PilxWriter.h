@@ -7,7 +7,7 @@
 class TextWriter;
 class TPIn_Data;
 class TPIn_Histogram;
-class TNVOXSetup;
+struct TNVOXSetup;
 
 // The file has no quoting, so a line break inside a user text would split
 // its line and damage the file: each CR, LF or CR LF becomes one blank.

@@ -1,5 +1,6 @@
 #include "graph/DrawLine.h"
 
+#include "data/PInData.h"
 #include "data/PInUnit.h"
 #include "platform/Numbers.h"
 
@@ -65,6 +66,47 @@ void walkDepths(int from, int to, Visit visit)
     }
 }
 
+// The two working lists of a full build: depths 0, 1, 2 ... and -1, -2, -3 ...
+// in the order they were first reached.
+struct BuildLists {
+    std::vector<TLineData> deep;
+    std::vector<TLineData> shallow;
+    int deepCounter = 0;
+    int shallowCounter = -1;
+
+    // Takes a point for a depth that no sample has reached yet; false when the
+    // depth lies between the counters.
+    bool takeNew(int x, std::uint8_t valid, std::int32_t value)
+    {
+        if (x >= deepCounter) {
+            deep.push_back({valid, x, value});
+            ++deepCounter;
+        } else if (x <= shallowCounter) {
+            shallow.push_back({valid, x, value});
+            --shallowCounter;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Both sides grow one centimetre at a time, so every depth between the
+    // counters has its point at this index.
+    TLineData& existing(int x)
+    {
+        return x >= 0 ? deep[static_cast<std::size_t>(x)] : shallow[static_cast<std::size_t>(-x - 1)];
+    }
+
+    std::vector<TLineData> joined() const
+    {
+        std::vector<TLineData> points;
+        points.reserve(shallow.size() + deep.size());
+        points.insert(points.end(), shallow.rbegin(), shallow.rend());
+        points.insert(points.end(), deep.begin(), deep.end());
+        return points;
+    }
+};
+
 } // namespace
 
 void TDraw_Line::SetSource(int itemId, int specialValue, std::uint8_t specialIsData,
@@ -113,7 +155,7 @@ struct Reading {
 
 // The special-value rule, the force-line zeroing and the direction test of one sample.
 Reading readSample(const TDraw_Line& line, std::int32_t value, const TPIn_Unit& sample,
-                          const TPIn_Unit* before, int step, bool forceLine)
+                   const TPIn_Unit* before, int step, bool forceLine)
 {
     Reading r;
     r.directionOk = directionPasses(line.mDirectionFilter, step, forceLine);
@@ -129,8 +171,8 @@ Reading readSample(const TDraw_Line& line, std::int32_t value, const TPIn_Unit& 
 // A sample reaching a depth that already has a point may fill a gap there or,
 // on a force line, raise the point to the larger force. Returns true when the
 // point changed. `stored` is the value as it would be stored in the point.
-bool updatePoint(const TDraw_Line& line, TLineData& point, const Reading& r,
-                        std::int32_t stored, const TPIn_Unit& sample, bool forceLine)
+bool updatePoint(const TDraw_Line& line, TLineData& point, const Reading& r, std::int32_t stored,
+                 const TPIn_Unit& sample, bool forceLine)
 {
     const bool mayUpdate = (line.mSpecialIsData == 0 && r.value != line.mSpecialValue)
         || (line.mStatusFilter != -1 && sample.GetFlag(line.mStatusFilter) == 1)
@@ -153,6 +195,77 @@ std::int32_t scaledValue(std::int32_t value, double factor)
 }
 
 } // namespace
+
+void TDraw_Line::Build(const TPIn_Data& record)
+{
+    const bool forceLine = IsForceLine(mItemId);
+    BuildLists lists;
+    int previousDepth = 0;
+    const TPIn_Unit* before = nullptr;
+
+    for (const std::unique_ptr<TPIn_Unit>& unit : record.mUnits) {
+        if (unit == nullptr)
+            continue;
+        const TPIn_Unit* sample = unit.get();
+        const int depth = sample->GetDepth();
+        const int step = stepDirection(depth, previousDepth);
+        const Reading r = readSample(*this, sample->GetItemValue(mItemId), *sample, before, step,
+                                     forceLine);
+        walkDepths(previousDepth, depth, [&](int x) {
+            if (!lists.takeNew(x, r.valid, r.value))
+                updatePoint(*this, lists.existing(x), r, r.value, *sample, forceLine);
+        });
+        previousDepth = depth;
+        before = sample;
+    }
+
+    mPoints = lists.joined();
+    const double factor = DisplayFactor(mItemId);
+    for (TLineData& point : mPoints)
+        point.mValue = scaledValue(point.mValue, factor);
+    mLowerExtent = lists.shallowCounter;
+    mUpperExtent = lists.deepCounter;
+}
+
+void TDraw_Line::BuildElapsed(const TPIn_Data& record)
+{
+    BuildLists lists;
+    int previousDepth = 0;
+    std::int64_t accumulated = 0;
+    std::int64_t previousTime = 0;
+    bool condition = false;
+    // The first sample has no sample before it; its span from depth 0 counts
+    // whenever its own flags say so, as for line 703.
+    bool directionBeforeOk = true;
+
+    for (const std::unique_ptr<TPIn_Unit>& unit : record.mUnits) {
+        if (unit == nullptr)
+            continue;
+        const TPIn_Unit* sample = unit.get();
+        const std::int64_t time = sample->GetItemValue(kItemTime);
+        if (condition)
+            accumulated += time - previousTime;
+        previousTime = time;
+        condition = elapsedCondition(mItemId, *sample, directionBeforeOk);
+
+        const int depth = sample->GetDepth();
+        const int step = stepDirection(depth, previousDepth);
+        const Reading r = readSample(*this, static_cast<std::int32_t>(accumulated), *sample,
+                                     nullptr, step, false);
+        // Depths reached again get no update here.
+        if (condition)
+            walkDepths(previousDepth, depth, [&](int x) { lists.takeNew(x, r.valid, r.value); });
+        previousDepth = depth;
+        directionBeforeOk = r.directionOk;
+    }
+
+    mPoints = lists.joined();
+    mLowerExtent = lists.shallowCounter;
+    mUpperExtent = lists.deepCounter;
+    // The live append goes on from this total; a record that never met the
+    // condition leaves none from an earlier pile behind.
+    mAccumulatedTime = static_cast<std::int32_t>(accumulated);
+}
 
 bool TDraw_Line::Append(const TPIn_Unit& sample, const TPIn_Unit* before)
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+class TPIn_Data;
 class TPIn_Unit;
 class TScaleUnit;
 
@@ -26,6 +27,10 @@ public:
     void SetStyle(int captionId, int spareStyle, TScaleUnit* unit, std::int32_t colour,
                   int rangeMultiplier);
 
+    // Rebuilds every point from the record's samples (not for lines 703 to 705).
+    void Build(const TPIn_Data& record);
+    // Rebuilds an accumulated-time line (703 to 705) from the record's samples.
+    void BuildElapsed(const TPIn_Data& record);
     // Adds the newest live sample; true when a point changed or a depth was new.
     bool Append(const TPIn_Unit& sample, const TPIn_Unit* before);
 

@@ -44,6 +44,12 @@ struct TPIn_HGUnit {
 
 using HGUnitList = std::vector<TPIn_HGUnit>;
 
+class TextWriter;
+
+// File name of the default borehole log beside the program.
+inline constexpr char kDefaultBoreholeLogName[] = "536F696C";
+QString DefaultBoreholeLogPath();
+
 // One block of three entry lists. The second list is always the N-value list.
 struct TPIn_Soil {
     HGUnitList first;
@@ -109,4 +115,22 @@ public:
     static void StoreMemoLines(QStringList& lines, const QString& memoText);
     // The elements joined for a multi-line edit control (LF line breaks).
     static QString ShowLinesInMemo(const QStringList& lines);
+
+    // DIMG text: the borehole log of block 0 and the names and colours of
+    // the colour classes. Writing also cuts each colour-class name at its
+    // first comma in memory, so that memory agrees with what a reader gets.
+    // With no writer nothing is written. Always true.
+    bool WriteDimg(TextWriter* writer);
+    // A .dps file or the default log: UTF-8 without byte-order mark, CR LF,
+    // saved atomically. False, with a reason, when the file cannot be saved.
+    bool SaveDimgFile(const QString& path, QString* error = nullptr);
+    // Reads a DIMG file into block 0 and the colour classes. A file without
+    // the DIMG mark in its first line is legacy code page 932 and is read
+    // through a converted copy named with "_cnv", which stays beside it.
+    // False, with a reason, when the file cannot be read (block 0 untouched)
+    // or a line is damaged (block 0 keeps what was read before that line).
+    bool LoadDimgFile(const QString& path, QString* error = nullptr);
+    // Reads the lines of a press-in file's columnar section like
+    // LoadDimgFile, without the mark test and the conversion.
+    bool ParseColumnar(const QStringList& lines, QString* error = nullptr);
 };

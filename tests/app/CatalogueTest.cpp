@@ -2,12 +2,14 @@
 #include "app/Catalogue.h"
 
 #include "platform/Folders.h"
+#include "platform/TextFile.h"
 
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -173,11 +175,19 @@ TEST(CatalogueLanguage, SubstitutionsReachInstalledFonts)
     }
 }
 
-TEST(CatalogueProgram, LooksUpTheCatalogueBesideTheProgram)
+class CatalogueProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SetProgramFolder(QStringLiteral(TALVERO_BIN_DIR));
+        QString error;
+        ASSERT_TRUE(reloadProgramCatalogue(&error)) << error.toStdString();
+    }
+    static constexpr int kBases[] = {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese};
+};
+
+TEST_F(CatalogueProgram, LooksUpTheCatalogueBesideTheProgram)
 {
-    SetProgramFolder(QStringLiteral(TALVERO_BIN_DIR));
-    QString error;
-    ASSERT_TRUE(reloadProgramCatalogue(&error)) << error.toStdString();
     EXPECT_EQ(catalogueText(kLangEnglish, 1400), QStringLiteral("OK"));
     EXPECT_EQ(catalogueText(kLangEnglish, 57), QStringLiteral("ERROR:Start or end mark."));
     EXPECT_EQ(catalogueText(kLangEnglish, 58), QStringLiteral("ERROR:Length."));
@@ -187,6 +197,125 @@ TEST(CatalogueProgram, LooksUpTheCatalogueBesideTheProgram)
         EXPECT_TRUE(catalogueText(base, 9999).isEmpty()) << base;
     }
     EXPECT_TRUE(catalogueText(40000, 1400).isEmpty());
+}
+
+// The quoted table escapes a line break as \n and a backslash as \\.
+QString unescape(const QString& cell)
+{
+    QString out;
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        if (cell.at(i) == QLatin1Char('\\') && i + 1 < cell.size()) {
+            ++i;
+            out.append(cell.at(i) == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : cell.at(i));
+        } else {
+            out.append(cell.at(i));
+        }
+    }
+    return out;
+}
+
+// Every English text that the windows quote, character for character
+// (typos, blanks and line breaks included).
+TEST_F(CatalogueProgram, EnglishTextsAreTheQuotedOnes)
+{
+    QString content;
+    ASSERT_TRUE(ReadTextFile(QStringLiteral(TALVERO_SOURCE_DIR "/tests/app/catalogue_quoted.tsv"),
+                             TextFallback::Utf8, &content));
+    int checked = 0;
+    for (const QString& line : SplitLines(content)) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        ASSERT_GT(tab, 0) << line.toStdString();
+        const int id = line.left(tab).toInt();
+        const QString expected = unescape(line.mid(tab + 1));
+        EXPECT_EQ(catalogueText(kLangEnglish, id).toStdString(), expected.toStdString()) << "id " << id;
+        ++checked;
+    }
+    EXPECT_GT(checked, 450);
+}
+
+TEST_F(CatalogueProgram, EveryIdHasAllFourLanguages)
+{
+    const Catalogue& catalogue = programCatalogue();
+    int ids = 0;
+    for (int id = 0; id < kLangEnglish; ++id) {
+        const bool japanese = catalogue.contains(kLangJapanese + id);
+        const bool other = catalogue.contains(kLangEnglish + id) ||
+                           catalogue.contains(kLangChinese + id) ||
+                           catalogue.contains(kLangPortuguese + id);
+        if (!japanese) {
+            EXPECT_FALSE(other) << "id " << id << " lacks its Japanese text";
+            continue;
+        }
+        ++ids;
+        if (id == 6600 || id == 6602) {
+            EXPECT_FALSE(other) << "id " << id << " belongs to the Japanese base only";
+            continue;
+        }
+        for (int base : {kLangEnglish, kLangChinese, kLangPortuguese})
+            EXPECT_FALSE(catalogue.text(base, id).isEmpty()) << "id " << id << " at " << base;
+    }
+    EXPECT_GT(ids, 700);
+}
+
+TEST_F(CatalogueProgram, TextsGivenPerLanguage)
+{
+    const struct {
+        int id;
+        const char* texts[4];
+    } cases[] = {
+        {6600, {"Select Language", "", "", ""}},
+        {6601, {"日本語", "English", "中文", "Português"}},
+        {6602, {"*You can change the language later", "", "", ""}},
+        {2928, {"bmplist_jp.txt", "bmplist_en.txt", "bmplist_ch.txt", "bmplist_PT.txt"}},
+        {57, {"エラー:開始または終了マーク。", "ERROR:Start or end mark.", "错误:起始或结束标记。",
+              "ERRO:Marca de início ou de fim."}},
+    };
+    for (const auto& c : cases) {
+        for (int l = 0; l < 4; ++l)
+            EXPECT_EQ(catalogueText(kBases[l], c.id), QString::fromUtf8(c.texts[l]))
+                << c.id << " at " << kBases[l];
+    }
+    EXPECT_EQ(catalogueText(kLangEnglish, 58), QStringLiteral("ERROR:Length."));
+    EXPECT_EQ(catalogueText(kLangEnglish, 59), QStringLiteral("ERROR:Checksum."));
+    EXPECT_TRUE(catalogueText(40000, 6601).isEmpty());
+}
+
+// The status panel strips the set-value mark (text 3147) from set captions, so
+// every set caption must carry the mark of its own language.
+TEST_F(CatalogueProgram, SetCaptionsCarryTheSetMark)
+{
+    std::vector<int> ids;
+    for (int id = 2725; id <= 2743; ++id)
+        ids.push_back(id);
+    for (int id = 3030; id <= 3048; ++id)
+        ids.push_back(id);
+    for (int id : {2752, 2753, 2754, 3140, 3141, 3142})
+        ids.push_back(id);
+    for (int base : kBases) {
+        const QString mark = catalogueText(base, 3147);
+        ASSERT_FALSE(mark.isEmpty()) << base;
+        for (int id : ids)
+            EXPECT_TRUE(catalogueText(base, id).contains(mark)) << id << " at " << base;
+    }
+}
+
+TEST_F(CatalogueProgram, ErrorLinesStartWithTheirNumber)
+{
+    int numberOnly = 0;
+    for (int i = 0; i < 128; ++i) {
+        const int number = i < 64 ? i : i + 36;
+        const QString prefix = QStringLiteral("%1:").arg(number, 3, 10, QLatin1Char('0'));
+        for (int base : kBases)
+            EXPECT_TRUE(catalogueText(base, 5000 + number).startsWith(prefix)) << number << " at " << base;
+        if (catalogueText(kLangEnglish, 5000 + number) == prefix)
+            ++numberOnly;
+    }
+    EXPECT_EQ(numberOnly, 23);
+    for (int number : {0, 63, 100, 163})
+        EXPECT_EQ(catalogueText(kLangEnglish, 5000 + number),
+                  QStringLiteral("%1:").arg(number, 3, 10, QLatin1Char('0')));
 }
 
 } // namespace

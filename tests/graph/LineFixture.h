@@ -2,11 +2,11 @@
 // centimetres, one value and the status flags that are set.
 #pragma once
 
+#include "data/PInData.h"
 #include "data/PInUnit.h"
 #include "graph/DrawGraph.h"
 #include "graph/DrawLine.h"
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@
 struct SampleSpec {
     int depthCm = 0;
     int value = 0;
-    std::initializer_list<int> flags = {};
+    std::vector<int> flags = {};
     int time = 0;  // 0.1 s
 };
 
@@ -77,4 +77,19 @@ inline TDraw_Line makeClearedLine(int itemId, int specialValue, int specialIsDat
         makeLine(itemId, specialValue, specialIsData, statusFilter, directionFilter)));
     surface.ClearDataLines();
     return *surface.mLines.front();
+}
+
+// A pile record holding the samples in order.
+inline std::unique_ptr<TPIn_Data> makeRecord(int itemId, const std::vector<SampleSpec>& specs)
+{
+    auto record = std::make_unique<TPIn_Data>();
+    for (const SampleSpec& spec : specs) {
+        record->AddUnit(spec.time, spec.depthCm * 10);
+        TPIn_Unit* unit = record->GetLastUnit();
+        if (itemId != 300 && itemId >= 0)
+            unit->SetItemValue(itemId, spec.value);
+        for (int flag : spec.flags)
+            unit->SetFlag(flag, 1);
+    }
+    return record;
 }

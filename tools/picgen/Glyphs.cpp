@@ -1,0 +1,360 @@
+#include "Glyphs.h"
+
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <QTransform>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Every glyph is drawn in a 100 x 100 design square.
+constexpr qreal kStroke = 8.0;
+
+QPen Line(const QColor& c, qreal width = kStroke)
+{
+    return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void Stroke(QPainter& p, const QColor& ink, qreal width = kStroke)
+{
+    p.setPen(Line(ink, width));
+    p.setBrush(Qt::NoBrush);
+}
+
+void Fill(QPainter& p, const QColor& c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+}
+
+QPainterPath GearPath()
+{
+    QPainterPath teeth;
+    const int count = 8;
+    for (int i = 0; i < count; ++i) {
+        QPainterPath tooth;
+        tooth.addRoundedRect(QRectF(-8, -46, 16, 22), 3, 3);
+        teeth.addPath(QTransform().rotate(360.0 * i / count).map(tooth));
+    }
+    QPainterPath body;
+    body.addEllipse(QPointF(0, 0), 32, 32);
+    QPainterPath hole;
+    hole.addEllipse(QPointF(0, 0), 13, 13);
+    return body.united(teeth).subtracted(hole).translated(50, 50);
+}
+
+void Arrow(QPainter& p, const QColor& ink, bool left)
+{
+    QPainterPath stem;
+    stem.addRect(QRectF(10, 40, 56, 20));
+    QPainterPath head;
+    head.addPolygon(QPolygonF{{62, 22}, {92, 50}, {62, 78}, {62, 22}});
+    QPainterPath shape = stem.united(head);
+    if (left)
+        shape = QTransform(-1, 0, 0, 1, 100, 0).map(shape);
+    Fill(p, ink);
+    p.drawPath(shape);
+}
+
+void CheckMark(QPainter& p, const QColor& ink, qreal width)
+{
+    Stroke(p, ink, width);
+    p.drawPolyline(QPolygonF{{18, 52}, {40, 74}, {84, 28}});
+}
+
+void CrossMark(QPainter& p, const QColor& ink, qreal width, qreal inset)
+{
+    Stroke(p, ink, width);
+    p.drawLine(QPointF(inset, inset), QPointF(100 - inset, 100 - inset));
+    p.drawLine(QPointF(100 - inset, inset), QPointF(inset, 100 - inset));
+}
+
+void QuestionMark(QPainter& p, const QColor& ink)
+{
+    QPainterPath hook;
+    hook.moveTo(34, 38);
+    hook.arcTo(QRectF(34, 20, 32, 30), 180, -270);
+    hook.quadTo(50, 52, 50, 62);
+    Stroke(p, ink, 10);
+    p.drawPath(hook);
+    Fill(p, ink);
+    p.drawEllipse(QPointF(50, 78), 6.5, 6.5);
+}
+
+void PaintMain(QPainter& p, Glyph glyph, const QColor& ink, const QColor& paper)
+{
+    switch (glyph) {
+    case Glyph::None:
+        break;
+    case Glyph::Plug:
+    case Glyph::Unplug: {
+        const bool apart = glyph == Glyph::Unplug;
+        const qreal gap = apart ? 12 : 0;
+        Stroke(p, ink);
+        p.drawLine(QPointF(4, 50), QPointF(18 - gap, 50));
+        Fill(p, ink);
+        p.drawRoundedRect(QRectF(18 - gap, 32, 24, 36), 5, 5);
+        Stroke(p, ink, 6);
+        p.drawLine(QPointF(42 - gap, 42), QPointF(54 - gap, 42));
+        p.drawLine(QPointF(42 - gap, 58), QPointF(54 - gap, 58));
+        Fill(p, ink);
+        p.drawRoundedRect(QRectF(56 + gap, 30, 24, 40), 5, 5);
+        Stroke(p, ink);
+        p.drawLine(QPointF(80 + gap, 50), QPointF(96, 50));
+        if (apart) {
+            Stroke(p, ink, 5);
+            p.drawLine(QPointF(44, 18), QPointF(50, 28));
+            p.drawLine(QPointF(56, 18), QPointF(50, 28));
+            p.drawLine(QPointF(44, 82), QPointF(50, 72));
+            p.drawLine(QPointF(56, 82), QPointF(50, 72));
+        }
+        break;
+    }
+    case Glyph::PressIn: {
+        Fill(p, ink);
+        p.drawPolygon(QPolygonF{{36, 6}, {64, 6}, {50, 26}});
+        p.drawRect(QRectF(42, 30, 16, 62));
+        Stroke(p, ink, 6);
+        p.drawLine(QPointF(6, 58), QPointF(36, 58));
+        p.drawLine(QPointF(64, 58), QPointF(94, 58));
+        Stroke(p, ink, 4);
+        for (qreal x : {12.0, 24.0, 74.0, 86.0})
+            p.drawLine(QPointF(x, 66), QPointF(x - 8, 78));
+        break;
+    }
+    case Glyph::Gauge: {
+        Stroke(p, ink);
+        p.drawArc(QRectF(8, 20, 84, 84), 0, 180 * 16);
+        Stroke(p, ink, 5);
+        for (int i = 0; i <= 4; ++i) {
+            const qreal a = std::numbers::pi * i / 4;
+            const QPointF c(50, 62);
+            p.drawLine(c + QPointF(-std::cos(a) * 32, -std::sin(a) * 32),
+                       c + QPointF(-std::cos(a) * 24, -std::sin(a) * 24));
+        }
+        Stroke(p, ink, 7);
+        p.drawLine(QPointF(50, 62), QPointF(72, 36));
+        Fill(p, ink);
+        p.drawEllipse(QPointF(50, 62), 8, 8);
+        p.drawRect(QRectF(22, 76, 56, 8));
+        break;
+    }
+    case Glyph::Layers: {
+        Stroke(p, ink, 5);
+        p.drawRect(QRectF(22, 8, 56, 84));
+        Fill(p, ink);
+        p.drawRect(QRectF(22, 8, 56, 22));
+        Stroke(p, ink, 4);
+        for (qreal x = 26; x < 78; x += 10)
+            p.drawLine(QPointF(x, 58), QPointF(x + 8, 36));
+        p.drawLine(QPointF(22, 62), QPointF(78, 62));
+        Fill(p, ink);
+        for (qreal y = 70; y < 90; y += 10)
+            for (qreal x = 30 + (static_cast<int>(y) % 20 == 0 ? 6 : 0); x < 76; x += 12)
+                p.drawEllipse(QPointF(x, y), 2.8, 2.8);
+        break;
+    }
+    case Glyph::Analyze: {
+        Stroke(p, ink, 6);
+        p.drawPolyline(QPolygonF{{10, 8}, {10, 90}, {92, 90}});
+        Stroke(p, ink, 7);
+        p.drawPolyline(QPolygonF{{18, 76}, {36, 52}, {50, 62}, {72, 28}});
+        Stroke(p, ink, 6);
+        p.drawEllipse(QPointF(66, 56), 16, 16);
+        Stroke(p, ink, 9);
+        p.drawLine(QPointF(78, 68), QPointF(92, 82));
+        break;
+    }
+    case Glyph::Book: {
+        Stroke(p, ink, 6);
+        QPainterPath left;
+        left.moveTo(50, 24);
+        left.quadTo(30, 12, 8, 18);
+        left.lineTo(8, 80);
+        left.quadTo(30, 74, 50, 86);
+        QPainterPath right = QTransform(-1, 0, 0, 1, 100, 0).map(left);
+        p.drawPath(left);
+        p.drawPath(right);
+        p.drawLine(QPointF(50, 24), QPointF(50, 86));
+        Stroke(p, ink, 4);
+        for (qreal y : {36.0, 50.0, 64.0}) {
+            p.drawLine(QPointF(18, y - 4), QPointF(40, y));
+            p.drawLine(QPointF(82, y - 4), QPointF(60, y));
+        }
+        break;
+    }
+    case Glyph::Gear:
+        Fill(p, ink);
+        p.drawPath(GearPath());
+        break;
+    case Glyph::Exit: {
+        Stroke(p, ink, 6);
+        p.drawPolyline(QPolygonF{{52, 30}, {52, 10}, {12, 10}, {12, 90}, {52, 90}, {52, 70}});
+        Fill(p, ink);
+        p.drawPolygon(QPolygonF{{12, 10}, {38, 20}, {38, 96}, {12, 90}});
+        Stroke(p, ink, 8);
+        p.drawLine(QPointF(46, 50), QPointF(84, 50));
+        Fill(p, ink);
+        p.drawPolygon(QPolygonF{{76, 34}, {96, 50}, {76, 66}});
+        break;
+    }
+    case Glyph::Globe: {
+        Stroke(p, ink, 6);
+        p.drawEllipse(QPointF(50, 50), 40, 40);
+        p.drawEllipse(QPointF(50, 50), 17, 40);
+        p.drawLine(QPointF(50, 10), QPointF(50, 90));
+        p.drawLine(QPointF(10, 50), QPointF(90, 50));
+        Stroke(p, ink, 4);
+        p.drawLine(QPointF(17, 30), QPointF(83, 30));
+        p.drawLine(QPointF(17, 70), QPointF(83, 70));
+        break;
+    }
+    case Glyph::Burger:
+        Stroke(p, ink, 11);
+        for (qreal y : {24.0, 50.0, 76.0})
+            p.drawLine(QPointF(16, y), QPointF(84, y));
+        break;
+    case Glyph::Play:
+        Fill(p, ink);
+        p.drawPolygon(QPolygonF{{24, 12}, {86, 50}, {24, 88}});
+        break;
+    case Glyph::StopSquare:
+        Fill(p, ink);
+        p.drawRoundedRect(QRectF(16, 16, 68, 68), 8, 8);
+        break;
+    case Glyph::Swap:
+        Stroke(p, ink, 8);
+        p.drawLine(QPointF(14, 32), QPointF(74, 32));
+        p.drawLine(QPointF(26, 68), QPointF(86, 68));
+        Fill(p, ink);
+        p.drawPolygon(QPolygonF{{70, 16}, {92, 32}, {70, 48}});
+        p.drawPolygon(QPolygonF{{30, 52}, {8, 68}, {30, 84}});
+        break;
+    case Glyph::NColumn:
+        Stroke(p, ink, 4);
+        for (qreal y = 14; y <= 86; y += 12)
+            p.drawLine(QPointF(8, y), QPointF(18, y));
+        Stroke(p, ink, 10);
+        p.drawPolyline(QPolygonF{{34, 86}, {34, 14}, {78, 86}, {78, 14}});
+        break;
+    case Glyph::Clock:
+        Stroke(p, ink, 7);
+        p.drawEllipse(QPointF(50, 50), 40, 40);
+        p.drawPolyline(QPolygonF{{50, 22}, {50, 50}, {70, 62}});
+        break;
+    case Glyph::Drop: {
+        QPainterPath drop;
+        drop.moveTo(50, 6);
+        drop.cubicTo(62, 30, 82, 46, 82, 64);
+        drop.arcTo(QRectF(18, 32, 64, 64), 0, -180);
+        drop.cubicTo(18, 46, 38, 30, 50, 6);
+        Fill(p, ink);
+        p.drawPath(drop);
+        Stroke(p, paper, 5);
+        p.drawArc(QRectF(30, 50, 36, 34), 190 * 16, 70 * 16);
+        break;
+    }
+    case Glyph::ArrowLeft:
+    case Glyph::ArrowRight:
+        Arrow(p, ink, glyph == Glyph::ArrowLeft);
+        break;
+    case Glyph::Plus:
+        Stroke(p, ink, 14);
+        p.drawLine(QPointF(50, 14), QPointF(50, 86));
+        p.drawLine(QPointF(14, 50), QPointF(86, 50));
+        break;
+    case Glyph::Trash:
+        Stroke(p, ink, 6);
+        p.drawLine(QPointF(14, 22), QPointF(86, 22));
+        p.drawPolyline(QPolygonF{{38, 22}, {38, 10}, {62, 10}, {62, 22}});
+        p.drawPolygon(QPolygonF{{22, 30}, {78, 30}, {72, 92}, {28, 92}});
+        Stroke(p, ink, 5);
+        for (qreal x : {40.0, 50.0, 60.0})
+            p.drawLine(QPointF(x, 42), QPointF(x, 80));
+        break;
+    case Glyph::Check:
+        CheckMark(p, ink, 14);
+        break;
+    case Glyph::Cross:
+        CrossMark(p, ink, 14, 18);
+        break;
+    case Glyph::Folder: {
+        Fill(p, ink);
+        p.drawPolygon(QPolygonF{{8, 20}, {38, 20}, {46, 30}, {92, 30}, {92, 84}, {8, 84}});
+        Fill(p, paper);
+        p.drawPolygon(QPolygonF{{14, 42}, {96, 42}, {88, 80}, {8, 80}});
+        Fill(p, ink);
+        p.drawPolygon(QPolygonF{{20, 48}, {90, 48}, {84, 80}, {12, 80}});
+        break;
+    }
+    case Glyph::BoxEmpty:
+    case Glyph::BoxTicked:
+        p.setPen(Line(ink, 7));
+        p.setBrush(paper);
+        p.drawRoundedRect(QRectF(10, 10, 80, 80), 10, 10);
+        if (glyph == Glyph::BoxTicked)
+            CheckMark(p, ink, 14);
+        break;
+    case Glyph::IconAlert: {
+        QPainterPath triangle;
+        triangle.addPolygon(QPolygonF{{50, 6}, {96, 90}, {4, 90}, {50, 6}});
+        p.setPen(Line(QColor(0x9a, 0x6a, 0x00), 5));
+        p.setBrush(QColor(0xf2, 0xb0, 0x1e));
+        p.drawPath(triangle);
+        Fill(p, QColor(0x30, 0x24, 0x00));
+        p.drawRoundedRect(QRectF(44, 32, 12, 34), 5, 5);
+        p.drawEllipse(QPointF(50, 77), 6.5, 6.5);
+        break;
+    }
+    case Glyph::IconError:
+        p.setPen(Line(QColor(0x8e, 0x1c, 0x1c), 4));
+        p.setBrush(QColor(0xd2, 0x3a, 0x3a));
+        p.drawEllipse(QPointF(50, 50), 45, 45);
+        CrossMark(p, Qt::white, 12, 30);
+        break;
+    case Glyph::IconInfo:
+        p.setPen(Line(QColor(0x1d, 0x3f, 0x66), 4));
+        p.setBrush(QColor(0x2f, 0x6d, 0xb5));
+        p.drawEllipse(QPointF(50, 50), 45, 45);
+        Fill(p, Qt::white);
+        p.drawEllipse(QPointF(50, 27), 7, 7);
+        p.drawRoundedRect(QRectF(43, 41, 14, 38), 4, 4);
+        break;
+    case Glyph::IconQuestion:
+        p.setPen(Line(QColor(0x1d, 0x3f, 0x66), 4));
+        p.setBrush(QColor(0x2f, 0x6d, 0xb5));
+        p.drawEllipse(QPointF(50, 50), 45, 45);
+        QuestionMark(p, Qt::white);
+        break;
+    case Glyph::SmallCheck:
+        CheckMark(p, QColor(0x2e, 0x8b, 0x3e), 18);
+        break;
+    case Glyph::SmallNo:
+        Stroke(p, QColor(0xc0, 0x39, 0x2b), 14);
+        p.drawEllipse(QPointF(50, 50), 36, 36);
+        p.drawLine(QPointF(25, 75), QPointF(75, 25));
+        break;
+    case Glyph::SmallCross:
+        CrossMark(p, QColor(0xc0, 0x39, 0x2b), 18, 20);
+        break;
+    case Glyph::SmallClose:
+        Stroke(p, QColor(0x44, 0x4c, 0x56), 12);
+        p.drawRoundedRect(QRectF(10, 10, 80, 80), 12, 12);
+        CrossMark(p, QColor(0x44, 0x4c, 0x56), 12, 32);
+        break;
+    }
+}
+
+} // namespace
+
+void PaintGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& ink, const QColor& paper)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(box.topLeft());
+    p.scale(box.width() / 100.0, box.height() / 100.0);
+    PaintMain(p, glyph, ink, paper);
+    p.restore();
+}

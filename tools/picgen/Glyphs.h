@@ -1,0 +1,21 @@
+// Glyphs drawn as vector paths (no fonts), so the pictures look the same on
+// every machine that builds them.
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QRectF>
+
+enum class Glyph {
+    None,
+    Plug, Unplug, PressIn, Gauge, Layers, Analyze, Book, Gear, Exit, Globe,
+    Burger, Play, StopSquare, Swap, NColumn, Clock, Drop, ArrowLeft, ArrowRight,
+    Plus, Trash, Check, Cross, Folder, BoxEmpty, BoxTicked,
+    // message box: icons in their own colours, small button glyphs
+    IconAlert, IconError, IconInfo, IconQuestion,
+    SmallCheck, SmallNo, SmallCross, SmallClose,
+};
+
+// Draws the glyph into the square box. ink is the line colour and paper the
+// colour behind it (for cut-outs); the message-box pictures bring their own.
+void PaintGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& ink, const QColor& paper);

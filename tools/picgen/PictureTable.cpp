@@ -1,0 +1,67 @@
+#include "PictureTable.h"
+
+#include <array>
+
+namespace {
+
+using enum ButtonShape;
+using enum Accent;
+
+// To add a button picture set, add a row; to add a glyph, extend Glyph and
+// PaintGlyph.
+constexpr std::array kButtons{
+    // menu bar
+    ButtonPicture{"MenuBar00_Comm", MenuTile, Glyph::Plug, Green},
+    ButtonPicture{"MenuBar00_Disc", MenuTile, Glyph::Unplug, Red},
+    ButtonPicture{"MenuBar01_PrsIN", MenuTile, Glyph::PressIn, Blue},
+    ButtonPicture{"MenuBar02_Status", MenuTile, Glyph::Gauge, Blue},
+    ButtonPicture{"MenuBar03_Gram", MenuTile, Glyph::Layers, Blue},
+    ButtonPicture{"MenuBar06_Analyze", MenuTile, Glyph::Analyze, Blue},
+    ButtonPicture{"MenuBar07_Parts", MenuTile, Glyph::Book, Blue},
+    ButtonPicture{"MenuBar08_Setup", MenuTile, Glyph::Gear, Blue},
+    ButtonPicture{"MenuBar09_Exit", MenuTile, Glyph::Exit, Red},
+    ButtonPicture{"MenuBar10_Lang", MenuTile, Glyph::Globe, Blue},
+    // ordinary buttons, drop menus and line buttons
+    ButtonPicture{"Default", Bar, Glyph::None, Blue},
+    ButtonPicture{"Selected", Bar, Glyph::None, Blue, true},
+    ButtonPicture{"Menu", Bar, Glyph::Burger, Blue},
+    // graph window tool bar
+    ButtonPicture{"Start", Bar, Glyph::Play, Green},
+    ButtonPicture{"Stop", Bar, Glyph::StopSquare, Red},
+    ButtonPicture{"Change", Bar, Glyph::Swap, Blue},
+    ButtonPicture{"Gram", Bar, Glyph::Layers, Blue},
+    ButtonPicture{"NGrp", Bar, Glyph::NColumn, Blue},
+    ButtonPicture{"Time", Bar, Glyph::Clock, Blue},
+    ButtonPicture{"WatQ", Bar, Glyph::Drop, Blue},
+    ButtonPicture{"LayerL", Square, Glyph::ArrowLeft, Blue},
+    ButtonPicture{"LayerR", Square, Glyph::ArrowRight, Blue},
+    // borehole-log editor
+    ButtonPicture{"Add", Bar, Glyph::Plus, Green},
+    ButtonPicture{"Del", Bar, Glyph::Trash, Red},
+    ButtonPicture{"Check", Bar, Glyph::Check, Blue},
+    // settings window
+    ButtonPicture{"OK", Bar, Glyph::Check, Green},
+    ButtonPicture{"Cancel", Bar, Glyph::Cross, Red},
+    ButtonPicture{"Open", Bar, Glyph::Folder, Blue},
+    ButtonPicture{"CheckBoxF", CheckBox, Glyph::BoxEmpty, Blue},
+    ButtonPicture{"CheckBoxT", CheckBox, Glyph::BoxTicked, Blue},
+};
+
+constexpr std::array kSingles{
+    // message box icons
+    SinglePicture{"MsgAlert", 48, Glyph::IconAlert},
+    SinglePicture{"MsgError", 48, Glyph::IconError},
+    SinglePicture{"MsgInfo", 48, Glyph::IconInfo},
+    SinglePicture{"MsgQuest", 48, Glyph::IconQuestion},
+    // message box button glyphs
+    SinglePicture{"MsgGlyphOk", 16, Glyph::SmallCheck},
+    SinglePicture{"MsgGlyphYes", 16, Glyph::SmallCheck},
+    SinglePicture{"MsgGlyphNo", 16, Glyph::SmallNo},
+    SinglePicture{"MsgGlyphCancel", 16, Glyph::SmallCross},
+    SinglePicture{"MsgGlyphClose", 16, Glyph::SmallClose},
+};
+
+} // namespace
+
+std::span<const ButtonPicture> ButtonPictures() { return kButtons; }
+std::span<const SinglePicture> SinglePictures() { return kSingles; }
