@@ -2,6 +2,7 @@
 
 #include "Version.h"
 #include "app/Catalogue.h"
+#include "app/KsBtn.h"
 #include "app/ComPortProbe.h"
 #include "app/ExitPlan.h"
 #include "app/MainLayout.h"
