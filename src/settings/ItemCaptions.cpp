@@ -57,3 +57,52 @@ int TNVOXSetup::ItemCaptionId(int itemId)
     }
     return 0;
 }
+
+namespace {
+
+// An id without a line (a selection out of step with the line list, for
+// example from an edited settings file) adds no label.
+const TScaleUnit* lineUnit(const LineList& lines, int itemId)
+{
+    const int index = TNVOXSetup::IndexOfLine(lines, itemId);
+    return index < lines.size() ? lines[index]->mUnit : nullptr;
+}
+
+void addLabelOnce(QStringList& labels, const TScaleUnit& unit)
+{
+    const QString label = unit.GetLabel();
+    if (!labels.contains(label))
+        labels.append(label);
+}
+
+} // namespace
+
+QString TNVOXSetup::ItemAxisUnitText() const
+{
+    QStringList labels;
+    if (SelI.isEmpty())
+        return {};
+    for (int id : CommonItems(SelI, ChkI)) {
+        if (const TScaleUnit* unit = lineUnit(LinesI, id))
+            addLabelOnce(labels, *unit);
+    }
+    return labels.join(QString());
+}
+
+QString TNVOXSetup::CompareAxisUnitText(int axis) const
+{
+    QStringList labels;
+    if (SelC.isEmpty() || (axis != 0 && axis != 1))
+        return {};
+    for (int id : ChkC) {
+        if (id == 600 || id == 601 || (id >= 604 && id <= 608))
+            continue;
+        const TScaleUnit* unit = lineUnit(LinesC, id);
+        if (!unit)
+            continue;
+        const bool torque = unit->mUnit == Units[1].mUnit;
+        if (torque == (axis == 1))
+            addLabelOnce(labels, *unit);
+    }
+    return labels.join(QString());
+}

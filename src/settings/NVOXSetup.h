@@ -4,6 +4,8 @@
 #pragma once
 
 #include "data/ScaleUnit.h"
+#include "graph/DrawLine.h"
+#include "settings/UnitTable.h"
 
 #include <QList>
 #include <QString>
@@ -11,8 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
-class TDraw_Line;
 class TPIn_Data;
 
 // One ground layer of the PPT estimation. Name is never written to a file.
@@ -59,8 +61,8 @@ using PileRecordList = QList<std::shared_ptr<TPIn_Data>>;
 
 struct TNVOXSetup
 {
-    // Graph display (section Dr). Units holds exactly nine entries; lines
-    // point at them, so the storage never moves for the record's lifetime.
+    // Graph display (section Dr). Units holds exactly nine entries, refilled
+    // in place: line definitions point at them.
     int YSt = 0;
     int YEn = 0;
     int YSc = 0;
@@ -77,7 +79,7 @@ struct TNVOXSetup
     bool AutoRng = false;
     bool Average = false;
     int SampNum = 0;
-    std::array<TScaleUnit, 9> Units;
+    UnitTable<9> Units;
     int LineWidth = 0;
 
     // Graph lines and selections (section Sh).
@@ -98,6 +100,8 @@ struct TNVOXSetup
     PileRecordList CompData;  // at most 5
     std::array<std::array<bool, 7>, 2> BaseLineValid{};
     std::array<std::array<bool, 4>, 5> CompLineValid{};
+    std::array<std::array<std::vector<TLineData>, 7>, 2> BaseLineCache;
+    std::array<std::array<std::vector<TLineData>, 4>, 5> CompLineCache;
 
     // Project information (section Pj); lengths cm, weights kg x 1000.
     QString PrjName;
@@ -160,7 +164,7 @@ struct TNVOXSetup
     int XSc_Sp = 0;
     bool AutoScr_PA = false;
     bool AutoRng_PA = false;
-    std::array<TScaleUnit, 5> Units_PA;  // the fifth entry is never stored
+    UnitTable<5> Units_PA;  // the fifth entry is never stored
     QString Survey;
     QString TestNo;
     QString Place;
@@ -217,6 +221,16 @@ struct TNVOXSetup
     QList<Soil_Data> GSoil_Data;
     QList<Pile_Data> PileTypes;  // 17 entries, the tubular pile at index 16
 
+    // Resets one group of members to the built-in values: 0 all, 1 graph
+    // display, 2 item graph, 3 comparison graph, 4 reference piles, 5
+    // comparison piles, 6 project, 7/9/11/13 current-value and 8/10/12/14
+    // set-value lists per press-in mode, 15 PPT. Other numbers change nothing.
+    void SetDefault(int group);
+
+    // A new line definition for the item id, scaled by an entry of this
+    // record's Units (Units_PA for 700 to 714).
+    std::shared_ptr<TDraw_Line> NewLine(int itemId);
+
     // Appends one pile type parsed from a row of eight comma- (or line-break-)
     // separated numbers. False when a number cannot be converted; a text with
     // fewer than eight numbers adds nothing and is not a failure.
@@ -227,14 +241,29 @@ struct TNVOXSetup
     bool SetPipePile(double A, double D, double t, double L, const QString& name);
 
     static int ItemCaptionId(int itemId);
+    // Unit labels of the item graph's drawn lines, each label once.
+    QString ItemAxisUnitText() const;
+    // Unit labels of the drawn comparison lines of axis 0 (press-in force) or
+    // axis 1 (torque).
+    QString CompareAxisUnitText(int axis) const;
+
+    // Rebuilds the complement of SelI, SelC or a status selection; any other
+    // list is left alone.
+    void BuildUnselectedLists(const QList<int>& selection);
 
     static int ListContains(const QList<int>& list, int id);
     template <class T>
     static int ListContains(const QList<std::shared_ptr<T>>& list, const T* object);
     static void SetItemInList(QList<int>& list, int itemId, bool present);
     static int IndexOfItem(const QList<int>& list, int id);
+    // Pen colour of the first line with the id; 0 when there is none.
+    static int FindLineColour(const LineList& lines, int itemId);
+    // Index of the first line with the id; the list's size when there is
+    // none, so callers must check the result before indexing.
+    static int IndexOfLine(const LineList& lines, int itemId);
     static QList<int> CommonItems(const QList<int>& a, const QList<int>& b);
     static QList<int> CommonItemsReversed(const QList<int>& a, const QList<int>& b);
+    void ClearReferenceLineCache();
 };
 
 template <class T>

@@ -61,3 +61,51 @@ TEST(ListQueries, CommonItemsKeepOrderAndRepeats)
     EXPECT_TRUE(TNVOXSetup::CommonItems({}, {1}).isEmpty());
     EXPECT_TRUE(TNVOXSetup::CommonItemsReversed({1, 2}, {}).isEmpty());
 }
+
+TEST(ListQueries, BuildUnselectedListsByIdentity)
+{
+    TNVOXSetup s;
+    s.SetDefault(0);
+    s.NowItems = {1, 2, 2, 3};
+    s.NS_A_Now = {2};
+    s.BuildUnselectedLists(s.NS_A_Now);
+    EXPECT_EQ(s.NS_A_NowRest, (QList<int>{1, 3}));
+
+    s.NowItems = {1, 3, 1};
+    s.BuildUnselectedLists(s.NS_Now);
+    EXPECT_EQ(s.NS_NowRest, (QList<int>{1, 3, 1}));
+
+    // An equal list that is not one of the selections changes nothing.
+    const QList<int> restBefore = s.RestI;
+    const QList<int> lookalike = s.SelI;
+    s.BuildUnselectedLists(lookalike);
+    s.BuildUnselectedLists(s.ChkI);
+    EXPECT_EQ(s.RestI, restBefore);
+
+    s.SelI = {500};
+    s.BuildUnselectedLists(s.SelI);
+    EXPECT_EQ(s.RestI.size(), 49);
+    EXPECT_FALSE(s.RestI.contains(500));
+}
+
+TEST(ListQueries, ClearReferenceLineCacheEmptiesAll34)
+{
+    TNVOXSetup s;
+    for (auto& pile : s.BaseLineCache)
+        for (auto& cache : pile)
+            cache.push_back(TLineData{1, 0, 5});
+    for (auto& pile : s.CompLineCache)
+        for (auto& cache : pile)
+            cache.push_back(TLineData{1, 0, 5});
+    for (auto& pile : s.BaseLineValid)
+        pile.fill(true);
+    for (auto& pile : s.CompLineValid)
+        pile.fill(true);
+    s.ClearReferenceLineCache();
+    for (int pile = 0; pile < 2; ++pile)
+        for (int line = 0; line < 7; ++line)
+            EXPECT_TRUE(s.BaseLineCache[pile][line].empty() && !s.BaseLineValid[pile][line]);
+    for (int pile = 0; pile < 5; ++pile)
+        for (int line = 0; line < 4; ++line)
+            EXPECT_TRUE(s.CompLineCache[pile][line].empty() && !s.CompLineValid[pile][line]);
+}

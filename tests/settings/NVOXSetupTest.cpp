@@ -1,5 +1,7 @@
 #include "settings/NVOXSetup.h"
 
+#include "data/PInData.h"
+
 #include <gtest/gtest.h>
 
 TEST(NVOXSetup, NewRecordIsEmpty)
@@ -59,4 +61,85 @@ TEST(NVOXSetup, CopyTakesValuesAndListsIndependently)
     EXPECT_EQ(source.Units[1].GetLabel(), "[kN·m]");
     EXPECT_EQ(source.PileTypes[0].Name, "SP-IA");
     EXPECT_EQ(source.PrjName, "Site");
+}
+
+// The settings window resets its working copy and the graph window its own
+// copy while the shared record, other copies and print snapshots still use
+// the line definitions and pile records: no copy may free what another uses
+// (the tests run under AddressSanitizer).
+TEST(NVOXSetup, ResettingACopyLeavesTheSharedObjectsAlive)
+{
+    TNVOXSetup shared;
+    shared.SetDefault(0);
+    shared.BaseData.append(std::make_shared<TPIn_Data>());
+    shared.BaseData[0]->mFilePath = "/data/ref.pilx";
+    shared.CompData.append(std::make_shared<TPIn_Data>());
+    shared.CompData[0]->mFilePath = "/data/comp.pilx";
+
+    TNVOXSetup graphCopy = shared;
+    auto snapshot = std::make_unique<TNVOXSetup>(graphCopy);
+    EXPECT_EQ(graphCopy.LinesI[0].get(), shared.LinesI[0].get());
+    EXPECT_EQ(snapshot->BaseData[0].get(), shared.BaseData[0].get());
+
+    {
+        TNVOXSetup working = shared;
+        working.SetDefault(0);  // "Back to default" on every group
+        working.SetDefault(4);
+        working.SetDefault(5);
+        EXPECT_NE(working.LinesI[0].get(), shared.LinesI[0].get());
+    }
+    graphCopy.SetDefault(0);
+
+    EXPECT_EQ(shared.ItemAxisUnitText(), "[x10 kN][kN·m][min⁻¹]");
+    EXPECT_EQ(snapshot->FindLineColour(snapshot->LinesC, 600), 0xCC6000);
+    EXPECT_EQ(snapshot->BaseData[0]->mFilePath, "/data/ref.pilx");
+    EXPECT_EQ(shared.CompData[0]->mFilePath, "/data/comp.pilx");
+    ASSERT_EQ(shared.LinesPPT.size(), 15);
+    EXPECT_EQ(shared.LinesPPT[14]->mItemId, 714);
+}
+
+TEST(NVOXSetup, CopiesShareLineColoursAndPiles)
+{
+    TNVOXSetup shared;
+    shared.SetDefault(0);
+    shared.BaseData.append(std::make_shared<TPIn_Data>());
+    TNVOXSetup copy = shared;
+    EXPECT_EQ(TNVOXSetup::FindLineColour(copy.LinesI, 500), 0x0000FF);
+
+    copy.LinesI[TNVOXSetup::IndexOfLine(copy.LinesI, 500)]->mColour = 0x123456;
+    EXPECT_EQ(TNVOXSetup::FindLineColour(shared.LinesI, 500), 0x123456);
+    copy.BaseData[0]->mFilePath = "/data/new.pilx";
+    EXPECT_EQ(shared.BaseData[0]->mFilePath, "/data/new.pilx");
+    EXPECT_EQ(TNVOXSetup::ListContains(copy.BaseData, shared.BaseData[0].get()), 1);
+    EXPECT_EQ(TNVOXSetup::ListContains(copy.LinesC, shared.LinesI[0].get()), 0);
+}
+
+// A working copy's "Back to default" makes lines that point at the working
+// copy's units; registering hands them to the shared record, and the working
+// copy may go away before they do.
+TEST(NVOXSetup, LinesOutliveTheRecordThatMadeThem)
+{
+    TNVOXSetup shared;
+    shared.SetDefault(0);
+    {
+        auto working = std::make_unique<TNVOXSetup>(shared);
+        working->SetDefault(2);
+        working->Units[0].Assign("kN", -2);
+        shared.LinesI = working->LinesI;
+        shared.Units = working->Units;
+    }
+    EXPECT_EQ(shared.ItemAxisUnitText(), "[x100 kN][kN·m][min⁻¹]");
+}
+
+// Registering copies the working copy's units into the shared record's own
+// entries, so the shared record's lines show the new scale at once.
+TEST(NVOXSetup, AssignedUnitsReachTheLinesOfTheTarget)
+{
+    TNVOXSetup shared;
+    shared.SetDefault(0);
+    TNVOXSetup working = shared;
+    working.Units[0].Assign("kN", 0);
+    EXPECT_EQ(shared.LinesI[0]->mUnit->GetLabel(), "[x10 kN]");
+    shared.Units = working.Units;
+    EXPECT_EQ(shared.LinesI[0]->mUnit->GetLabel(), "[kN]");
 }

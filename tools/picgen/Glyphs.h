@@ -16,6 +16,6 @@ enum class Glyph {
     SmallCheck, SmallNo, SmallCross, SmallClose,
 };
 
-// Draws the glyph into the square box. ink is the line colour and paper the
+// Draws the glyph stretched over the box. ink is the line colour and paper the
 // colour behind it (for cut-outs); the message-box pictures bring their own.
 void PaintGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& ink, const QColor& paper);

@@ -128,17 +128,17 @@ QImage DrawButton(const ButtonPicture& pic, const StateLook& look)
 
 QImage DrawSingle(const SinglePicture& pic)
 {
-    QImage img(pic.size, pic.size, QImage::Format_ARGB32_Premultiplied);
+    QImage img(pic.width, pic.height, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
-    PaintGlyph(p, pic.glyph, QRectF(0, 0, pic.size, pic.size), Qt::black, Qt::white);
+    PaintGlyph(p, pic.glyph, QRectF(0, 0, pic.width, pic.height), Qt::black, Qt::white);
     return img;
 }
 
 bool Save(const QImage& img, const QDir& dir, const QString& file)
 {
     const QString path = dir.filePath(file);
-    if (img.save(path, "PNG"))
+    if (img.save(path))
         return true;
     std::fprintf(stderr, "talvero_picgen: cannot write %s\n", qPrintable(path));
     return false;
@@ -163,6 +163,6 @@ int main(int argc, char** argv)
             ok = Save(DrawButton(pic, look), dir, QString::fromLatin1(pic.name) + QLatin1String(look.suffix)) && ok;
     }
     for (const SinglePicture& pic : SinglePictures())
-        ok = Save(DrawSingle(pic), dir, QString::fromLatin1(pic.name) + QStringLiteral(".png")) && ok;
+        ok = Save(DrawSingle(pic), dir, QString::fromLatin1(pic.file)) && ok;
     return ok ? 0 : 1;
 }

@@ -7,8 +7,8 @@ namespace {
 using enum ButtonShape;
 using enum Accent;
 
-// To add a button picture set, add a row; to add a glyph, extend Glyph and
-// PaintGlyph.
+// To add a button picture set or a single picture, add a row; to add a glyph,
+// extend Glyph and PaintGlyph.
 constexpr std::array kButtons{
     // menu bar
     ButtonPicture{"MenuBar00_Comm", MenuTile, Glyph::Plug, Green},
@@ -49,16 +49,16 @@ constexpr std::array kButtons{
 
 constexpr std::array kSingles{
     // message box icons
-    SinglePicture{"MsgAlert", 48, Glyph::IconAlert},
-    SinglePicture{"MsgError", 48, Glyph::IconError},
-    SinglePicture{"MsgInfo", 48, Glyph::IconInfo},
-    SinglePicture{"MsgQuest", 48, Glyph::IconQuestion},
+    SinglePicture{"MsgAlert.png", 48, 48, Glyph::IconAlert},
+    SinglePicture{"MsgError.png", 48, 48, Glyph::IconError},
+    SinglePicture{"MsgInfo.png", 48, 48, Glyph::IconInfo},
+    SinglePicture{"MsgQuest.png", 48, 48, Glyph::IconQuestion},
     // message box button glyphs
-    SinglePicture{"MsgGlyphOk", 16, Glyph::SmallCheck},
-    SinglePicture{"MsgGlyphYes", 16, Glyph::SmallCheck},
-    SinglePicture{"MsgGlyphNo", 16, Glyph::SmallNo},
-    SinglePicture{"MsgGlyphCancel", 16, Glyph::SmallCross},
-    SinglePicture{"MsgGlyphClose", 16, Glyph::SmallClose},
+    SinglePicture{"MsgGlyphOk.png", 16, 16, Glyph::SmallCheck},
+    SinglePicture{"MsgGlyphYes.png", 16, 16, Glyph::SmallCheck},
+    SinglePicture{"MsgGlyphNo.png", 16, 16, Glyph::SmallNo},
+    SinglePicture{"MsgGlyphCancel.png", 16, 16, Glyph::SmallCross},
+    SinglePicture{"MsgGlyphClose.png", 16, 16, Glyph::SmallClose},
 };
 
 } // namespace

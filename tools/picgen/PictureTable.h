@@ -27,8 +27,9 @@ struct ButtonPicture {
 };
 
 struct SinglePicture {
-    const char* name; // file name without ".png"
-    int size;         // square, pixels
+    const char* file; // file name; its extension (.png, .bmp ...) picks the format
+    int width;
+    int height;
     Glyph glyph;
 };
 

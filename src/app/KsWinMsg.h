@@ -1,0 +1,139 @@
+// The program's message box: a text, icons and up to seven buttons chosen by
+// a flag word. Modal, it returns the pressed button's result; modeless, it
+// posts each press (and its hiding) to a notify window.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// Flag word bits.
+constexpr unsigned KS_MSG_OK = 0x001;
+constexpr unsigned KS_MSG_CANCEL = 0x002;
+constexpr unsigned KS_MSG_YES = 0x004;
+constexpr unsigned KS_MSG_NO = 0x008;
+constexpr unsigned KS_MSG_CLOSE = 0x010;
+constexpr unsigned KS_MSG_REF1 = 0x020;
+constexpr unsigned KS_MSG_REF2 = 0x040;
+constexpr unsigned KS_MSG_ALERT = 0x100;
+constexpr unsigned KS_MSG_ERROR = 0x200;
+constexpr unsigned KS_MSG_INFO = 0x400;
+constexpr unsigned KS_MSG_QUEST = 0x800;
+
+// Modal results.
+constexpr int KS_RESULT_OK = 1;
+constexpr int KS_RESULT_CANCEL = 2;
+constexpr int KS_RESULT_YES = 6;
+constexpr int KS_RESULT_NO = 7;
+constexpr int KS_RESULT_CLOSE = 8;
+
+// The buttons in flag-bit order.
+enum class TKsMsgButton { Ok, Cancel, Yes, No, Close, Ref1, Ref2 };
+constexpr int kMsgButtonCount = 7;
+constexpr int kMsgIconCount = 4; // alert, error, information, question
+
+// Which buttons and icons a flag word shows and where the buttons stand.
+struct TKsMsgLayout {
+    std::array<bool, kMsgButtonCount> shown{};
+    std::array<int, kMsgButtonCount> left{};
+    std::array<bool, kMsgIconCount> icons{};
+    int focus = -1;  // the last shown button: Enter presses it
+    int escape = -1; // the first shown of OK, Yes, first extra: Escape presses it
+};
+
+// sideBySide: the modal question box's rule that puts Yes, No and Cancel side
+// by side when the flag word's low byte is exactly Cancel + Yes + No.
+TKsMsgLayout MsgBoxLayout(unsigned flags, bool sideBySide);
+
+// Catalogue id of the detail text for a communication result code.
+int MsgErrorTextId(int resultCode);
+
+class TKsWin_Msg : public QDialog {
+    Q_OBJECT
+
+public:
+    // notify receives the posted notices of a modeless box.
+    TKsWin_Msg(QWidget* owner, bool modal, QObject* notify);
+    ~TKsWin_Msg() override;
+
+    void mfSetLanguage(int languageBase);
+    int LanguageBase() const { return mLanguageBase; }
+    bool IsModalBox() const { return mModal; }
+
+    // Shows and enables the flag word's buttons and icons.
+    void mfSetFlags(unsigned flags, bool sideBySide = false);
+    // mLbl1 shows both texts on two lines, mLbl2 the second alone.
+    void mfSetTexts(const QString& first, const QString& second);
+    QString mfErrorText(int resultCode) const;
+
+    // Runs the modal box and returns its result (0 when closed otherwise).
+    // With a script installed the script answers instead of the user.
+    int mfShowModal();
+
+    // Tests and scripted runs answer modal boxes through this hook: it gets
+    // the prepared box and presses one of its buttons (or none). Returns the
+    // hook that was installed before.
+    using ModalScript = std::function<void(TKsWin_Msg& box)>;
+    static ModalScript SetModalScript(ModalScript script);
+
+    QPushButton* Button(TKsMsgButton b) const { return mButtons[static_cast<int>(b)]; }
+    QLabel* Icon(int index) const { return mIcons[index]; }
+
+    QWidget* mPnlMsg = nullptr;
+    QLabel* mImgAlert = nullptr;
+    QLabel* mImgErr = nullptr;
+    QLabel* mImgInfo = nullptr;
+    QLabel* mImgQuest = nullptr;
+    QLabel* mLbl1 = nullptr;
+    QLabel* mLbl2 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QWidget* mPnlBtn = nullptr;
+    QPushButton* mBtnOk = nullptr;
+    QPushButton* mBtnCancel = nullptr;
+    QPushButton* mBtnYes = nullptr;
+    QPushButton* mBtnNo = nullptr;
+    QPushButton* mBtnClose = nullptr;
+    QPushButton* mBtnRef1 = nullptr;
+    QPushButton* mBtnRef2 = nullptr;
+
+    void mBtnOkClick();
+    void mBtnCancelClick();
+    void mBtnYesClick();
+    void mBtnNoClick();
+    void mBtnCloseClick();
+    void mBtnRef1Click();
+    void mBtnRef2Click();
+
+public slots:
+    void reject() override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void ButtonPressed(TKsMsgButton b);
+
+    std::array<QPushButton*, kMsgButtonCount> mButtons{};
+    std::array<QLabel*, kMsgIconCount> mIcons{};
+    int mLanguageBase = 0;
+    QPointer<QObject> mNotify;
+    bool mModal = false;
+    int mFocusButton = -1;
+    int mEscapeButton = -1;
+};
+
+// The modal question the main window asks (its mfMsgBox): a new modal box in
+// the given language, the flag word with Yes, No and Cancel side by side,
+// first text over second; returns the result (6 Yes, 7 No and so on).
+int RunMsgBox(QWidget* owner, int languageBase, unsigned flags, const QString& secondText,
+              const QString& firstText);
