@@ -2,6 +2,7 @@
 // message loop.
 #include "app/Catalogue.h"
 #include "app/KsWinMain.h"
+#include "app/KsWinMsgStatus.h"
 #include "app/SingleInstance.h"
 
 #include <QApplication>
@@ -43,6 +44,9 @@ int main(int argc, char* argv[])
         if (!window.startAccepted())
             return 0;
         window.showMaximized();
+        // A second application form, as the program always had; the graph
+        // window makes the popups it shows.
+        TKsWin_MsgSta popup(nullptr);
         app.exec();
     } catch (const std::exception& e) {
         showSystemMessage(QMessageBox::Critical, QString::fromLocal8Bit(e.what()));

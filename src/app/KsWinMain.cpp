@@ -3,6 +3,10 @@
 #include "Version.h"
 #include "app/Catalogue.h"
 #include "app/KsBtn.h"
+#include "app/KsWinMenuBar.h"
+#include "app/KsWinMsg.h"
+#include "app/MainFiles.h"
+#include "app/MessageIds.h"
 #include "app/ComPortProbe.h"
 #include "app/ExitPlan.h"
 #include "app/MainLayout.h"
@@ -11,6 +15,7 @@
 #include "platform/Folders.h"
 #include "platform/MsgEvent.h"
 #include "settings/AppModeFile.h"
+#include "soil/PInHistogram.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,10 +53,27 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner)
         return;
     }
 
+    mMenuBar = std::make_unique<TKsWin_MenuBar>(this);
+    mMsg = std::make_unique<TKsWin_Msg>(this, false, this);
+    mMsg2 = std::make_unique<TKsWin_Msg>(this, false, this);
     mWindowsCreated = true;
     mDataReceived = false;
 
     mAskComPort = false;
+
+    mMenuBar->setVisible(true);
+    mMsg->setVisible(false);
+    mMsg2->setVisible(false);
+
+    mMenuBar->mBtns[0]->SetOnClick([this](TKsBtn*) { mfShowConnectMenu(); });
+    mMenuBar->mBtns[1]->SetOnClick([this](TKsBtn*) { mfShowGraphScreen(); });
+    mMenuBar->mBtns[2]->SetOnClick([this](TKsBtn*) { mfShowStatusScreen(); });
+    mMenuBar->mBtns[3]->SetOnClick([this](TKsBtn*) { mfShowMakeGram(); });
+    mMenuBar->mBtns[5]->SetOnClick([this](TKsBtn*) { mfShowPPTAnalyze(); });
+    mMenuBar->mBtns[6]->SetOnClick([this](TKsBtn*) { mfShowDownload(); });
+    mMenuBar->mBtns[7]->SetOnClick([this](TKsBtn*) { mfShowSetup(); });
+    mMenuBar->mBtns[8]->SetOnClick([this](TKsBtn*) { mfNextLanguage(); });
+    mMenuBar->mBtns[10]->SetOnClick([this](TKsBtn*) { mfExit(); });
 
     mLinkMode = 0;
     mReceiving = false;
@@ -75,18 +97,33 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner)
 
 TKsWin_Main::~TKsWin_Main()
 {
+    mMenuBar.reset();
     mPPTAnalyze.reset();
     mGraph.reset();
     mStatus.reset();
     mMakeGram.reset();
     mDownload.reset();
     mSetup.reset();
+    mMsg.reset();
+    mMsg2.reset();
     mErrMsg.reset();
 }
 
 void TKsWin_Main::FormCreate()
 {
     mStartupAutoConnect = false;
+
+    mSetupData.SetDefault(0);
+
+    mMenuBar->RelayShown = mSetupData.TCP;
+    mMenuBar->mfLayout();
+
+    mLangBase = mSetupData.LanguageBase;
+    mMenuBar->mfSetLanguage(mLangBase);
+    mMsg->mfSetLanguage(mLangBase);
+    mMsg2->mfSetLanguage(mLangBase);
+
+    LoadDefaultBoreholeLog(mSoilColumn, ProgramFolder());
 
     const TStartupFile start = PlanStartupFile(mArguments, mComName);
     if (start.Action == TStartupAction::OpenFile && start.AskComPort)
@@ -98,8 +135,9 @@ void TKsWin_Main::FormCreate()
 void TKsWin_Main::FormResize()
 {
     const QSize client = size();
-    const int menuWidth = 0;
-    const QRect screen = ScreenWindowGeometry(client, menuWidth);
+    mMenuBar->setGeometry(0, 0, mMenuBar->width(), client.height());
+    mMenuBar->mfLayout();
+    const QRect screen = ScreenWindowGeometry(client, mMenuBar->width());
     for (QWidget* w : mfScreens()) {
         if (w)
             w->setGeometry(screen);
@@ -132,7 +170,11 @@ void TKsWin_Main::mfShowScreen(QWidget* shown)
 
 void TKsWin_Main::mfHidePreviews() {}
 
-void TKsWin_Main::mfShowConnectMenu() {}
+void TKsWin_Main::mfShowConnectMenu()
+{
+    mMenuBar->mpnDrop->setVisible(true);
+    mMenuBar->mpnDrop->raise();
+}
 
 void TKsWin_Main::mfShowGraphScreen()
 {
@@ -197,6 +239,9 @@ void TKsWin_Main::mfNextLanguage()
 void TKsWin_Main::mfSetLanguage(int languageBase)
 {
     mSetupData.LanguageBase = languageBase;
+    mMenuBar->mfSetLanguage(languageBase);
+    mMsg->mfSetLanguage(languageBase);
+    mMsg2->mfSetLanguage(languageBase);
     mLangBase = languageBase;
     FormResize();
 }
@@ -243,6 +288,11 @@ QString TKsWin_Main::mfGetVersion()
         .arg(TALVERO_VERSION_TWEAK);
 }
 
+int TKsWin_Main::mfMsgBox(unsigned flags, const QString& secondText, const QString& firstText)
+{
+    return RunMsgBox(this, mLangBase, flags, secondText, firstText);
+}
+
 bool TKsWin_Main::mfProbeComPort(const QString& portName)
 {
     return ProbeComPort(portName);
@@ -273,6 +323,10 @@ void TKsWin_Main::mfSetUiState(int state)
             if (button)
                 button->SetEnabled(enabled);
         }
+        mMenuBar->mBtns[0]->SetEnabled(r.MenuConnectSlot);
+        for (int slot : kMenuScreenSlots)
+            mMenuBar->mBtns[slot]->SetEnabled(r.MenuScreenSlots);
+        mMenuBar->mBtns[10]->SetEnabled(r.MenuExitSlot);
     }
     mUiState = state;
     if (state >= kUiIdle && state <= kUiReceiving)
@@ -300,8 +354,14 @@ void TKsWin_Main::mfExit()
 {
     const TExitFlags flags{mfAcquiring(), mReceiving, mPausing, mStopping, mDataReceived};
     TExitPlan plan = PlanExit(flags);
-    if (plan.Ask)
-        plan = PlanExit(flags, TExitAnswer::Other);
+    if (plan.Ask) {
+        constexpr unsigned kQuestionYesNo = KS_MSG_QUEST | KS_MSG_YES | KS_MSG_NO; // 2060
+        const int result = mfMsgBox(kQuestionYesNo, catalogueText(mLangBase, 684), QString());
+        const TExitAnswer answer = result == KS_RESULT_YES  ? TExitAnswer::Yes
+                                   : result == KS_RESULT_NO ? TExitAnswer::No
+                                                            : TExitAnswer::Other;
+        plan = PlanExit(flags, answer);
+    }
     if (plan.SuppressEndPopup && mGraphExitHooks.SuppressEndPopup)
         mGraphExitHooks.SuppressEndPopup();
     if (plan.StopAcquisition && mBtnStop)
@@ -324,9 +384,10 @@ bool TKsWin_Main::FormCloseQuery()
 
 void TKsWin_Main::FormClose()
 {
-    QString error;
-    if (!SaveAppModeFile(mSetupData, besideProgram(kAppModeFileName), &error))
-        qWarning("%s", qUtf8Printable(error));
+    for (const TClosingFile& file : SaveFilesAtClose(mSetupData, mSoilColumn, ProgramFolder())) {
+        if (!file.Written)
+            qWarning("%s: %s", qUtf8Printable(file.Name), qUtf8Printable(file.Error));
+    }
 }
 
 void TKsWin_Main::closeEvent(QCloseEvent* event)
@@ -352,5 +413,15 @@ void TKsWin_Main::customEvent(QEvent* event)
     if (!msg) {
         QWidget::customEvent(event);
         return;
+    }
+    switch (msg->Id()) {
+    case WM_KS_PREVIEW_SHOWN:
+        mfOnPreviewShown();
+        break;
+    case WM_KS_PREVIEW_CLOSED:
+        mfOnPreviewClosed();
+        break;
+    default:
+        break;
     }
 }

@@ -14,6 +14,8 @@
 #include <memory>
 
 class TKsBtn;
+class TKsWin_MenuBar;
+class TKsWin_Msg;
 
 class TKsWin_Main : public QWidget {
     Q_OBJECT
@@ -46,6 +48,8 @@ public:
     // The first-start language dialog; false when it was closed without OK.
     bool mfSelectLanguage();
     static QString mfGetVersion();
+    // The main window's modal box: flag word and texts as the message box takes them.
+    int mfMsgBox(unsigned flags, const QString& secondText, const QString& firstText);
     static bool mfProbeComPort(const QString& portName);
 
     void mfOnPreviewShown();
@@ -54,6 +58,9 @@ public:
     void acChangeNowSetExecute();
     void acChangeGrpStsExecute();
 
+    TKsWin_MenuBar* menuBar() const { return mMenuBar.get(); }
+    TKsWin_Msg* statusBox() const { return mMsg.get(); }
+    TKsWin_Msg* secondBox() const { return mMsg2.get(); }
     int languageBase() const { return mLangBase; }
     int uiState() const { return mUiState; }
     bool askComPort() const { return mAskComPort; }
@@ -83,6 +90,7 @@ private:
     bool mfAcquiring() const;
     std::array<QWidget*, 6> mfScreens() const;
 
+    std::unique_ptr<TKsWin_MenuBar> mMenuBar;
     // Screen windows and the error-text window built by later work: each slot
     // stays empty until its window exists, and every step skips an empty slot.
     std::unique_ptr<QWidget> mGraph;      // graph window
@@ -91,7 +99,9 @@ private:
     std::unique_ptr<QWidget> mPPTAnalyze; // estimated-ground-condition window
     std::unique_ptr<QWidget> mDownload;   // manuals window
     std::unique_ptr<QWidget> mSetup;      // settings window
+    std::unique_ptr<TKsWin_Msg> mMsg;     // status box of the connection steps
     std::unique_ptr<QWidget> mErrMsg;     // error-text window
+    std::unique_ptr<TKsWin_Msg> mMsg2;    // second modeless box, kept hidden
 
     // Buttons of the child windows switched by the user-interface states (not owned).
     TKsBtn* mBtnStart = nullptr;

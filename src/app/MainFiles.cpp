@@ -1,0 +1,40 @@
+#include "app/MainFiles.h"
+
+#include "platform/Folders.h"
+#include "settings/AppModeFile.h"
+#include "settings/NVOXSetup.h"
+#include "soil/PInHistogram.h"
+
+#include <QFileInfo>
+
+namespace {
+QString beside(const QString& folder, const char* name)
+{
+    return PathBeside(folder, QString::fromLatin1(name));
+}
+} // namespace
+
+void LoadDefaultBoreholeLog(TPIn_Histogram& soil, const QString& folder)
+{
+    const QString path = beside(folder, kDefaultBoreholeLogName);
+    if (!QFileInfo::exists(path))
+        return;
+    QString error;
+    if (!soil.LoadDimgFile(path, &error)) {
+        qWarning("%s", qUtf8Printable(error));
+        soil.Clear(0);
+    }
+}
+
+QList<TClosingFile> SaveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soil, const QString& folder)
+{
+    QList<TClosingFile> files;
+    auto record = [&files](const char* name, bool written, const QString& error) {
+        files.append({QString::fromLatin1(name), written, written ? QString() : error});
+    };
+    QString error;
+    record(kDefaultBoreholeLogName, soil.SaveDimgFile(beside(folder, kDefaultBoreholeLogName), &error), error);
+    error.clear();
+    record(kAppModeFileName, SaveAppModeFile(setup, beside(folder, kAppModeFileName), &error), error);
+    return files;
+}
