@@ -113,7 +113,7 @@ void TKsWin_Main::FormCreate()
 {
     mStartupAutoConnect = false;
 
-    mSetupData.SetDefault(0);
+    LoadSettingsAtStart(mSetupData, ProgramFolder());
 
     mMenuBar->RelayShown = mSetupData.TCP;
     mMenuBar->mfLayout();

@@ -3,6 +3,8 @@
 #include "platform/Folders.h"
 #include "settings/AppModeFile.h"
 #include "settings/NVOXSetup.h"
+#include "settings/PPTParamFile.h"
+#include "settings/SetupFile.h"
 #include "soil/PInHistogram.h"
 
 #include <QFileInfo>
@@ -13,6 +15,20 @@ QString beside(const QString& folder, const char* name)
     return PathBeside(folder, QString::fromLatin1(name));
 }
 } // namespace
+
+void LoadSettingsAtStart(TNVOXSetup& setup, const QString& folder)
+{
+    setup.SetDefault(0);
+    QString error;
+    const QString settings = beside(folder, kSetupFileName);
+    if (QFileInfo::exists(settings) && !LoadSetupFile(setup, settings, &error)) {
+        qWarning("%s", qUtf8Printable(error));
+        setup.SetDefault(0);
+    }
+    const QString ppt = beside(folder, kPPTParamFileName);
+    if (QFileInfo::exists(ppt) && !LoadPPTParamFile(setup, ppt, &error))
+        qWarning("%s", qUtf8Printable(error));
+}
 
 void LoadDefaultBoreholeLog(TPIn_Histogram& soil, const QString& folder)
 {
@@ -33,6 +49,13 @@ QList<TClosingFile> SaveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& so
         files.append({QString::fromLatin1(name), written, written ? QString() : error});
     };
     QString error;
+    record(kSetupFileName, SaveSetupFile(setup, beside(folder, kSetupFileName), &error), error);
+    const QString ppt = beside(folder, kPPTParamFileName);
+    if (!QFileInfo::exists(ppt)) {
+        error.clear();
+        record(kPPTParamFileName, SavePPTParamFile(setup, ppt, &error), error);
+    }
+    error.clear();
     record(kDefaultBoreholeLogName, soil.SaveDimgFile(beside(folder, kDefaultBoreholeLogName), &error), error);
     error.clear();
     record(kAppModeFileName, SaveAppModeFile(setup, beside(folder, kAppModeFileName), &error), error);

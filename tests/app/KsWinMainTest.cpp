@@ -1,6 +1,11 @@
 #include "Version.h"
 #include "app/Catalogue.h"
+#include "app/KsBtn.h"
 #include "app/KsWinMain.h"
+#include "app/KsWinMenuBar.h"
+#include "app/KsWinMsg.h"
+#include "app/MessageIds.h"
+#include "app/UiState.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 
@@ -138,6 +143,8 @@ TEST_F(MainWindowFolder, OnlyExitCloses)
     w.mfExit();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(storedLanguage(), QStringLiteral("EN"));
+    for (const char* name : {"5365747570", "505054736575", "536F696C"})
+        EXPECT_TRUE(QFile::exists(path(name))) << name;
 }
 
 TEST_F(MainWindowFolder, LanguageButtonCyclesThroughTheFourLanguages)
@@ -186,5 +193,91 @@ TEST_F(MainWindowFolder, CaptionCarriesTheVersion)
     EXPECT_EQ(TKsWin_Main::mfGetVersion().split(QLatin1Char('.')).size(), 4);
     EXPECT_EQ(w.windowTitle(),
               QApplication::applicationName() + QStringLiteral(" Version " TALVERO_VERSION " - ( *.pilx )"));
+    w.mfExit();
+}
+
+TEST_F(MainWindowFolder, LanguageReachesEveryWindow)
+{
+    writeAppMode("JP");
+    TKsWin_Main w({QStringLiteral("x.txt")});
+    TKsWin_MenuBar* menu = w.menuBar();
+    EXPECT_EQ(menu->mBtns[10]->Caption(), catalogueText(0, 5890));
+    for (int base : {10000, 20000, 30000, 0}) {
+        w.mfNextLanguage();
+        EXPECT_EQ(menu->LanguageBase(), base);
+        EXPECT_EQ(menu->mBtns[10]->Caption(), catalogueText(base, 5890)) << base;
+        EXPECT_EQ(w.statusBox()->LanguageBase(), base);
+        EXPECT_EQ(w.secondBox()->LanguageBase(), base);
+    }
+    EXPECT_EQ(catalogueText(10000, 5890), QStringLiteral("Exit"));
+    w.mfExit();
+}
+
+TEST_F(MainWindowFolder, UserInterfaceStatesSwitchTheMenu)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")});
+    TKsWin_MenuBar* menu = w.menuBar();
+    for (int state = 0; state <= 4; ++state) {
+        w.mfSetUiState(state);
+        const TUiStateRules rules = *UiStateRules(state);
+        EXPECT_EQ(menu->mBtns[0]->IsEnabled(), rules.MenuConnectSlot) << state;
+        for (int slot : kMenuScreenSlots)
+            EXPECT_EQ(menu->mBtns[slot]->IsEnabled(), rules.MenuScreenSlots) << state << " slot " << slot;
+        EXPECT_EQ(menu->mBtns[10]->IsEnabled(), rules.MenuExitSlot) << state;
+    }
+    // Only Exit is usable while a preview is open, and its closing brings back
+    // the state before it.
+    w.mfSetUiState(2);
+    PostMessage(&w, WM_KS_PREVIEW_SHOWN);
+    QApplication::sendPostedEvents(&w);
+    EXPECT_EQ(w.uiState(), 4);
+    EXPECT_FALSE(menu->mBtns[1]->IsEnabled());
+    EXPECT_TRUE(menu->mBtns[10]->IsEnabled());
+    PostMessage(&w, WM_KS_PREVIEW_CLOSED);
+    QApplication::sendPostedEvents(&w);
+    EXPECT_EQ(w.uiState(), 2);
+    EXPECT_TRUE(menu->mBtns[1]->IsEnabled());
+
+    // A state outside the table changes no switch.
+    w.mfSetUiState(1);
+    w.mfSetUiState(9);
+    EXPECT_FALSE(menu->mBtns[10]->IsEnabled());
+    w.mfSetUiState(0);
+    w.mfExit();
+}
+
+TEST_F(MainWindowFolder, MenuButtonsRunTheirCommands)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")});
+    w.show();
+    TKsWin_MenuBar* menu = w.menuBar();
+    EXPECT_FALSE(menu->mpnDrop->isVisible());
+    menu->mBtns[0]->Click();
+    EXPECT_TRUE(menu->mpnDrop->isVisible());
+    menu->mBtns[8]->Click();
+    EXPECT_EQ(w.languageBase(), 20000);
+    menu->mBtns[10]->Click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindowFolder, MenuBarTakesTheFullHeightAndResumeLaysOutAgain)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")});
+    w.show();
+    w.resize(1200, 1000);
+    QApplication::processEvents();
+    ASSERT_EQ(w.size(), QSize(1200, 1000));
+    TKsWin_MenuBar* menu = w.menuBar();
+    EXPECT_EQ(menu->geometry(), QRect(0, 0, 149, 1000));
+    EXPECT_EQ(menu->mBtns[10]->Top(), 909);
+
+    menu->setGeometry(0, 0, 10, 10);
+    w.mfOnPowerBroadcast(4); // suspend: nothing
+    EXPECT_EQ(menu->height(), 10);
+    w.mfOnPowerBroadcast(7); // resume
+    EXPECT_EQ(menu->geometry(), QRect(0, 0, 149, 1000));
     w.mfExit();
 }
