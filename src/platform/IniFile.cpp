@@ -7,18 +7,6 @@
 
 namespace {
 
-// Blanks and control characters only: a full-width space belongs to the text.
-QString trimControl(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.sliced(begin, end - begin).toString();
-}
-
 bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -47,6 +35,17 @@ std::optional<int> parseHexDigits(QStringView digits)
 
 } // namespace
 
+QString trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.sliced(begin, end - begin).toString();
+}
+
 bool IniFile::load(const QString& path, QString* error)
 {
     mSections.clear();
@@ -64,11 +63,11 @@ void IniFile::parse(const QString& text)
     qsizetype current = -1;
     const QStringList all = SplitLines(text);
     for (const QString& raw : all) {
-        const QString line = trimControl(raw);
+        const QString line = trimBlanks(raw);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            const Section& s = sectionFor(trimControl(QStringView(line).sliced(1, line.size() - 2)));
+            const Section& s = sectionFor(trimBlanks(QStringView(line).sliced(1, line.size() - 2)));
             current = &s - mSections.data();
             continue;
         }
@@ -79,8 +78,8 @@ void IniFile::parse(const QString& text)
         if (eq < 0)
             entries.push_back({line, QString(), false});
         else
-            entries.push_back({trimControl(QStringView(line).first(eq)),
-                                        trimControl(QStringView(line).sliced(eq + 1)), true});
+            entries.push_back({trimBlanks(QStringView(line).first(eq)),
+                                        trimBlanks(QStringView(line).sliced(eq + 1)), true});
     }
 }
 

@@ -8,6 +8,10 @@
 #include <optional>
 #include <vector>
 
+// Removes blanks and control characters (code 32 and below) at both ends;
+// other white space, such as the full-width space, belongs to the text.
+QString trimBlanks(QStringView text);
+
 class IniFile {
 public:
     IniFile() = default;

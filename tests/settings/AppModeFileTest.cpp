@@ -1,25 +1,14 @@
+#include "SetupFileTestSupport.h"
+
 #include "settings/AppModeFile.h"
 #include "settings/NVOXSetup.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace setupfiletest;
+
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 struct AppModeFileTest : ::testing::Test {
     QTemporaryDir dir;
