@@ -1,5 +1,6 @@
 #include "data/OldRows.h"
 
+#include "data/PInData.h"
 #include "data/PInUnit.h"
 #include "data/RowText.h"
 #include "platform/Numbers.h"
@@ -261,4 +262,40 @@ void CopyRdepSettings(TPIn_Unit& target, const TPIn_Unit& setting)
 {
     for (int id : kRdepItems)
         target.SetItemValue(id, setting.GetItemValue(id));
+}
+
+void DropZeroTimeUnits(TPIn_Data& set, int setKind)
+{
+    auto& units = set.mUnits;
+    if (units.empty())
+        return;
+    if (setKind == 1)
+        std::erase_if(units, [](const std::unique_ptr<TPIn_Unit>& u) { return u->mTime == 0; });
+    // A selection sort keeps the first of equal samples in front, which the
+    // merge of the two sets relies on.
+    for (std::size_t p = 0; p + 1 < units.size(); ++p) {
+        std::size_t best = p;
+        for (std::size_t j = p + 1; j < units.size(); ++j) {
+            const TPIn_Unit& a = *units[j];
+            const TPIn_Unit& b = *units[best];
+            const bool deeperFirst = setKind == 1;
+            if (a.mTime < b.mTime
+                || (a.mTime == b.mTime
+                    && (deeperFirst ? a.GetDepth() > b.GetDepth() : a.GetDepth() < b.GetDepth())))
+                best = j;
+        }
+        std::swap(units[p], units[best]);
+    }
+}
+
+void DeriveFlags(TPIn_Data& record)
+{
+    static constexpr std::array<std::pair<int, int>, 7> rules = {
+        {{500, 20}, {501, 19}, {502, 21}, {503, 22}, {504, 28}, {505, 27}, {421, 16}}};
+    for (const auto& unit : record.mUnits) {
+        for (const auto& [item, flag] : rules) {
+            if (unit->GetItemValue(item) > 0)
+                unit->SetFlag(flag, 1);
+        }
+    }
 }

@@ -20,3 +20,13 @@ void ParseRdepLine(TPIn_Unit& setting, QStringView line);
 void ParseRdepLineX10(TPIn_Unit& setting, QStringView line);
 // The 19 set values that a setting line carries.
 void CopyRdepSettings(TPIn_Unit& target, const TPIn_Unit& setting);
+
+class TPIn_Data;
+
+// Orders one set of a mode-1 file by time; the extraction set (1) first
+// loses its samples without a time. Equal times go by depth: down the pile
+// for the press-in set, up for the extraction set.
+void DropZeroTimeUnits(TPIn_Data& set, int setKind);
+// Sets the motion flags that mode-1 rows do not carry from the values they
+// do; flags are only set, never cleared.
+void DeriveFlags(TPIn_Data& record);

@@ -20,14 +20,14 @@ void WritePressInHead(TextWriter& out, const TNVOXSetup& settings, const TPIn_Da
 void WriteItemList(TextWriter& out, const QString& header);
 
 // "[COLUMNAR START]", the borehole log as DIMG text, "[COLUMNAR END]".
-void WriteColumnar(TextWriter& out, const TPIn_Histogram* boreholeLog);
+void WriteColumnar(TextWriter& out, TPIn_Histogram* boreholeLog);
 
 // The whole .pilx text of the record, ready to be saved.
 void WritePilxText(TextWriter& out, const TNVOXSetup& settings, const TPIn_Data& record,
-                   const TPIn_Histogram* boreholeLog);
+                   TPIn_Histogram* boreholeLog);
 
 // Writes the record (a fresh empty record when null) as a .pilx file in one
 // atomic save, so a failure leaves an existing file as it was. False, with a
 // reason, when the file cannot be written.
 bool WritePilx(const QString& fileName, const TPIn_Data* record, const TNVOXSetup& settings,
-               const TPIn_Histogram* boreholeLog, QString* error = nullptr);
+               TPIn_Histogram* boreholeLog, QString* error = nullptr);

@@ -1,4 +1,5 @@
 #include "data/OldRows.h"
+#include "data/PInData.h"
 #include "data/PInUnit.h"
 
 #include <QStringList>
@@ -198,4 +199,51 @@ TEST(OldRows, SettingLinesAndTheirCopy)
     EXPECT_EQ(target.GetItemValue(500), 9);
     EXPECT_EQ(target.mTime, 5);
     EXPECT_EQ(target.mDepth, 70);
+}
+
+TEST(OldRows, ExtractionSetLosesTimelessSamplesAndRunsUpByDepth)
+{
+    TPIn_Data set;
+    const int times[] = {0, 20, 10, 10};
+    const int depths[] = {50, 60, 70, 80};
+    for (int i = 0; i < 4; ++i)
+        set.mUnits.push_back(std::make_unique<TPIn_Unit>(times[i], depths[i]));
+    DropZeroTimeUnits(set, 1);
+    ASSERT_EQ(set.GetCount(), 3);
+    EXPECT_EQ(set.mUnits[0]->mTime, 10);
+    EXPECT_EQ(set.mUnits[0]->GetDepth(), 8);
+    EXPECT_EQ(set.mUnits[1]->GetDepth(), 7);
+    EXPECT_EQ(set.mUnits[2]->mTime, 20);
+
+    TPIn_Data pressIn;
+    for (int i = 0; i < 4; ++i)
+        pressIn.mUnits.push_back(std::make_unique<TPIn_Unit>(times[i], depths[i]));
+    DropZeroTimeUnits(pressIn, 0);
+    ASSERT_EQ(pressIn.GetCount(), 4); // the press-in set keeps time 0
+    EXPECT_EQ(pressIn.mUnits[0]->mTime, 0);
+    EXPECT_EQ(pressIn.mUnits[1]->GetDepth(), 7);
+    EXPECT_EQ(pressIn.mUnits[2]->GetDepth(), 8);
+    EXPECT_EQ(pressIn.mUnits[3]->mTime, 20);
+
+    TPIn_Data empty;
+    DropZeroTimeUnits(empty, 1);
+    EXPECT_EQ(empty.GetCount(), 0);
+}
+
+TEST(OldRows, DerivedFlagsAreOnlySet)
+{
+    TPIn_Data record;
+    record.mUnits.push_back(std::make_unique<TPIn_Unit>(0, 0));
+    record.mUnits.push_back(std::make_unique<TPIn_Unit>(1, 0));
+    TPIn_Unit& moving = *record.mUnits[0];
+    for (int id : {500, 501, 502, 503, 504, 505, 421})
+        moving.SetItemValue(id, 3);
+    TPIn_Unit& still = *record.mUnits[1];
+    still.SetFlag(20, 1);
+    still.SetItemValue(500, -4);
+    DeriveFlags(record);
+    for (int flag : {20, 19, 21, 22, 28, 27, 16})
+        EXPECT_EQ(moving.GetFlag(flag), 1) << flag;
+    EXPECT_EQ(still.GetFlag(20), 1);
+    EXPECT_EQ(still.GetFlag(19), 0);
 }
