@@ -37,7 +37,6 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner)
 {
     setMinimumSize(1180, 720);
     resize(1164, 693);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     mSetupData.COM.clear();
     mSetupData.UpdateChannel = QStringLiteral("0");
@@ -57,9 +56,6 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner)
     mMsg = std::make_unique<TKsWin_Msg>(this, false, this);
     mMsg2 = std::make_unique<TKsWin_Msg>(this, false, this);
     mWindowsCreated = true;
-    mDataReceived = false;
-
-    mAskComPort = false;
 
     mMenuBar->setVisible(true);
     mMsg->setVisible(false);
@@ -75,22 +71,13 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner)
     mMenuBar->mBtns[8]->SetOnClick([this](TKsBtn*) { mfNextLanguage(); });
     mMenuBar->mBtns[10]->SetOnClick([this](TKsBtn*) { mfExit(); });
 
-    mLinkMode = 0;
-    mReceiving = false;
-    mPausing = false;
-    mStopping = false;
-    mLocationReceived = true;
-
     mfSetUiState(kUiIdle);
-    mSavedUiState = 0;
 
     // Only the Exit command closes the program: the frame offers no close box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint);
     const QString baseTitle = QApplication::applicationName() + QStringLiteral(" Version ") + mfGetVersion();
     setWindowTitle(baseTitle + QStringLiteral(" - ( *.pilx )"));
-
-    mCloseAllowed = false;
 
     FormCreate();
 }
