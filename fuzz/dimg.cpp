@@ -1,0 +1,18 @@
+// Borehole-log (DIMG) text as it arrives in .dps files and columnar sections.
+#include "platform/TextFile.h"
+#include "soil/PInHistogram.h"
+
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    QString text;
+    if (!DecodeText(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+                    TextFallback::Auto, &text))
+        return 0;
+    TPIn_Histogram column;
+    column.ParseColumnar(SplitLines(text));
+    return 0;
+}
