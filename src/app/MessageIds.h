@@ -13,3 +13,7 @@ constexpr unsigned WM_KS_MSG_CLOSE = WM_USER + 140;
 constexpr unsigned WM_KS_MSG_HIDDEN = WM_USER + 141;
 constexpr unsigned WM_KS_MSG_REF1 = WM_USER + 143;
 constexpr unsigned WM_KS_MSG_REF2 = WM_USER + 144;
+
+// The print previews tell the main window that they opened and closed.
+constexpr unsigned WM_KS_PREVIEW_SHOWN = WM_USER + 345;
+constexpr unsigned WM_KS_PREVIEW_CLOSED = WM_USER + 346;

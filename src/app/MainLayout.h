@@ -1,0 +1,15 @@
+// Where the main window puts its children: the menu bar along the left edge at
+// full height, the screen windows beside it, and the error-text window kept
+// inside the client area.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// The area every screen window takes: right of the menu bar, full height.
+QRect ScreenWindowGeometry(const QSize& client, int menuBarWidth);
+
+// The error-text window's top-left corner: its designed place, moved back
+// inside the client area when it lies partly outside.
+QPoint ErrorWindowPosition(const QRect& designed, const QSize& client);

@@ -1,0 +1,22 @@
+// Guards against a second running copy of the program: a lock file named
+// after "N-VOX" in the temporary folder. A lock left behind by a process that
+// died is recognised as stale and taken over, so a crash never blocks the
+// next start.
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+
+class SingleInstance {
+public:
+    explicit SingleInstance(const QString& name = QStringLiteral("N-VOX"));
+
+    // True when this process now holds the lock; false while another running
+    // process holds it.
+    bool TryAcquire();
+    QString LockPath() const { return mPath; }
+
+private:
+    QString mPath;
+    QLockFile mLock;
+};

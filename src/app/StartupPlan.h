@@ -1,0 +1,27 @@
+// Decisions of the program's start that need no window: whether this is the
+// first start, and what the command line asks for.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The first start is recognised by the missing application-mode file beside
+// the program: it is written at every close, so only a program that never
+// closed normally lacks it.
+bool IsFirstStart(const QString& programFolder);
+
+enum class TStartupAction {
+    ConnectCom, // no argument: the start-up COM connection
+    OpenFile,   // a press-in file (.pilx or .pild) is opened
+    Nothing,    // any other argument: neither a file nor a connection
+};
+
+struct TStartupFile {
+    TStartupAction Action = TStartupAction::Nothing;
+    QString Path;            // the file to open with OpenFile
+    bool AskComPort = false; // the COM chooser must be shown at the next COM connection
+};
+
+// arguments: the command-line arguments without the program name. Only the
+// first one counts; its extension is compared without regard to case.
+TStartupFile PlanStartupFile(const QStringList& arguments, const QString& comName);

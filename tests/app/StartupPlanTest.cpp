@@ -1,0 +1,91 @@
+#include "app/ComPortProbe.h"
+#include "app/MainLayout.h"
+#include "app/StartupPlan.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+TEST(StartupPlan, CommandLineDecidesBetweenFileConnectionAndNothing)
+{
+    struct Case {
+        QStringList args;
+        QString comName;
+        TStartupAction action;
+        bool askComPort;
+    };
+    const Case cases[] = {
+        {{}, QString(), TStartupAction::ConnectCom, false},
+        {{}, QStringLiteral("ttyS0"), TStartupAction::ConnectCom, false},
+        {{QStringLiteral("/data/p1.pilx")}, QString(), TStartupAction::OpenFile, true},
+        {{QStringLiteral("/data/p1.PilD")}, QString(), TStartupAction::OpenFile, true},
+        {{QStringLiteral("/data/p1.pild")}, QStringLiteral("ttyS0"), TStartupAction::OpenFile, false},
+        {{QStringLiteral("/data/p1.txt")}, QString(), TStartupAction::Nothing, false},
+        {{QStringLiteral("/data/p1.pilx.bak")}, QString(), TStartupAction::Nothing, false},
+        {{QStringLiteral("/data.pilx/p1")}, QString(), TStartupAction::Nothing, false},
+        // Only the first argument counts.
+        {{QStringLiteral("notes.txt"), QStringLiteral("p1.pilx")}, QString(), TStartupAction::Nothing, false},
+        {{QStringLiteral("p1.pilx"), QStringLiteral("notes.txt")}, QString(), TStartupAction::OpenFile, true},
+    };
+    for (const Case& c : cases) {
+        const TStartupFile plan = PlanStartupFile(c.args, c.comName);
+        const QString label = c.args.join(QLatin1Char(' '));
+        EXPECT_EQ(plan.Action, c.action) << qPrintable(label);
+        EXPECT_EQ(plan.AskComPort, c.askComPort) << qPrintable(label);
+        if (c.action == TStartupAction::OpenFile) {
+            EXPECT_EQ(plan.Path, c.args.first());
+        }
+    }
+}
+
+TEST(StartupPlan, FirstStartIsTheMissingApplicationModeFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(IsFirstStart(dir.path()));
+    QFile f(dir.filePath(QStringLiteral("4150504D4F4445")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(IsFirstStart(dir.path()));
+}
+
+TEST(MainLayout, ScreensBesideTheMenuBarAndTheErrorWindowInside)
+{
+    EXPECT_EQ(ScreenWindowGeometry(QSize(1164, 693), 149), QRect(149, 0, 1015, 693));
+
+    const QSize client(1000, 600);
+    struct Case {
+        QRect designed;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {QRect(10, 20, 300, 200), QPoint(10, 20)},
+        {QRect(-5, -7, 300, 200), QPoint(0, 0)},
+        {QRect(900, 500, 300, 200), QPoint(700, 400)},
+        {QRect(700, 400, 300, 200), QPoint(700, 400)}, // touching the edges stays
+        // Wider than the client: the right edge wins, as the window is placed
+        // from its right edge.
+        {QRect(0, 0, 1200, 200), QPoint(-200, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ErrorWindowPosition(c.designed, client), c.expected) << c.designed.x() << "," << c.designed.y();
+}
+
+TEST(ComPortProbe, OpensAnExistingTerminalAndRefusesOtherNames)
+{
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    ::close(slave);
+    EXPECT_TRUE(ProbeComPort(QString::fromLocal8Bit(name)));
+    // The port is closed again at once: a second probe opens it as well.
+    EXPECT_TRUE(ProbeComPort(QString::fromLocal8Bit(name)));
+    ::close(master);
+
+    EXPECT_FALSE(ProbeComPort(QString()));
+    EXPECT_FALSE(ProbeComPort(QStringLiteral("COM3")));
+    EXPECT_FALSE(ProbeComPort(QStringLiteral("/dev/ttyTalveroMissing")));
+}
