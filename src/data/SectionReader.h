@@ -11,6 +11,9 @@ class TPIn_Data;
 class TPIn_Histogram;
 struct TNVOXSetup;
 
+// Writes one pile of an older file as a current file at the given name.
+using PilxWriteFn = std::function<bool(const QString& fileName, TPIn_Data& record)>;
+
 struct SectionReadHooks {
     // Polled before each line; true ends the read with false, writing nothing.
     std::function<bool()> cancelled;
@@ -18,7 +21,7 @@ struct SectionReadHooks {
     std::function<void()> yield;
     // Writes one pile of an older file as a current file. Unset: WritePilx
     // with the settings and the soil column of the read.
-    std::function<bool(const QString& fileName, TPIn_Data& record)> writePilx;
+    PilxWriteFn writePilx;
 };
 
 // Reads fileToRead (from DetectPressInFormat) into the record in the slot,
