@@ -463,20 +463,17 @@ void readPA(const IniFile& ini, TNVOXSetup& s)
         (s.*k.member).append(readHistory(ini, kPA, k.key));
 }
 
-bool readGP(const IniFile& ini, TNVOXSetup& s, QString* error)
+bool readGP(const IniFile& ini, TNVOXSetup& s)
 {
+    // A damaged layer row is dropped and the others are kept: failing the
+    // whole load here would reset every setting to its default, and the
+    // close would then write those defaults over the user's file.
     for (qsizetype i = 0;; ++i) {
-        const QString name = numbered("GSoil_Data", i);
-        const auto text = ini.value(kGP, name);
+        const auto text = ini.value(kGP, numbered("GSoil_Data", i));
         if (!text)
             return true;
-        auto layer = ParseGroundLayer(*text);
-        if (!layer) {
-            if (error)
-                *error = QStringLiteral("%1: \"%2\" is not a ground layer").arg(name, *text);
-            return false;
-        }
-        s.GSoil_Data.append(*layer);
+        if (auto layer = ParseGroundLayer(*text))
+            s.GSoil_Data.append(*layer);
     }
 }
 
@@ -549,5 +546,5 @@ bool LoadSetupFile(TNVOXSetup& setup, const QString& path, QString* error)
     readPj(ini, setup);
     readStatusLists(ini, setup);
     readPA(ini, setup);
-    return readGP(ini, setup, error);
+    return readGP(ini, setup);
 }

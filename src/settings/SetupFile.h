@@ -17,10 +17,9 @@ inline constexpr const char* kSetupFileName = "5365747570";
 bool SaveSetupFile(const TNVOXSetup& setup, const QString& path, QString* error = nullptr);
 
 // Resets the record to its defaults and fills it from the file; missing or
-// unreadable values take their fallbacks. False, with a reason, when the file
-// cannot be read (the record is then untouched) or a ground-layer row is not
-// numbers (reading stops there, and the caller resets the record to its
-// defaults).
+// unreadable values take their fallbacks, and a ground-layer row that is not
+// numbers is dropped. False, with a reason, when the file cannot be read (the
+// record is then untouched).
 bool LoadSetupFile(TNVOXSetup& setup, const QString& path, QString* error = nullptr);
 
 // A ground layer as stored: top, bottom, kind and value, "0,150,2,12.500000".

@@ -407,18 +407,18 @@ TEST_F(SetupFileTest, GroundLayerTexts)
     EXPECT_EQ(FormatGroundLayer(Soil_Data{-5, 7, "", 1, 0.1234567}), "-5,7,1,0.123457");
 }
 
-TEST_F(SetupFileTest, UnreadableGroundLayerStopsTheLoad)
+TEST_F(SetupFileTest, DamagedGroundLayerIsDroppedAndTheRestKept)
 {
     writeAll(path, "[Pj]\nPrjName0=early\n[PA]\nMachineIndex=3\n[GP]\nGSoil_Data0=0,100,1,30\n"
                    "GSoil_Data1=0,150,2.5,12\nGSoil_Data2=150,300,0,25\n");
     TNVOXSetup s;
     QString error;
-    EXPECT_FALSE(LoadSetupFile(s, path, &error));
-    EXPECT_TRUE(error.contains("GSoil_Data1"));
-    // What the caller's reset to the defaults does not touch stays as read.
+    EXPECT_TRUE(LoadSetupFile(s, path, &error)) << error.toStdString();
     EXPECT_EQ(s.PrjNameHistory, QStringList{"early"});
     EXPECT_EQ(s.MachineIndex, 3);
-    EXPECT_EQ(s.GSoil_Data.size(), 1);
+    ASSERT_EQ(s.GSoil_Data.size(), 2);
+    EXPECT_EQ(s.GSoil_Data[0].Bottom, 100);
+    EXPECT_EQ(s.GSoil_Data[1].Top, 150);
 }
 
 TEST_F(SetupFileTest, TextsAndNumbersOfTheFile)
