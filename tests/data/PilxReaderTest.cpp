@@ -1,7 +1,10 @@
 #include "data/SectionReader.h"
 
+#include "data/FormatDetect.h"
 #include "data/PInData.h"
 #include "data/PilxWriter.h"
+#include "platform/CodePage.h"
+#include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "settings/NVOXSetup.h"
 #include "soil/PInHistogram.h"
@@ -370,4 +373,29 @@ TEST(PilxReaderNames, NumberedNames)
     EXPECT_EQ(NumberedPilxName("/d/A.pil", 10), QStringLiteral("/d/A_P10.pilx"));
     EXPECT_EQ(NumberedPilxName("/site.1/p7.gdt", 1), QStringLiteral("/site.1/p7_P01.pilx"));
     EXPECT_EQ(NumberedPilxName("/site.1/p7", 2), QStringLiteral("/site.1/p7_P02.pilx"));
+}
+
+TEST_F(PilxReader, Cp932OlderFileIsReadThroughItsCopy)
+{
+    SetProgramFolder(mDir.path());
+    const QString source = path("legacy.pil");
+    {
+        auto bytes = EncodeCp932(QString::fromUtf16(u"[ATUNYU_DATA_MODE]2\r\n[FILE FORMAT VERSION]6\r\n"
+                                                    u"[INI_START]\r\nINI1=試験杭\r\n[INI_END]\r\n"
+                                                    u"[GRAPH_START]\r\n1,10\r\n[GRAPH_END]\r\n"));
+        ASSERT_TRUE(bytes.has_value());
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*bytes);
+    }
+    const PressInFormat format = DetectPressInFormat(source);
+    SetProgramFolder(QString());
+    ASSERT_EQ(format.dataMode, 2);
+    ASSERT_EQ(format.formatVersion, 6);
+    ASSERT_NE(format.fileToRead, source);
+    ASSERT_TRUE(ReadSectionFormat(format.fileToRead, 2, 6, mSettings, mSoil, mSlot, source, true));
+    EXPECT_EQ(mSettings.Title, QString::fromUtf16(u"試験杭"));
+    // Read from the copy, so written out under the source's name.
+    EXPECT_EQ(mSlot->mFilePath, path("legacy_P01.pilx"));
+    EXPECT_TRUE(QFile::exists(path("legacy_P01.pilx")));
 }
