@@ -21,11 +21,16 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QGestureEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
+// The power event code of a resume from suspend.
+constexpr int kResumeFromSuspend = 7;
+
 QString besideProgram(const char* name)
 {
     return PathBeside(ProgramFolder(), QString::fromLatin1(name));
@@ -73,6 +78,10 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner)
 
     mfSetUiState(kUiIdle);
 
+    // Swiping up or down switches between the graph and the machine condition.
+    grabGesture(Qt::SwipeGesture);
+    connect(&mResumeWatcher, &ResumeWatcher::resumed, this, [this] { mfOnPowerBroadcast(kResumeFromSuspend); });
+
     // Only the Exit command closes the program: the frame offers no close box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint);
@@ -98,8 +107,6 @@ TKsWin_Main::~TKsWin_Main()
 
 void TKsWin_Main::FormCreate()
 {
-    mStartupAutoConnect = false;
-
     LoadSettingsAtStart(mSetupData, ProgramFolder());
 
     mMenuBar->RelayShown = mSetupData.TCP;
@@ -135,7 +142,6 @@ void TKsWin_Main::FormResize()
 
 void TKsWin_Main::mfOnPowerBroadcast(int eventCode)
 {
-    constexpr int kResumeFromSuspend = 7;
     if (eventCode == kResumeFromSuspend && mWindowsCreated)
         FormResize();
 }
@@ -155,8 +161,6 @@ void TKsWin_Main::mfShowScreen(QWidget* shown)
     }
 }
 
-void TKsWin_Main::mfHidePreviews() {}
-
 void TKsWin_Main::mfShowConnectMenu()
 {
     mMenuBar->mpnDrop->setVisible(true);
@@ -165,37 +169,31 @@ void TKsWin_Main::mfShowConnectMenu()
 
 void TKsWin_Main::mfShowGraphScreen()
 {
-    mfHidePreviews();
     mfShowScreen(mGraph.get());
 }
 
 void TKsWin_Main::mfShowStatusScreen()
 {
-    mfHidePreviews();
     mfShowScreen(mStatus.get());
 }
 
 void TKsWin_Main::mfShowMakeGram()
 {
-    mfHidePreviews();
     mfShowScreen(mMakeGram.get());
 }
 
 void TKsWin_Main::mfShowPPTAnalyze()
 {
-    mfHidePreviews();
     mfShowScreen(mPPTAnalyze.get());
 }
 
 void TKsWin_Main::mfShowDownload()
 {
-    mfHidePreviews();
     mfShowScreen(mDownload.get());
 }
 
 void TKsWin_Main::mfShowSetup()
 {
-    mfHidePreviews();
     if (!mSetup)
         return;
     mSetup->setVisible(true);
@@ -237,7 +235,9 @@ bool TKsWin_Main::mfSelectLanguage()
 {
     QDialog dialog(this);
     dialog.setWindowTitle(catalogueText(0, 6600));
-    dialog.setFixedSize(250, 110);
+    QFont font(QStringLiteral("Tahoma"));
+    setFontHeight(font, -11);
+    dialog.setFont(font);
 
     auto* icon = new QLabel(&dialog);
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
@@ -245,19 +245,20 @@ bool TKsWin_Main::mfSelectLanguage()
     icon->setGeometry(10, 14, iconSize, iconSize);
 
     auto* languages = new QComboBox(&dialog);
-    languages->setObjectName(QStringLiteral("mcbLanguage"));
     languages->setGeometry(50, 20, 190, languages->sizeHint().height());
     for (int base : {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese})
         languages->addItem(catalogueText(base, 6601));
     languages->setCurrentIndex(0);
 
     auto* note = new QLabel(catalogueText(0, 6602), &dialog);
-    note->setGeometry(50, 45, 195, note->sizeHint().height());
+    note->setGeometry(50, 45, note->sizeHint().width(), note->sizeHint().height());
 
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
     ok->setDefault(true);
     ok->setGeometry(160, 72, 75, 25);
     connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    // 250 wide, unless the note needs more room in this font.
+    dialog.setFixedSize(std::max(250, note->geometry().right() + 10), 110);
 
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -411,4 +412,17 @@ void TKsWin_Main::customEvent(QEvent* event)
     default:
         break;
     }
+}
+
+bool TKsWin_Main::event(QEvent* event)
+{
+    if (event->type() == QEvent::Gesture) {
+        auto* swipe = static_cast<QSwipeGesture*>(static_cast<QGestureEvent*>(event)->gesture(Qt::SwipeGesture));
+        if (swipe && swipe->state() == Qt::GestureFinished
+            && swipe->verticalDirection() != QSwipeGesture::NoDirection) {
+            acChangeGrpStsExecute();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
