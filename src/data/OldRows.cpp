@@ -13,27 +13,6 @@
 
 namespace {
 
-// The row tokenising of the current layout (see forEachRowToken), also
-// handing over the token's text: two older layouts look at its spelling.
-template <typename Fn>
-bool forEachToken(QStringView row, Fn&& fn)
-{
-    int column = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= row.size(); ++i) {
-        if (i < row.size() && row[i] != QLatin1Char(','))
-            continue;
-        const QStringView token = row.sliced(start, i - start);
-        start = i + 1;
-        if (token.isEmpty())
-            continue;
-        const std::optional<double> value = rowTokenValue(token);
-        if (!value || !fn(column++, *value, token))
-            return false;
-    }
-    return true;
-}
-
 // Columns 2 to 49 of a mode 2 row of versions 5 and 6 (column 17, the water
 // total, is handled apart): the item ids they hold.
 constexpr std::array<int, 48> kM2Items = {
@@ -51,7 +30,7 @@ constexpr std::array<int, 25> kM2Flags = {0,  1,  2,  3,  4,  5,  19, 20, 23, 24
 
 bool parseM2(TPIn_Unit& sample, QStringView row, bool setValuesInTenths)
 {
-    return forEachToken(row, [&](int col, double v, QStringView token) {
+    return forEachRowToken(row, [&](int col, double v, QStringView token) {
         if (col == 0) {
             // Seconds with a decimal, or tenths already.
             sample.SetTime(token.contains(QLatin1Char('.')) ? TruncToInt((v + 0.05) * 10) : TruncToInt(v));
@@ -90,7 +69,7 @@ bool ParseGraphLineM2V4(TPIn_Unit& sample, QStringView row)
         307, 308, 421, 318, 319, 320, -1,                 // 12..18
         314, 315, 316, 317, 418, 419,                     // 19..24
     };
-    return forEachToken(row, [&](int col, double v, QStringView) {
+    return forEachRowToken(row, [&](int col, double v, QStringView) {
         if (col == 0)
             sample.SetTime(TruncToInt(v));
         else if (col == 1)
@@ -126,7 +105,7 @@ bool ParseGraphLineM1(TPIn_Unit& sample, QStringView row, int set, int formatVer
     }};
     const int timeColumn = pressIn ? 21 : 44;
     const int waterColumn = pressIn ? 47 : 49;
-    return forEachToken(row, [&](int col, double v, QStringView token) {
+    return forEachRowToken(row, [&](int col, double v, QStringView token) {
         if (col == 0) {
             sample.SetDepth(TruncToInt(v * 10));
             return true;
@@ -173,7 +152,7 @@ bool ParseGraphLineM1(TPIn_Unit& sample, QStringView row, int set, int formatVer
 bool ParseGraphLineM0(TPIn_Unit& sample, QStringView row, int set)
 {
     const bool pressIn = set == 0;
-    return forEachToken(row, [&](int col, double v, QStringView) {
+    return forEachRowToken(row, [&](int col, double v, QStringView) {
         switch (col) {
         case 0:
             sample.SetDepth(TruncToInt(v * 10));

@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 QString IntToText(std::int32_t value);
 QString Int64ToText(std::int64_t value);
@@ -25,11 +26,11 @@ std::optional<double> rowTokenValue(QStringView token);
 // Truncation toward zero into 64 bits, clamped to the range.
 std::int64_t truncToInt64(double value);
 
-// Walks a sample row once: fn(column, value) for every non-empty
+// Walks a sample row once: fn(column, value, token) for every non-empty
 // comma-separated token, where the column counts only the non-empty tokens
 // before it (an empty token shifts the rest one column to the left). False
-// at the first token that is not a number; the tokens before it were handed
-// over already.
+// at the first token that is not a number, or when fn returns false; the
+// tokens before it were handed over already.
 template <typename Fn>
 bool forEachRowToken(QStringView row, Fn&& fn)
 {
@@ -38,13 +39,19 @@ bool forEachRowToken(QStringView row, Fn&& fn)
     for (qsizetype i = 0; i <= row.size(); ++i) {
         if (i < row.size() && row[i] != QLatin1Char(','))
             continue;
-        if (i > start) {
-            const std::optional<double> value = rowTokenValue(row.sliced(start, i - start));
-            if (!value)
-                return false;
-            fn(column++, *value);
-        }
+        const QStringView token = row.sliced(start, i - start);
         start = i + 1;
+        if (token.isEmpty())
+            continue;
+        const std::optional<double> value = rowTokenValue(token);
+        if (!value)
+            return false;
+        if constexpr (std::is_same_v<std::invoke_result_t<Fn&, int, double, QStringView>, bool>) {
+            if (!fn(column++, *value, token))
+                return false;
+        } else {
+            fn(column++, *value, token);
+        }
     }
     return true;
 }

@@ -143,7 +143,7 @@ bool parseRow(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode, R
         record.mTimeColumn = 1;
     std::int32_t time = sample.mTime;
     std::int32_t depth = sample.mDepth;
-    const bool ok = forEachRowToken(row, [&](int column, double v) {
+    const bool ok = forEachRowToken(row, [&](int column, double v, QStringView) {
         if (column >= SampleRowColumns)
             return;
         const RowColumn& c = Columns[column];

@@ -4,7 +4,6 @@
 #include "platform/Numbers.h"
 #include "settings/NVOXSetup.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 
@@ -121,13 +120,6 @@ bool SavePPTParamFile(const TNVOXSetup& setup, const QString& path, QString* err
         ini.writeString(kThesisData, numbered("THESIS_NAME", static_cast<qsizetype>(i + 1)),
                         setup.THESIS_NAME[i]);
     return ini.save(path, error);
-}
-
-bool SavePPTParamFileIfMissing(const TNVOXSetup& setup, const QString& path, QString* error)
-{
-    if (QFileInfo::exists(path))
-        return true;
-    return SavePPTParamFile(setup, path, error);
 }
 
 bool LoadPPTParamFile(TNVOXSetup& setup, const QString& path, QString* error)

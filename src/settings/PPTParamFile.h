@@ -14,10 +14,6 @@ inline constexpr const char* kPPTParamFileName = "505054736575";
 // reason, when it cannot be written; the old file is then left as it was.
 bool SavePPTParamFile(const TNVOXSetup& setup, const QString& path, QString* error = nullptr);
 
-// The rule at close: writes the file only when none exists at the path.
-bool SavePPTParamFileIfMissing(const TNVOXSetup& setup, const QString& path,
-                               QString* error = nullptr);
-
 // Fills the PPT members from the file. A missing or unreadable value leaves
 // its member as it is (the defaults at start); the literature texts of a file
 // without them become empty. A pile row that is not eight numbers takes the

@@ -182,19 +182,6 @@ TEST_F(PPTParamFileTest, MalformedPileRowsFallBackToTheirDefaultRow)
     }
 }
 
-TEST_F(PPTParamFileTest, WrittenOnlyWhenMissing)
-{
-    ASSERT_TRUE(SavePPTParamFileIfMissing(setup, path));
-    const QByteArray first = readAll(path);
-    setup.Pa = 55;
-    setup.THESIS_NAME[0] = "changed";
-    ASSERT_TRUE(SavePPTParamFileIfMissing(setup, path));
-    EXPECT_EQ(readAll(path), first);
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(SavePPTParamFileIfMissing(setup, path));
-    EXPECT_TRUE(fileLines(path).contains("Pa=55"));
-}
-
 TEST_F(PPTParamFileTest, UnreadableFileChangesNothingAndFailedSaveKeepsTheOldFile)
 {
     writeAll(path, QByteArray("[PPT_DATA]\r\nPa=90\r\nA=\x82", 23));
