@@ -21,11 +21,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QGestureEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
 namespace {
+// The power event code of a resume from suspend.
+constexpr int kResumeFromSuspend = 7;
+
 QString besideProgram(const char* name)
 {
     return PathBeside(ProgramFolder(), QString::fromLatin1(name));
@@ -73,6 +77,10 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner)
 
     mfSetUiState(kUiIdle);
 
+    // Swiping up or down switches between the graph and the machine condition.
+    grabGesture(Qt::SwipeGesture);
+    connect(&mResumeWatcher, &ResumeWatcher::resumed, this, [this] { mfOnPowerBroadcast(kResumeFromSuspend); });
+
     // Only the Exit command closes the program: the frame offers no close box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint);
@@ -98,8 +106,6 @@ TKsWin_Main::~TKsWin_Main()
 
 void TKsWin_Main::FormCreate()
 {
-    mStartupAutoConnect = false;
-
     LoadSettingsAtStart(mSetupData, ProgramFolder());
 
     mMenuBar->RelayShown = mSetupData.TCP;
@@ -135,7 +141,6 @@ void TKsWin_Main::FormResize()
 
 void TKsWin_Main::mfOnPowerBroadcast(int eventCode)
 {
-    constexpr int kResumeFromSuspend = 7;
     if (eventCode == kResumeFromSuspend && mWindowsCreated)
         FormResize();
 }
@@ -155,8 +160,6 @@ void TKsWin_Main::mfShowScreen(QWidget* shown)
     }
 }
 
-void TKsWin_Main::mfHidePreviews() {}
-
 void TKsWin_Main::mfShowConnectMenu()
 {
     mMenuBar->mpnDrop->setVisible(true);
@@ -165,37 +168,31 @@ void TKsWin_Main::mfShowConnectMenu()
 
 void TKsWin_Main::mfShowGraphScreen()
 {
-    mfHidePreviews();
     mfShowScreen(mGraph.get());
 }
 
 void TKsWin_Main::mfShowStatusScreen()
 {
-    mfHidePreviews();
     mfShowScreen(mStatus.get());
 }
 
 void TKsWin_Main::mfShowMakeGram()
 {
-    mfHidePreviews();
     mfShowScreen(mMakeGram.get());
 }
 
 void TKsWin_Main::mfShowPPTAnalyze()
 {
-    mfHidePreviews();
     mfShowScreen(mPPTAnalyze.get());
 }
 
 void TKsWin_Main::mfShowDownload()
 {
-    mfHidePreviews();
     mfShowScreen(mDownload.get());
 }
 
 void TKsWin_Main::mfShowSetup()
 {
-    mfHidePreviews();
     if (!mSetup)
         return;
     mSetup->setVisible(true);
@@ -411,4 +408,17 @@ void TKsWin_Main::customEvent(QEvent* event)
     default:
         break;
     }
+}
+
+bool TKsWin_Main::event(QEvent* event)
+{
+    if (event->type() == QEvent::Gesture) {
+        auto* swipe = static_cast<QSwipeGesture*>(static_cast<QGestureEvent*>(event)->gesture(Qt::SwipeGesture));
+        if (swipe && swipe->state() == Qt::GestureFinished
+            && swipe->verticalDirection() != QSwipeGesture::NoDirection) {
+            acChangeGrpStsExecute();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }

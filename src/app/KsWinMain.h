@@ -4,6 +4,7 @@
 // user-interface states, and closes only through the Exit command.
 #pragma once
 
+#include "app/ResumeWatcher.h"
 #include "settings/NVOXSetup.h"
 #include "soil/PInHistogram.h"
 
@@ -81,11 +82,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void customEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     bool FormCloseQuery();
     void FormClose();
-    void mfHidePreviews();
     void mfShowScreen(QWidget* shown);
     bool mfAcquiring() const;
     std::array<QWidget*, 6> mfScreens() const;
@@ -117,17 +118,16 @@ private:
     QString mComName;
     QStringList mArguments;
 
-    bool mAskComPort = false;
+    bool mAskComPort = false; // the COM chooser is shown even when the stored port opens
+    // Acquisition flags, kept by the acquisition control; Exit decides on them.
     bool mReceiving = false;
     bool mPausing = false;
-    bool mLocationReceived = true;
     bool mStopping = false;
     bool mCloseAllowed = false;
-    bool mStartupAutoConnect = false;
     bool mWindowsCreated = false;
     bool mDataReceived = false;
     bool mStartAccepted = true;
     int mSavedUiState = 0;
+    ResumeWatcher mResumeWatcher;
     int mUiState = 0;
-    int mLinkMode = 0;
 };

@@ -2,10 +2,12 @@
 
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
+#include "platform/IniFile.h"
 #include "platform/Numbers.h"
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -38,9 +40,28 @@ int completeLines(const QString& text)
     return count;
 }
 
-// Reads no further than the first two lines. Fails, like a strict UTF-8
-// reader does, when the file cannot be read or the first line of a UTF-8
-// file is not valid UTF-8 (a code page 932 file).
+// The size of the first block a strict UTF-8 reader decodes.
+constexpr qsizetype kFirstBlock = 4096;
+
+// Valid UTF-8, allowing a sequence cut off at the end when more bytes follow.
+bool validUtf8Prefix(QByteArrayView bytes, bool moreFollow)
+{
+    if (IsValidUtf8(bytes.toByteArray()))
+        return true;
+    if (!moreFollow)
+        return false;
+    for (qsizetype k = 1; k <= 3 && k < bytes.size(); ++k) {
+        if (static_cast<unsigned char>(bytes[bytes.size() - k]) >= 0xC0)
+            return IsValidUtf8(bytes.first(bytes.size() - k).toByteArray());
+    }
+    return false;
+}
+
+// Reads no further than the first two lines (and the first block). Fails,
+// like a strict UTF-8 reader does, when the file cannot be read or, without
+// a UTF-16 mark, its first line or first block is not valid UTF-8: a code
+// page 932 file, whose marker lines alone would pass for UTF-8 while the
+// texts of its head would not.
 std::optional<HeadLines> readHeadLines(const QString& path)
 {
     QFile file(path);
@@ -49,7 +70,7 @@ std::optional<HeadLines> readHeadLines(const QString& path)
 
     QByteArray raw;
     auto readMore = [&]() -> bool {
-        const QByteArray chunk = file.read(4096);
+        const QByteArray chunk = file.read(kFirstBlock);
         if (file.error() != QFile::NoError)
             return false;
         raw.append(chunk);
@@ -91,7 +112,8 @@ std::optional<HeadLines> readHeadLines(const QString& path)
         qsizetype end = 0;
         while (end < body.size() && body[end] != '\r' && body[end] != '\n')
             ++end;
-        if (!IsValidUtf8(body.first(end).toByteArray()))
+        const qsizetype checked = std::max(end, std::min(body.size(), kFirstBlock));
+        if (!validUtf8Prefix(body.first(checked), checked < body.size() || !file.atEnd()))
             return std::nullopt;
     }
 
@@ -114,18 +136,6 @@ std::optional<HeadLines> readHeadLines(const QString& path)
     head.first = takeLine().value_or(QString());
     head.second = takeLine();
     return head;
-}
-
-// Blanks and control characters at both ends go, other white space stays.
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start).unicode() <= 0x20)
-        ++start;
-    while (end > start && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(start, end - start);
 }
 
 // The number that remains when the marker is cut out where it stands; text

@@ -1,7 +1,6 @@
 #include "data/IniLines.h"
 
 #include "data/PInData.h"
-#include "graph/DrawLine.h"
 #include "platform/Numbers.h"
 #include "settings/NVOXSetup.h"
 
@@ -215,14 +214,8 @@ void ParseIntList(QList<int>& list, QStringView line, int dataMode, int formatVe
         if (number > INT_MAX)
             return;
         const int id = current ? int(number) : MapOldItemNumber(int(number), dataMode, formatVersion);
-        if (id < 300 || list.contains(id))
-            return;
-        for (const auto& drawn : lines) {
-            if (drawn && drawn->mItemId == id) {
-                list.append(id);
-                return;
-            }
-        }
+        if (id >= 300 && !list.contains(id) && TNVOXSetup::IndexOfLine(lines, id) < lines.size())
+            list.append(id);
     };
 
     // Any character but a digit counts as the digit 0, as older files

@@ -2,13 +2,12 @@
 // layout and the item-id lists of the graph selections.
 #pragma once
 
+#include "settings/NVOXSetup.h"
+
 #include <QList>
 #include <QStringView>
-#include <memory>
 
-class TDraw_Line;
 class TPIn_Data;
-struct TNVOXSetup;
 
 // The item id of a selection number of an older file, or -1.
 int MapOldItemNumber(int number, int dataMode, int formatVersion);
@@ -17,7 +16,7 @@ int MapOldItemNumber(int number, int dataMode, int formatVersion);
 // layouts' numbers are translated; an id is kept once, and only when it is
 // 300 or more and one of the given line definitions draws it.
 void ParseIntList(QList<int>& list, QStringView line, int dataMode, int formatVersion,
-                  const QList<std::shared_ptr<TDraw_Line>>& lines);
+                  const LineList& lines);
 
 // One INI line of the current layout (data modes 10 and 11, version 0).
 void ParseIniLineV11(int key, QStringView value, TNVOXSetup& settings, TPIn_Data& record, int dataMode);

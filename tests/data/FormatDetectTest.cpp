@@ -126,6 +126,32 @@ TEST_F(FormatDetect, Cp932FileIsConvertedToUtf8CopyAndDetectedAgain)
     EXPECT_EQ(source.readAll(), cp932(u"初期設定:\r\n1:題名\r\n"));
 }
 
+TEST_F(FormatDetect, Cp932HeadBehindAsciiMarkerLinesIsConvertedToo)
+{
+    // The marker lines alone are valid UTF-8; the texts of the head are not.
+    const QByteArray bytes = cp932(u"[ATUNYU_DATA_MODE]2\r\n[FILE FORMAT VERSION]6\r\n[INI_START]\r\nINI1=試験杭\r\n");
+    const QString path = write("old2.pil", bytes);
+    const PressInFormat format = DetectPressInFormat(path);
+    EXPECT_EQ(format.dataMode, 2);
+    EXPECT_EQ(format.formatVersion, 6);
+    EXPECT_EQ(format.fileToRead, copyPath());
+
+    // Japanese UTF-8 text split by the end of the first block is still UTF-8.
+    QByteArray utf8("[ATUNYU_DATA_MODE]11\r\n[FILE FORMAT VERSION]0\r\n");
+    while (utf8.size() < 5000)
+        utf8.append(QString::fromUtf16(u"試験").toUtf8());
+    const qsizetype head = QByteArray("[ATUNYU_DATA_MODE]11\r\n[FILE FORMAT VERSION]0\r\n").size();
+    for (int shift = 0; shift < 3; ++shift) {
+        SCOPED_TRACE(shift);
+        const QString p = write(QStringLiteral("split%1.pilx").arg(shift),
+                                utf8.first(head) + QByteArray(shift, 'x') + utf8.sliced(head));
+        const PressInFormat f = DetectPressInFormat(p);
+        EXPECT_EQ(f.dataMode, 11);
+        EXPECT_EQ(f.formatVersion, 0);
+        EXPECT_EQ(f.fileToRead, p);
+    }
+}
+
 TEST_F(FormatDetect, MarkerAfterCp932TextIsFoundInTheCopy)
 {
     const QString path = write("titled.rap", cp932(u"現場[ATUNYU_DATA_MODE]2\r\n[FILE FORMAT VERSION]5\r\n"));

@@ -1,0 +1,39 @@
+// Reader of the sectioned press-in data files: the current layout (.pilx,
+// .pild) and the older data modes 0, 1, 2 and 10. Each pile of an older file
+// is written out next to it as a current .pilx file.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TPIn_Data;
+class TPIn_Histogram;
+struct TNVOXSetup;
+
+// Writes one pile of an older file as a current file at the given name.
+using PilxWriteFn = std::function<bool(const QString& fileName, TPIn_Data& record)>;
+
+struct SectionReadHooks {
+    // Polled before each line; true ends the read with false, writing nothing.
+    std::function<bool()> cancelled;
+    // Called every 1000 lines so that the user interface stays alive.
+    std::function<void()> yield;
+    // Writes one pile of an older file as a current file. Unset: WritePilx
+    // with the settings and the soil column of the read.
+    PilxWriteFn writePilx;
+};
+
+// Reads fileToRead (from DetectPressInFormat) into the record in the slot,
+// the settings and the soil column. The given name is the one the user
+// chose; written piles are named after it ("A.pil" gives A_P01.pilx, ...).
+// The write-out flag decides whether the display units are read. On return
+// the slot holds the last pile read. False when the file cannot be read, a
+// value is damaged, a converted pile cannot be written, the read was
+// cancelled, or the file ends inside a section that must be closed.
+bool ReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersion,
+                       TNVOXSetup& settings, TPIn_Histogram& soil, std::unique_ptr<TPIn_Data>& slot,
+                       const QString& givenName, bool writeOut, const SectionReadHooks& hooks = {});
+
+// The name of the n-th pile (from 1) written out of an older file.
+QString NumberedPilxName(const QString& givenName, int n);
