@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 // The power event code of a resume from suspend.
@@ -234,7 +235,9 @@ bool TKsWin_Main::mfSelectLanguage()
 {
     QDialog dialog(this);
     dialog.setWindowTitle(catalogueText(0, 6600));
-    dialog.setFixedSize(250, 110);
+    QFont font(QStringLiteral("Tahoma"));
+    setFontHeight(font, -11);
+    dialog.setFont(font);
 
     auto* icon = new QLabel(&dialog);
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
@@ -242,19 +245,20 @@ bool TKsWin_Main::mfSelectLanguage()
     icon->setGeometry(10, 14, iconSize, iconSize);
 
     auto* languages = new QComboBox(&dialog);
-    languages->setObjectName(QStringLiteral("mcbLanguage"));
     languages->setGeometry(50, 20, 190, languages->sizeHint().height());
     for (int base : {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese})
         languages->addItem(catalogueText(base, 6601));
     languages->setCurrentIndex(0);
 
     auto* note = new QLabel(catalogueText(0, 6602), &dialog);
-    note->setGeometry(50, 45, 195, note->sizeHint().height());
+    note->setGeometry(50, 45, note->sizeHint().width(), note->sizeHint().height());
 
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
     ok->setDefault(true);
     ok->setGeometry(160, 72, 75, 25);
     connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    // 250 wide, unless the note needs more room in this font.
+    dialog.setFixedSize(std::max(250, note->geometry().right() + 10), 110);
 
     if (dialog.exec() != QDialog::Accepted)
         return false;

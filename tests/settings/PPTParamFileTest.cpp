@@ -147,6 +147,14 @@ TEST_F(PPTParamFileTest, PileRowsAreRebuiltWithTheSteelPipePileLast)
     EXPECT_EQ(s.PileTable[2][1], "400,125,13,7000,42854,1440,60,0.6");
     EXPECT_EQ(s.PileTypes[2].SteelArea, 7000);
     EXPECT_EQ(s.PileTypes[16].Name, "Steel Pipe Pile");
+
+    // Written again (after the file was deleted): names from the pile types,
+    // numbers from the table.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(SavePPTParamFile(s, path));
+    const QStringList lines = fileLines(path);
+    EXPECT_TRUE(lines.contains("PILE_NAME3=My III"));
+    EXPECT_TRUE(lines.contains("PILE_ITEM3=400,125,13,7000,42854,1440,60,0.6"));
 }
 
 TEST_F(PPTParamFileTest, MalformedPileRowsFallBackToTheirDefaultRow)

@@ -254,6 +254,12 @@ TEST_F(SetupFileTest, WritesSectionsAndKeysInTheirOrder)
     EXPECT_EQ(lines.at(sh + 1), "ColI500=1193046");
     EXPECT_EQ(lines.at(sh + 50), "ColI9=0");
     EXPECT_EQ(lines.mid(sh + 51, 4), QStringList({"SelI0=9", "SelI1=500", "SelI2=13", "ChkI0=13"}));
+    // The comparison graph follows: every colour, then its selection.
+    const qsizetype selC = lines.indexOf("SelC0=633");
+    EXPECT_EQ(selC, sh + 55 + s.LinesC.size());
+    for (qsizetype i = sh + 55; i < selC; ++i)
+        EXPECT_TRUE(lines.at(i).startsWith("ColC")) << lines.at(i).toStdString();
+    EXPECT_EQ(lines.mid(selC, 3), QStringList({"SelC0=633", "SelC1=300", ""}));
     // One reference pile: alert line 2 is not written.
     const qsizetype bc = lines.indexOf("[BC]");
     EXPECT_EQ(lines.mid(bc + 1, 8), QStringList({"Base0N=" + s.BaseData[0]->mFilePath, "Base0A=1", "Base0AL1=10",
@@ -261,13 +267,19 @@ TEST_F(SetupFileTest, WritesSectionsAndKeysInTheirOrder)
                                                  "Comp1N=" + s.CompData[1]->mFilePath,
                                                  "Comp2N=" + s.CompData[2]->mFilePath, ""}));
     const qsizetype pj = lines.indexOf("[Pj]");
-    EXPECT_EQ(lines.at(pj + 14), "Remarks=a;b [c]");
+    EXPECT_EQ(lines.mid(pj + 1, 14),
+              QStringList({u(u"PrjName=\u73FE\u5834 A"), "OpeName=Ope", "McnName=F111", "Weather=Rain", "AugHead=4",
+                           "Title=T=1", "Proc=P", "PileType=SP", "PileLength=1234", "PInLength=1000",
+                           "StartDepth=-29", "PileWeight=350000", "ChuckWeight=1", "Remarks=a;b [c]"}));
     EXPECT_EQ(lines.mid(pj + 15, 4), QStringList({"PrjName0=one", "PrjName1=", u(u"PrjName2=\u4E8C"), "OpeName0=o"}));
     const qsizetype ns = lines.indexOf("[NS]");
     EXPECT_EQ(lines.mid(ns, 5), QStringList({"[NS]", "Now0=501", "Now1=999", "Now2=0", ""}));
+    EXPECT_EQ(lines.mid(lines.indexOf("[NS_J]"), 5), QStringList({"[NS_J]", "Now0=318", "Set0=401", "Set1=401", ""}));
     const qsizetype pa = lines.indexOf("[PA]");
     EXPECT_EQ(lines.mid(pa + 16, 3), QStringList({"AutoScr=1", "AutoRng=1", "Unit0N=pu0"}));
     EXPECT_EQ(lines.at(pa + 25), "Unit3P=4");
+    EXPECT_EQ(lines.mid(pa + 26, 6), QStringList({"Survey=S", "TestNo=7", u(u"Place=\u5834\u6240"),
+                                                  "PileName=Tubular Pile", "TrialistsName=Tr", "Measurer=Me"}));
     EXPECT_EQ(lines.mid(pa + 32, 11),
               QStringList({"HoleOpeAlt=-150", "WatLv=300", "SoilLength=250", "PileODiameter=800",
                            "PileThickness=12", "NumBit=6", "PipePileSoilLength=250", "PipePileODiameter=800",
