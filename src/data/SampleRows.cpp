@@ -148,9 +148,13 @@ bool parseRow(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode, R
             return;
         const RowColumn& c = Columns[column];
         switch (c.kind) {
-        case RowColumn::Time:
-            time = clampToInt32(tenthsOf(v) + (kind == RowKind::Bind ? record.mResumeTime : 0));
+        case RowColumn::Time: {
+            // Halving the range leaves room for the offset, so a time that
+            // saturated stays saturated instead of overflowing.
+            const std::int64_t tenths = std::clamp<std::int64_t>(tenthsOf(v), INT64_MIN / 2, INT64_MAX / 2);
+            time = clampToInt32(tenths + (kind == RowKind::Bind ? record.mResumeTime : 0));
             break;
+        }
         case RowColumn::Depth:
             if (kind == RowKind::Bind)
                 depth = TruncToInt(v + record.mResumeDepth);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Written columns by kind, as the row layout defines them.
@@ -279,6 +281,50 @@ TEST(SampleRows, BindingRowsContinueFromResumeOffsets)
     d.mTimeColumn = 1;
     ASSERT_TRUE(ParseBindGraphLine(d, *w, untimed.GetCsvLine(0)));
     EXPECT_EQ(d.mTimeColumn, 0);
+}
+
+TEST(SampleRows, OutOfRangeNumbersSaturate)
+{
+    // Numbers beyond 32 bits come from damaged files; they must saturate, also
+    // when a binding adds the resume offsets to them.
+    const struct {
+        const char* row;
+        double time, depth; // exact tenths and millimetres before the offsets
+        std::int32_t force;
+    } cases[] = {
+        {"1e300,1e300,1e300", 1e301, 1e300, INT32_MAX},
+        {"-1e300,-1e300,-1e300", -1e301, -1e300, INT32_MIN},
+        {"214748364.7,2147483647,2147483647", INT32_MAX, INT32_MAX, INT32_MAX},
+    };
+    const auto saturated = [](double v) { return static_cast<std::int32_t>(std::clamp<double>(v, INT32_MIN, INT32_MAX)); };
+    for (const auto& c : cases) {
+        for (std::int32_t offset : {0, 1, -1, INT32_MAX, INT32_MIN}) {
+            TPIn_Data d;
+            d.mResumeTime = offset;
+            d.mResumeDepth = offset;
+            auto bound = ParseBindGraphLine(d, QString::fromUtf8(c.row));
+            ASSERT_TRUE(bound) << c.row;
+            EXPECT_EQ(bound->mTime, saturated(c.time + offset)) << c.row << " offset " << offset;
+            EXPECT_EQ(bound->mDepth, saturated(c.depth + offset)) << c.row << " offset " << offset;
+            EXPECT_EQ(bound->GetItemValue(500), c.force);
+        }
+        TPIn_Data d;
+        auto read = ParseGraphLine(d, QString::fromUtf8(c.row), 11);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->mTime, saturated(c.time)) << c.row;
+        EXPECT_EQ(read->mDepth, saturated(c.depth)) << c.row;
+    }
+
+    QStringList cols(SampleRowColumns, QStringLiteral("0"));
+    cols[89] = QStringLiteral("1e300");
+    TPIn_Data d;
+    auto far = ParseGraphLine(d, cols.join(QLatin1Char(',')), 11);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->mCur.mAcqTime, INT64_MAX);
+    cols[89] = QStringLiteral("-1e300");
+    far = ParseGraphLine(d, cols.join(QLatin1Char(',')), 11);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->mCur.mAcqTime, INT64_MIN);
 }
 
 TEST(RowText, IntegerAndFlagTexts)
