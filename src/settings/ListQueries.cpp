@@ -1,10 +1,5 @@
 #include "settings/NVOXSetup.h"
 
-int TNVOXSetup::ListContains(const QList<int>& list, int id)
-{
-    return list.contains(id) ? 1 : 0;
-}
-
 void TNVOXSetup::SetItemInList(QList<int>& list, int itemId, bool present)
 {
     if (present) {

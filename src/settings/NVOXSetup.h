@@ -251,7 +251,7 @@ struct TNVOXSetup
     // list is left alone.
     void BuildUnselectedLists(const QList<int>& selection);
 
-    static int ListContains(const QList<int>& list, int id);
+    // 1 when the object is an element of the list, else 0.
     template <class T>
     static int ListContains(const QList<std::shared_ptr<T>>& list, const T* object);
     static void SetItemInList(QList<int>& list, int itemId, bool present);

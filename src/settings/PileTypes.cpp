@@ -1,5 +1,6 @@
 #include "settings/PileTypes.h"
 
+#include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "settings/NVOXSetup.h"
 
@@ -30,20 +31,6 @@ const std::array<PileTableRow, kPileTableRows>& BuiltInPileTable()
     return table;
 }
 
-namespace {
-
-// Spaces and every control character count as blank at the ends of a number.
-QStringView trimBlank(QStringView text)
-{
-    while (!text.isEmpty() && text.front().unicode() <= 0x20)
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back().unicode() <= 0x20)
-        text.chop(1);
-    return text;
-}
-
-} // namespace
-
 bool TNVOXSetup::AddPileType(const QString& name, const QString& text)
 {
     Pile_Data entry;
@@ -61,7 +48,7 @@ bool TNVOXSetup::AddPileType(const QString& name, const QString& text)
         // The last character always belongs to the final number, whatever it is.
         if (i == last)
             token += c;
-        const std::optional<double> number = ParseDouble(trimBlank(token));
+        const std::optional<double> number = ParseDouble(trimBlanks(token));
         if (!number)
             return false;
         switch (index) {

@@ -79,8 +79,11 @@ TEST(SetupDefaults, GroupZeroOnAnEmptyRecord)
     EXPECT_TRUE(s.BaseData.isEmpty());
     EXPECT_TRUE(s.CompData.isEmpty());
 
-    EXPECT_EQ(lineIds(s.LinesI).mid(0, 6), (QList<int>{500, 501, 504, 505, 508, 509}));
-    EXPECT_EQ(lineIds(s.LinesI).mid(46), (QList<int>{527, 528, 13, 9}));
+    EXPECT_EQ(lineIds(s.LinesI),
+              (QList<int>{500, 501, 504, 505, 508, 509, 502, 503, 506, 507, 319, 326, 327,
+                          328, 329, 320, 318, 309, 310, 311, 312, 313, 401, 402, 403, 510,
+                          511, 512, 513, 406, 407, 408, 409, 411, 410, 413, 412, 415, 414,
+                          418, 419, 300, 420, 421, 422, 427, 527, 528, 13,  9}));
     EXPECT_EQ(s.SelI, (QList<int>{500, 501, 502, 503, 504, 505, 406, 407}));
     EXPECT_EQ(s.ChkI, s.SelI);
     EXPECT_EQ(s.RestI.size(), 42);
@@ -204,15 +207,21 @@ TEST(SetupDefaults, StatusGroupsResetOneModeEach)
         for (int id : master)
             EXPECT_NE(c.ids.contains(id), (s.*c.rest).contains(id)) << id;
         for (auto member : allSelections) {
-            if (member != c.selection)
+            if (member != c.selection) {
                 EXPECT_EQ(s.*member, QList<int>{1});
+            }
         }
     }
     TNVOXSetup s;
     s.SetDefault(7);
-    EXPECT_EQ(s.NowItems.mid(0, 6), (QList<int>{500, 501, 502, 503, 505, 504}));
+    EXPECT_EQ(s.NowItems, (QList<int>{500, 501, 502, 503, 505, 504, 509, 508, 506, 507, 318, 319, 320,
+                                      316, 317, 515, 516, 517, 518, 309, 310, 311, 312, 313, 326,
+                                      327, 328, 329}));
     EXPECT_EQ(s.NS_NowRest.mid(0, 4), (QList<int>{502, 503, 505, 504}));
     EXPECT_TRUE(s.SetItems.isEmpty());
+    s.SetDefault(8);
+    EXPECT_EQ(s.SetItems, (QList<int>{401, 402, 403, 510, 511, 406, 407, 512, 513, 408, 409, 410,
+                                      411, 412, 413, 414, 415, 416, 417, 418, 419, 427, 527, 528}));
 }
 
 TEST(SetupDefaults, PptGroup)

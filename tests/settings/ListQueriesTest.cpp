@@ -42,15 +42,13 @@ TEST(ListQueries, SetItemInListAddsOnceAndRemovesFirstOnly)
     EXPECT_EQ(twice, (QList<int>{2, 1, 3}));
 }
 
-TEST(ListQueries, IndexAndMembership)
+TEST(ListQueries, IndexOfItemGivesFirstOrSize)
 {
     const QList<int> list{4, 6, 4};
     EXPECT_EQ(TNVOXSetup::IndexOfItem(list, 4), 0);
     EXPECT_EQ(TNVOXSetup::IndexOfItem(list, 6), 1);
     EXPECT_EQ(TNVOXSetup::IndexOfItem(list, 5), 3);
     EXPECT_EQ(TNVOXSetup::IndexOfItem({}, 5), 0);
-    EXPECT_EQ(TNVOXSetup::ListContains(list, 6), 1);
-    EXPECT_EQ(TNVOXSetup::ListContains(list, 5), 0);
 }
 
 TEST(ListQueries, CommonItemsKeepOrderAndRepeats)
