@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,6 +49,17 @@ double CaptionOffset(int base)
     return index >= 1 && index <= 3 ? -0.05 : 0.0;
 }
 
+// The caption band starts at topFactor of the button and is 0.4 of its height,
+// but it ends at the button's lower edge: the substituted CJK fonts sit lower
+// in their cell than the fonts the layout was made for, so the part of the band
+// below the button would centre the Japanese captions onto the edge and cut
+// them off there.
+QRect CaptionRect(int buttonHeight, int width, double topFactor)
+{
+    const int top = Trunc(topFactor * buttonHeight);
+    return QRect(0, top, width, std::max(0, std::min(Trunc(0.4 * buttonHeight), buttonHeight - top)));
+}
+
 } // namespace
 
 TMenuBarGeometry MenuBarLayout(int clientHeight, bool relayShown)
@@ -76,7 +88,7 @@ void FitMenuCaptionFont(QFont& font, const QString& text, double buttonWidth, in
         --points;
         font.setPointSize(points);
     }
-    const int limit = Trunc(scale * (buttonHeight * 0.35));
+    const int limit = scaledPixels(scale, buttonHeight * static_cast<long double>(0.35));
     if (QFontMetrics(font).height() > limit)
         setFontHeight(font, limit);
 }
@@ -173,8 +185,7 @@ void TKsWin_MenuBar::mfLayout()
         btn.SetLeft(r.left());
         btn.SetHeight(r.height());
         btn.SetWidth(r.width());
-        btn.GetCaptionLabel()->setGeometry(0, Trunc((offset + 0.65) * btn.Height()), captionWidth,
-                                           Trunc(0.4 * btn.Height()));
+        btn.GetCaptionLabel()->setGeometry(CaptionRect(btn.Height(), captionWidth, offset + 0.65));
         btn.SetCaption(btn.Caption());
         QFont font = btn.CaptionFont();
         FitMenuCaptionFont(font, btn.Caption(), g.buttonWidth, btn.Height(), scale);
@@ -188,7 +199,7 @@ void TKsWin_MenuBar::mfLayout()
         drop.SetHeight(slot.Height());
         drop.SetWidth(slot.Width());
         QLabel* label = drop.GetCaptionLabel();
-        label->setGeometry(0, Trunc(0.65 * drop.Height()), captionWidth, Trunc(0.4 * drop.Height()));
+        label->setGeometry(CaptionRect(drop.Height(), captionWidth, 0.65));
         label->setWordWrap(true);
         QFont font = drop.CaptionFont();
         FitMenuCaptionFont(font, drop.Caption(), g.buttonWidth, drop.Height(), scale);

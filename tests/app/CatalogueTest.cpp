@@ -282,6 +282,18 @@ TEST_F(CatalogueProgram, TextsGivenPerLanguage)
     EXPECT_TRUE(catalogueText(40000, 6601).isEmpty());
 }
 
+// Portuguese texts are written with Latin punctuation, even where a quoted
+// English text carries a full-width question mark.
+TEST_F(CatalogueProgram, PortugueseTextsUseLatinPunctuation)
+{
+    const QString fullWidth = QStringLiteral("？！。、：（）「」“”");
+    for (int id = 0; id < kLangEnglish; ++id) {
+        const QString text = catalogueText(kLangPortuguese, id);
+        for (QChar c : fullWidth)
+            EXPECT_FALSE(text.contains(c)) << "id " << id << ": " << text.toStdString();
+    }
+}
+
 // The status panel strips the set-value mark (text 3147) from set captions, so
 // every set caption must carry the mark of its own language.
 TEST_F(CatalogueProgram, SetCaptionsCarryTheSetMark)

@@ -50,6 +50,12 @@ TEST(KsWinMenuBarLayout, CaptionShrinksToFivePointsAndNoFurther)
     FitMenuCaptionFont(font, QString(60, QLatin1Char('W')), 139.9, 85, 0.9);
     EXPECT_EQ(font.pointSize(), 5);
 
+    // The height limit is the extended-precision product: 1.0 x (20 x 0.35)
+    // truncates to 6, where double arithmetic would round it up to 7 first.
+    QFont tight(QStringLiteral("メイリオ"));
+    FitMenuCaptionFont(tight, QStringLiteral("接続"), 139.9, 20, 1.0);
+    EXPECT_LE(QFontMetrics(tight).height(), 6);
+
     QFont fits(QStringLiteral("Segoe UI"));
     FitMenuCaptionFont(fits, QStringLiteral("Setup"), 139.9, 85, 0.9);
     const QFontMetrics fm(fits);
@@ -81,15 +87,35 @@ TEST_F(KsWinMenuBarTest, LanguageLaysOutTheButtonsAndTheDropDown)
     for (int i = 0; i < kMenuDropCount; ++i)
         EXPECT_EQ(bar->mDropBtns[i]->GetPanel()->geometry(), bar->mBtns[i]->GetPanel()->geometry());
 
-    // English captions sit 0.05 of the height higher than Japanese ones.
+    // English captions sit 0.05 of the height higher than Japanese ones; a
+    // caption band ends at the button's lower edge.
     EXPECT_EQ(bar->mBtns[1]->GetCaptionLabel()->geometry(), QRect(0, 51, 139, 34));
-    EXPECT_EQ(bar->mDropBtns[1]->GetCaptionLabel()->geometry(), QRect(0, 55, 139, 34));
+    EXPECT_EQ(bar->mDropBtns[1]->GetCaptionLabel()->geometry(), QRect(0, 55, 139, 30));
     bar->mfSetLanguage(kLangJapanese);
-    EXPECT_EQ(bar->mBtns[1]->GetCaptionLabel()->geometry(), QRect(0, 55, 139, 34));
+    EXPECT_EQ(bar->mBtns[1]->GetCaptionLabel()->geometry(), QRect(0, 55, 139, 30));
 
     bar->RelayShown = true;
     bar->mfLayout();
     EXPECT_EQ(bar->mpnDrop->height(), 275);
+}
+
+TEST_F(KsWinMenuBarTest, CaptionsStayInsideTheirButtons)
+{
+    registerFontSubstitutions();
+    bar->RelayShown = true;
+    for (int height : {400, 700, 1000, 1440}) {
+        bar->resize(10, height);
+        for (int base : {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese}) {
+            bar->mfSetLanguage(base);
+            for (int i = 0; i < kMenuSlotCount + kMenuDropCount; ++i) {
+                const TKsBtn& btn = i < kMenuSlotCount ? *bar->mBtns[i] : *bar->mDropBtns[i - kMenuSlotCount];
+                const QRect caption = btn.GetCaptionLabel()->geometry();
+                EXPECT_LE(caption.bottom(), btn.Height() - 1) << height << " " << base << " button " << i;
+                EXPECT_LE(QFontMetrics(btn.CaptionFont()).height(), caption.height())
+                    << height << " " << base << " button " << i;
+            }
+        }
+    }
 }
 
 TEST_F(KsWinMenuBarTest, CaptionsFontsAndSpacers)
