@@ -4,6 +4,16 @@
 
 #include <cstdint>
 
+// The deepest sample depth a file may hold, in millimetres either side of
+// zero. No pile goes near a kilometre, so a larger value marks a damaged file;
+// the bound also keeps graph lines, which hold one point per centimetre
+// between samples, to a sane size.
+inline constexpr std::int32_t kMaxSampleDepthMm = 1'000'000;
+inline bool IsPlausibleDepth(std::int32_t depthMm)
+{
+    return depthMm >= -kMaxSampleDepthMm && depthMm <= kMaxSampleDepthMm;
+}
+
 class TPIn_Unit
 {
 public:

@@ -392,7 +392,7 @@ bool SectionReader::rowLine(const QString& text)
 {
     if (currentRows()) {
         auto sample = ParseGraphLine(record(), text, mMode);
-        if (!sample)
+        if (!sample || !IsPlausibleDepth(sample->mDepth))
             return false;
         record().mUnits.push_back(std::move(sample));
         return true;
@@ -403,7 +403,7 @@ bool SectionReader::rowLine(const QString& text)
         const bool ok = mMode == 0
                             ? ParseGraphLineM0(*in, text, 0) && ParseGraphLineM0(*out, text, 1)
                             : ParseGraphLineM1(*in, text, 0, mVersion) && ParseGraphLineM1(*out, text, 1, mVersion);
-        if (!ok)
+        if (!ok || !IsPlausibleDepth(in->mDepth) || !IsPlausibleDepth(out->mDepth))
             return false;
         mPressInSet.mUnits.push_back(std::move(in));
         mExtractionSet.mUnits.push_back(std::move(out));
@@ -415,7 +415,7 @@ bool SectionReader::rowLine(const QString& text)
     const bool ok = mVersion == 4   ? ParseGraphLineM2V4(*sample, text)
                     : mVersion == 5 ? ParseGraphLineM2V5(*sample, text)
                                     : ParseGraphLineM2V6(*sample, text);
-    if (!ok)
+    if (!ok || !IsPlausibleDepth(sample->mDepth))
         return false;
     if (mVersion == 4)
         applySetInfo(*sample);

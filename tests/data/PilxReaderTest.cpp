@@ -298,6 +298,10 @@ TEST_F(PilxReader, EndStateDecidesTheResult)
         {{"[GRAPH_START]", "1.0,10", "", "2.0,20"}, true, 2},
         {{"[COLUMNAR START]", "//DIMG FILE VER0.0"}, true},
         {{"[GRAPH_START]", "1.0,10", "1.0,zz"}, false, 1},
+        // A depth beyond any pile is a damaged row, not a line of a billion points.
+        {{"[GRAPH_START]", "1.0,10", "2.0,1000000"}, true, 2},
+        {{"[GRAPH_START]", "1.0,10", "2.0,1000001"}, false, 1},
+        {{"[GRAPH_START]", "1.0,10", "2.0,-2000000000"}, false, 1},
         {{"[GSOIL_DATA_START]", "0,100", "[GSOIL_DATA_END]"}, false},
     };
     for (const Case& c : cases) {

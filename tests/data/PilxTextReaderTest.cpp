@@ -123,6 +123,12 @@ TEST_F(PilxTextReader, FailuresLeaveNoSamples)
     EXPECT_EQ(writtenName, mData.filePath("a_P01.pilx"));
     EXPECT_EQ(mRecord.GetCount(), 0);
 
+    // A depth beyond any pile marks a damaged file.
+    const QString deep = writeCp932("deep.gdt", {"end", gdtRow("99999", "5", "5", "1", "1", "1")});
+    EXPECT_FALSE(ReadTextFormat(deep, mSettings, mSoil, mRecord, deep));
+    EXPECT_EQ(mRecord.GetCount(), 0);
+    EXPECT_FALSE(QFile::exists(mData.filePath("deep_P01.pilx")));
+
     EXPECT_FALSE(ReadTextFormat(mData.filePath("missing.gdt"), mSettings, mSoil, mRecord,
                                 mData.filePath("missing.gdt")));
     EXPECT_FALSE(QFile::exists(mData.filePath("missing_P01.pilx")));
