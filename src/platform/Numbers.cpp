@@ -7,24 +7,6 @@
 
 namespace {
 
-// Turns the C exponent "e-07"/"e+20" into "E-7"/"E20".
-std::string tidyExponent(std::string text)
-{
-    const auto e = text.find_first_of("eE");
-    if (e == std::string::npos)
-        return text;
-    std::string mantissa = text.substr(0, e);
-    std::string_view exp(text.c_str() + e + 1);
-    bool negative = false;
-    if (!exp.empty() && (exp.front() == '+' || exp.front() == '-')) {
-        negative = exp.front() == '-';
-        exp.remove_prefix(1);
-    }
-    while (exp.size() > 1 && exp.front() == '0')
-        exp.remove_prefix(1);
-    return mantissa + "E" + (negative ? "-" : "") + std::string(exp);
-}
-
 std::string toAscii(QStringView text)
 {
     std::string out;
@@ -47,9 +29,35 @@ std::string FormatFloat(double value)
         return value < 0 ? "-INF" : "INF";
     if (value == 0.0)
         return "0";
+    // Fifteen significant digits, then laid out by the decimal exponent:
+    // plain digits from 1E-5 up to 15 integer digits, exponent form beyond.
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    return tidyExponent(std::string(buf, res.ptr));
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const std::string sci(buf, res.ptr);
+    const auto e = sci.find('e');
+    std::string sign;
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (sci[i] == '-')
+            sign = "-";
+        else if (sci[i] != '.')
+            digits.push_back(sci[i]);
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const int exponent = std::stoi(sci.substr(e + 1));
+    if (exponent < -5 || exponent >= 15) {
+        std::string mantissa = digits.substr(0, 1);
+        if (digits.size() > 1)
+            mantissa += "." + digits.substr(1);
+        return sign + mantissa + "E" + std::to_string(exponent);
+    }
+    if (exponent < 0)
+        return sign + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= integerDigits)
+        return sign + digits + std::string(integerDigits - digits.size(), '0');
+    return sign + digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
 }
 
 QString FormatFloatQ(double value)
