@@ -226,8 +226,8 @@ TEST(LineBuildElapsed, RotationTimeNeedsTheRotationFlagAndTheDirectionOfTheSampl
     EXPECT_EQ(chuck.mAccumulatedTime, 0);
 
     std::vector<SampleSpec> chuckTurning = auger;
-    for (SampleSpec& spec : chuckTurning)
-        spec.flags = {23};
+    for (SampleSpec& s : chuckTurning)
+        s.flags = {23};
     chuck.BuildElapsed(*makeRecord(705, chuckTurning));
     EXPECT_EQ(describe(chuck), describe(line));
     EXPECT_EQ(chuck.mAccumulatedTime, 100);

@@ -18,12 +18,12 @@ struct SampleSpec {
     int time = 0;  // 0.1 s
 };
 
-inline std::unique_ptr<TPIn_Unit> makeSample(int itemId, const SampleSpec& spec)
+inline std::unique_ptr<TPIn_Unit> makeSample(int itemId, const SampleSpec& s)
 {
-    auto unit = std::make_unique<TPIn_Unit>(spec.time, spec.depthCm * 10);
+    auto unit = std::make_unique<TPIn_Unit>(s.time, s.depthCm * 10);
     if (itemId != 300 && itemId >= 0)
-        unit->SetItemValue(itemId, spec.value);
-    for (int flag : spec.flags)
+        unit->SetItemValue(itemId, s.value);
+    for (int flag : s.flags)
         unit->SetFlag(flag, 1);
     return unit;
 }
@@ -32,8 +32,8 @@ inline std::vector<std::unique_ptr<TPIn_Unit>> makeSamples(int itemId,
                                                           const std::vector<SampleSpec>& specs)
 {
     std::vector<std::unique_ptr<TPIn_Unit>> units;
-    for (const SampleSpec& spec : specs)
-        units.push_back(makeSample(itemId, spec));
+    for (const SampleSpec& s : specs)
+        units.push_back(makeSample(itemId, s));
     return units;
 }
 
@@ -83,12 +83,12 @@ inline TDraw_Line makeClearedLine(int itemId, int specialValue, int specialIsDat
 inline std::unique_ptr<TPIn_Data> makeRecord(int itemId, const std::vector<SampleSpec>& specs)
 {
     auto record = std::make_unique<TPIn_Data>();
-    for (const SampleSpec& spec : specs) {
-        record->AddUnit(spec.time, spec.depthCm * 10);
+    for (const SampleSpec& s : specs) {
+        record->AddUnit(s.time, s.depthCm * 10);
         TPIn_Unit* unit = record->GetLastUnit();
         if (itemId != 300 && itemId >= 0)
-            unit->SetItemValue(itemId, spec.value);
-        for (int flag : spec.flags)
+            unit->SetItemValue(itemId, s.value);
+        for (int flag : s.flags)
             unit->SetFlag(flag, 1);
     }
     return record;
