@@ -26,19 +26,27 @@ bool isLineEnd(QChar c)
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-// Number of lines in the text that are ended by a line break.
-int completeLines(const QString& text)
-{
-    int count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isLineEnd(text.at(i)))
-            continue;
-        if (text.at(i) == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        ++count;
+// Counts the line breaks of a text that grows block by block; only the new
+// part is looked at, so a file without line breaks is read in linear time.
+class LineBreakCounter {
+public:
+    int count(const QString& text)
+    {
+        for (; mScanned < text.size(); ++mScanned) {
+            const QChar c = text.at(mScanned);
+            const bool secondHalfOfCrLf = mAfterCr && c == QLatin1Char('\n');
+            mAfterCr = c == QLatin1Char('\r');
+            if (isLineEnd(c) && !secondHalfOfCrLf)
+                ++mCount;
+        }
+        return mCount;
     }
-    return count;
-}
+
+private:
+    qsizetype mScanned = 0;
+    int mCount = 0;
+    bool mAfterCr = false;
+};
 
 // The size of the first block a strict UTF-8 reader decodes.
 constexpr qsizetype kFirstBlock = 4096;
@@ -95,13 +103,14 @@ std::optional<HeadLines> readHeadLines(const QString& path)
 
     QStringDecoder decoder(encoding);
     QString text;
+    LineBreakCounter lineBreaks;
     qsizetype decoded = bomLength;
     for (;;) {
         if (decoded < raw.size()) {
             text.append(decoder.decode(QByteArrayView(raw).sliced(decoded)));
             decoded = raw.size();
         }
-        if (completeLines(text) >= 2 || file.atEnd())
+        if (lineBreaks.count(text) >= 2 || file.atEnd())
             break;
         if (!readMore())
             return std::nullopt;

@@ -192,4 +192,12 @@ TEST_F(FormatDetect, LongFirstLineIsReadWhole)
     EXPECT_EQ(format.dataMode, -1);
     EXPECT_EQ(format.formatVersion, 0);
     EXPECT_EQ(format.fileToRead, mData.filePath("long.pilx"));
+
+    // Many megabytes without any line break: looked for in one pass, not
+    // rescanned after every block read.
+    const QString unbroken = write("unbroken.pil", QByteArray(16 * 1024 * 1024, 'a'));
+    const PressInFormat none = DetectPressInFormat(unbroken);
+    EXPECT_EQ(none.dataMode, -1);
+    EXPECT_EQ(none.formatVersion, -1);
+    EXPECT_EQ(none.fileToRead, copyPath());
 }

@@ -7,6 +7,7 @@
 #include "soil/PInHistogram.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -98,7 +99,14 @@ TEST_F(PilxWriter, WritesHeadSectionsRowsAndLogInOrder)
     TPIn_Histogram log;
     const QString file = path("pile.pilx");
     QString error;
-    ASSERT_TRUE(WritePilx(file, &r, s, &log, &error)) << error.toStdString();
+    {
+        // A user locale with a decimal comma changes no number of the file.
+        const QLocale user;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const bool written = WritePilx(file, &r, s, &log, &error);
+        QLocale::setDefault(user);
+        ASSERT_TRUE(written) << error.toStdString();
+    }
     const QStringList lines = fileLines(file);
 
     const QStringList head = {
@@ -246,7 +254,9 @@ TEST_F(PilxWriter, DefaultRecordMatchesTheGoldenFile)
     const QString file = path("default.pilx");
     ASSERT_TRUE(WritePilx(file, &r, s, &log));
     const QString golden = QStringLiteral(TALVERO_SOURCE_DIR "/tests/data/golden/default.pilx");
-    if (qEnvironmentVariableIsSet("TALVERO_UPDATE_GOLDEN"))
-        QFile::copy(file, golden);
+    if (qEnvironmentVariableIsSet("TALVERO_UPDATE_GOLDEN")) {
+        QFile::remove(golden);
+        ASSERT_TRUE(QFile::copy(file, golden));
+    }
     EXPECT_EQ(readAll(file), readAll(golden));
 }
