@@ -11,6 +11,7 @@
 #include "soil/PInHistogram.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -261,9 +262,13 @@ void SectionReader::completeMode0Pile()
 
 void SectionReader::applySetInfo(TPIn_Unit& sample)
 {
-    if (mSetInfoCount == 0)
+    // A set-information section between the row start and the row end
+    // refills the list, which may then be shorter than it was at the start.
+    const std::size_t count = std::min(mSetInfoCount, mSetInfo.size());
+    if (count == 0)
         return;
-    if (mSetInfoIndex + 1 < mSetInfoCount && sample.GetDepth() >= mSetInfo[mSetInfoIndex + 1]->mDepth)
+    mSetInfoIndex = std::min(mSetInfoIndex, count - 1);
+    if (mSetInfoIndex + 1 < count && sample.GetDepth() >= mSetInfo[mSetInfoIndex + 1]->mDepth)
         ++mSetInfoIndex;
     CopyRdepSettings(sample, *mSetInfo[mSetInfoIndex]);
 }
@@ -474,6 +479,8 @@ bool ReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersio
         if (!reader.line(line))
             return false;
     }
+    // A Cancel pressed during the yield at the last line still counts.
+    cancelled = cancelled || (hooks.cancelled && hooks.cancelled());
     reader.finishFile();
     if (cancelled)
         return false;

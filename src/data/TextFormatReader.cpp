@@ -103,8 +103,10 @@ bool ReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Histog
         }
         // The depth is stored in the unit the old rows give times 100.
         const int depth = TruncToInt(real(field(line, 1, 5)) * 100) - startDepth;
-        if (!IsPlausibleDepth(depth))
+        if (!IsPlausibleDepth(depth)) {
+            record.mUnits.clear();
             return false;
+        }
         const int inForce = TruncToInt(real(field(line, 7, 12)));
         const int outForce = TruncToInt(real(field(line, 14, 19)));
         const int time = integer(field(line, 45, 46), 0) * 36000 + integer(field(line, 48, 49), 0) * 600

@@ -334,6 +334,17 @@ TEST_F(PilxReader, CancelAndWriteFailureEndWithFalse)
     EXPECT_EQ(yields, 2);
     EXPECT_EQ(writes, 0);
 
+    // A Cancel pressed while the user interface runs at the last line.
+    lines.resize(1000);
+    bool cancel = false;
+    yields = 0;
+    hooks.yield = [&] { ++yields; cancel = true; };
+    hooks.cancelled = [&] { return cancel; };
+    EXPECT_FALSE(read(writeLines("exact.pil", lines), 2, 5, true, hooks));
+    EXPECT_EQ(yields, 1);
+    EXPECT_EQ(writes, 0);
+
+    hooks.yield = nullptr;
     hooks.cancelled = nullptr;
     hooks.writePilx = [&](const QString&, TPIn_Data&) { return false; };
     EXPECT_FALSE(read(file, 2, 5, true, hooks));
@@ -354,6 +365,27 @@ TEST_F(PilxReader, Mode2Version4SetInformationFollowsTheDepth)
     const int expected[] = {1, 1, 2, 2};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(mSlot->mUnits[i]->GetItemValue(411), expected[i]) << i;
+}
+
+TEST_F(PilxReader, Mode1SetInformationRefilledInsideTheRows)
+{
+    SectionReadHooks hooks;
+    hooks.writePilx = [](const QString&, TPIn_Data&) { return true; };
+    // The list holds three entries at the row start and one at the row end.
+    const QStringList head = {"[ATUNYU_DATA_MODE]1", "[INI_START]", "[INI_END]", "[SET_INF_START]",
+                              "0,11", "10,12", "20,13", "[SET_INF_END]", "[GRAPH_START]",
+                              mode1Row(10, 40, 1, 0, 0), mode1Row(20, 41, 2, 0, 0), mode1Row(30, 42, 3, 0, 0)};
+    ASSERT_TRUE(read(writeLines("refill.rap", head + QStringList{"[SET_INF_START]", "0,21", "[SET_INF_END]",
+                                                                   "[GRAPH_END]"}),
+                     1, 0, true, hooks));
+    ASSERT_EQ(mSlot->GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(mSlot->mUnits[i]->GetItemValue(411), 21) << i;
+
+    // Without a row end the sets never reach the record.
+    mSlot = std::make_unique<TPIn_Data>();
+    ASSERT_TRUE(read(writeLines("open.rap", head), 1, 0, true, hooks));
+    EXPECT_EQ(mSlot->GetCount(), 0);
 }
 
 TEST_F(PilxReader, Mode10KeepsCentimetresAndShortHead)

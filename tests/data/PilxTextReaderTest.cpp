@@ -125,6 +125,7 @@ TEST_F(PilxTextReader, FailuresLeaveNoSamples)
 
     // A depth beyond any pile marks a damaged file.
     const QString deep = writeCp932("deep.gdt", {"end", gdtRow("99999", "5", "5", "1", "1", "1")});
+    mRecord.AddUnit(1, 1);
     EXPECT_FALSE(ReadTextFormat(deep, mSettings, mSoil, mRecord, deep));
     EXPECT_EQ(mRecord.GetCount(), 0);
     EXPECT_FALSE(QFile::exists(mData.filePath("deep_P01.pilx")));
