@@ -24,6 +24,7 @@
 #include <QGestureEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <algorithm>
 
@@ -42,6 +43,9 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner)
 {
     setMinimumSize(1180, 720);
     resize(1164, 693);
+    // Where the window returns to when it is restored from maximized.
+    if (const QScreen* desktop = QGuiApplication::primaryScreen())
+        move(CentredWindowPosition(size(), desktop->availableGeometry()));
 
     mSetupData.COM.clear();
     mSetupData.UpdateChannel = QStringLiteral("0");

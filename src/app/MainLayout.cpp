@@ -1,5 +1,7 @@
 #include "app/MainLayout.h"
 
+#include <algorithm>
+
 QRect ScreenWindowGeometry(const QSize& client, int menuBarWidth)
 {
     return QRect(menuBarWidth, 0, client.width() - menuBarWidth, client.height());
@@ -14,4 +16,11 @@ QPoint ErrorWindowPosition(const QRect& designed, const QSize& client)
     if (top + designed.height() > client.height())
         top = client.height() - designed.height();
     return QPoint(left, top);
+}
+
+QPoint CentredWindowPosition(const QSize& window, const QRect& desktop)
+{
+    const int left = desktop.left() + (desktop.width() - window.width()) / 2;
+    const int top = desktop.top() + (desktop.height() - window.height()) / 2;
+    return QPoint(std::max(left, desktop.left()), std::max(top, desktop.top()));
 }

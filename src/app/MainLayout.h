@@ -7,6 +7,11 @@
 #include <QRect>
 #include <QSize>
 
+// The main window's place before it is maximized: centred on the desktop,
+// but never above or left of it, so that its title bar stays reachable on a
+// desktop smaller than the window.
+QPoint CentredWindowPosition(const QSize& window, const QRect& desktop);
+
 // The area every screen window takes: right of the menu bar, full height.
 QRect ScreenWindowGeometry(const QSize& client, int menuBarWidth);
 

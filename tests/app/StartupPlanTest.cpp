@@ -73,6 +73,24 @@ TEST(MainLayout, ScreensBesideTheMenuBarAndTheErrorWindowInside)
         EXPECT_EQ(ErrorWindowPosition(c.designed, client), c.expected) << c.designed.x() << "," << c.designed.y();
 }
 
+TEST(MainLayout, MainWindowStartsCentredOnTheDesktop)
+{
+    struct Case {
+        QSize window;
+        QRect desktop;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {QSize(1180, 720), QRect(0, 0, 1400, 900), QPoint(110, 90)},
+        // A second screen or a task bar on the left or top shifts the desktop.
+        {QSize(1180, 720), QRect(1920, 40, 1400, 860), QPoint(2030, 110)},
+        // Larger than the desktop: kept at its top-left corner.
+        {QSize(1180, 720), QRect(0, 0, 800, 600), QPoint(0, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CentredWindowPosition(c.window, c.desktop), c.expected) << c.desktop.x() << "," << c.desktop.width();
+}
+
 TEST(ComPortProbe, OpensAnExistingTerminalAndRefusesOtherNames)
 {
     int master = -1;
