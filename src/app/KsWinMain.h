@@ -73,7 +73,8 @@ public:
     struct TGraphExitHooks {
         std::function<void()> SuppressEndPopup; // no end-of-acquisition popup at the next end of pile
         // Saves the current record as the end of a pile saves it and marks it
-        // saved; false, leaving it unsaved, when it could not be written.
+        // saved; false, leaving it unsaved, when it could not be written. A
+        // record already saved (between piles) is not written again.
         std::function<bool()> SaveRecordAsEndOfPile;
     };
     TGraphExitHooks mGraphExitHooks;
