@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "settings/NVOXSetup.h"
+#include "settings/SetupKeys.h"
 
 #include <algorithm>
 #include <array>
@@ -18,10 +19,7 @@ const QString kPipePileName = QStringLiteral("Steel Pipe Pile");
 const QString kPipePileText = QStringLiteral("0,0,0,0,0,0,0,0");
 
 // Members kept in hundredths and written as decimals.
-struct ScaledKey {
-    const char* key;
-    int TNVOXSetup::*member;
-};
+using ScaledKey = SetupKey<int>;
 constexpr std::array<ScaledKey, 4> kScaled{{
     {"UpperLimits", &TNVOXSetup::UpperLimits},
     {"LowerLimits", &TNVOXSetup::LowerLimits},
@@ -30,20 +28,14 @@ constexpr std::array<ScaledKey, 4> kScaled{{
 }};
 constexpr int kScale = 100;
 
-struct IntKey {
-    const char* key;
-    int TNVOXSetup::*member;
-};
+using IntKey = SetupKey<int>;
 constexpr std::array<IntKey, 3> kInts{{
     {"Gammat", &TNVOXSetup::Gammat},
     {"Gammasat", &TNVOXSetup::Gammasat},
     {"Pa", &TNVOXSetup::Pa},
 }};
 
-struct FloatKey {
-    const char* key;
-    double TNVOXSetup::*member;
-};
+using FloatKey = SetupKey<double>;
 constexpr std::array<FloatKey, 8> kFloats{{
     {"A", &TNVOXSetup::A},
     {"y", &TNVOXSetup::y},

@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "settings/NVOXSetup.h"
+#include "settings/SetupKeys.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -13,28 +14,12 @@
 
 namespace {
 
-using IntMember = int TNVOXSetup::*;
-using BoolMember = bool TNVOXSetup::*;
-using TextMember = QString TNVOXSetup::*;
-using HistoryMember = QStringList TNVOXSetup::*;
 using IdListMember = QList<int> TNVOXSetup::*;
 
-struct IntKey {
-    const char* key;
-    IntMember member;
-};
-struct BoolKey {
-    const char* key;
-    BoolMember member;
-};
-struct TextKey {
-    const char* key;
-    TextMember member;
-};
-struct HistoryKey {
-    const char* key;
-    HistoryMember member;
-};
+using IntKey = SetupKey<int>;
+using BoolKey = SetupKey<bool>;
+using TextKey = SetupKey<QString>;
+using HistoryKey = SetupKey<QStringList>;
 
 const QString kDr = QStringLiteral("Dr");
 const QString kSh = QStringLiteral("Sh");
