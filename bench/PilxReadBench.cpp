@@ -1,12 +1,12 @@
 // Reading a 100,000-row .pilx against a bare pass over the same file that
 // only splits lines at commas and parses the numbers. Prints both times and
 // their ratio; the reader should stay within three times the bare pass.
-#include "data/PInData.h"
-#include "data/PilxWriter.h"
-#include "data/SectionReader.h"
-#include "platform/Numbers.h"
-#include "settings/NVOXSetup.h"
-#include "soil/PInHistogram.h"
+#include "core/data/PInData.h"
+#include "core/files/PilxWriter.h"
+#include "core/files/SectionReader.h"
+#include "core/platform/Numbers.h"
+#include "core/settings/NVOXSetup.h"
+#include "core/soil/PInHistogram.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

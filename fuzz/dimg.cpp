@@ -1,6 +1,6 @@
 // Borehole-log (DIMG) text as it arrives in .dps files and columnar sections.
-#include "platform/TextFile.h"
-#include "soil/PInHistogram.h"
+#include "core/platform/TextFile.h"
+#include "core/soil/PInHistogram.h"
 
 #include <QByteArray>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Settings files beside the program, in any encoding a user may leave there.
-#include "platform/IniFile.h"
-#include "platform/TextFile.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/TextFile.h"
 
 #include <QByteArray>
 #include <cstddef>

@@ -1,12 +1,12 @@
 // Press-in data files: format detection, the sectioned reader in every data
 // mode and the old text format reader. The first byte picks the layout.
-#include "data/FormatDetect.h"
-#include "data/PInData.h"
-#include "data/SectionReader.h"
-#include "data/TextFormatReader.h"
-#include "platform/Folders.h"
-#include "settings/NVOXSetup.h"
-#include "soil/PInHistogram.h"
+#include "core/files/FormatDetect.h"
+#include "core/data/PInData.h"
+#include "core/files/SectionReader.h"
+#include "core/files/TextFormatReader.h"
+#include "core/platform/Folders.h"
+#include "core/settings/NVOXSetup.h"
+#include "core/soil/PInHistogram.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Sample rows of the current press-in layout and of the older data modes.
-#include "data/OldRows.h"
-#include "data/PInData.h"
-#include "data/SampleRows.h"
+#include "core/files/OldRows.h"
+#include "core/data/PInData.h"
+#include "core/files/SampleRows.h"
 
 #include <QString>
 #include <cstddef>

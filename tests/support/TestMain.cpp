@@ -1,6 +1,13 @@
-// Common main of every test executable: a QApplication for the widget and
-// event tests, except while CTest only lists the tests.
+// Common main of every test executable. Core tests get a QGuiApplication
+// (fonts, images, the event loop), window tests a QApplication; none is made
+// while CTest only lists the tests.
+#ifdef TALVERO_TEST_WIDGETS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <QtGlobal>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -14,11 +21,11 @@ int main(int argc, char** argv)
             listing = true;
     }
     ::testing::InitGoogleTest(&argc, argv);
-    std::unique_ptr<QApplication> app;
+    std::unique_ptr<TestApplication> app;
     if (!listing) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<TestApplication>(argc, argv);
     }
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,0 @@
-// Keeps talvero_ui a valid library while no window sources exist in a folder.
-namespace talvero::ui_anchor {
-int anchor() { return 0; }
-}

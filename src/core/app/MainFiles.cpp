@@ -1,0 +1,63 @@
+#include "core/app/MainFiles.h"
+
+#include "core/platform/Folders.h"
+#include "core/settings/AppModeFile.h"
+#include "core/settings/NVOXSetup.h"
+#include "core/settings/PPTParamFile.h"
+#include "core/settings/SetupFile.h"
+#include "core/soil/PInHistogram.h"
+
+#include <QFileInfo>
+
+namespace {
+QString beside(const QString& folder, const char* name)
+{
+    return PathBeside(folder, QString::fromLatin1(name));
+}
+} // namespace
+
+void LoadSettingsAtStart(TNVOXSetup& setup, const QString& folder)
+{
+    setup.SetDefault(0);
+    QString error;
+    const QString settings = beside(folder, kSetupFileName);
+    if (QFileInfo::exists(settings) && !LoadSetupFile(setup, settings, &error)) {
+        qWarning("%s", qUtf8Printable(error));
+        setup.SetDefault(0);
+    }
+    const QString ppt = beside(folder, kPPTParamFileName);
+    if (QFileInfo::exists(ppt) && !LoadPPTParamFile(setup, ppt, &error))
+        qWarning("%s", qUtf8Printable(error));
+}
+
+void LoadDefaultBoreholeLog(TPIn_Histogram& soil, const QString& folder)
+{
+    const QString path = beside(folder, kDefaultBoreholeLogName);
+    if (!QFileInfo::exists(path))
+        return;
+    QString error;
+    if (!soil.LoadDimgFile(path, &error)) {
+        qWarning("%s", qUtf8Printable(error));
+        soil.Clear(0);
+    }
+}
+
+QList<TClosingFile> SaveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soil, const QString& folder)
+{
+    QList<TClosingFile> files;
+    auto record = [&files](const char* name, bool written, const QString& error) {
+        files.append({QString::fromLatin1(name), written, written ? QString() : error});
+    };
+    QString error;
+    record(kSetupFileName, SaveSetupFile(setup, beside(folder, kSetupFileName), &error), error);
+    const QString ppt = beside(folder, kPPTParamFileName);
+    if (!QFileInfo::exists(ppt)) {
+        error.clear();
+        record(kPPTParamFileName, SavePPTParamFile(setup, ppt, &error), error);
+    }
+    error.clear();
+    record(kDefaultBoreholeLogName, soil.SaveDimgFile(beside(folder, kDefaultBoreholeLogName), &error), error);
+    error.clear();
+    record(kAppModeFileName, SaveAppModeFile(setup, beside(folder, kAppModeFileName), &error), error);
+    return files;
+}

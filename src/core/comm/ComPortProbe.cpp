@@ -1,0 +1,14 @@
+#include "core/comm/ComPortProbe.h"
+
+#include <QSerialPort>
+
+bool ProbeComPort(const QString& portName)
+{
+    if (portName.trimmed().isEmpty())
+        return false;
+    QSerialPort port(portName);
+    if (!port.open(QIODevice::ReadWrite))
+        return false;
+    port.close();
+    return true;
+}

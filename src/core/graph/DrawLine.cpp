@@ -1,0 +1,371 @@
+#include "core/graph/DrawLine.h"
+
+#include "core/data/PInData.h"
+#include "core/data/PInUnit.h"
+#include "core/platform/Numbers.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kItemTime = 300;
+constexpr int kFlagClampSafe = 0;
+constexpr int kFlagChuckSafe = 1;
+constexpr int kFlagChuckUp = 19;
+constexpr int kFlagChuckDown = 20;
+constexpr int kFlagAugerForward = 21;
+constexpr int kFlagChuckForward = 23;
+
+int stepDirection(int depth, int depthBefore)
+{
+    return depth > depthBefore ? 1 : (depth < depthBefore ? -1 : 0);
+}
+
+bool directionPasses(int filter, int step, bool forceLine)
+{
+    if (filter == 0 || (filter > 0 && step == 1) || (filter < 0 && step == -1))
+        return true;
+    // A force reading taken while the chuck stands still is not a press-in value.
+    return !forceLine && step == 0;
+}
+
+// A chuck that has just started to move down or up has not built up its force yet.
+bool chuckJustStarted(const TPIn_Unit& sample, const TPIn_Unit& before)
+{
+    return (before.GetFlag(kFlagChuckDown) == 0 && sample.GetFlag(kFlagChuckDown) == 1)
+        || (before.GetFlag(kFlagChuckUp) == 0 && sample.GetFlag(kFlagChuckUp) == 1);
+}
+
+// Whether a sample counts towards an accumulated-time line; for 704 and 705 the
+// direction test of the sample before it takes part.
+bool elapsedCondition(int itemId, const TPIn_Unit& sample, bool directionBeforeOk)
+{
+    switch (itemId) {
+    case 703:
+        return sample.GetFlag(kFlagClampSafe) == 1 && sample.GetFlag(kFlagChuckSafe) == 1
+            && (sample.GetFlag(kFlagChuckDown) == 1 || sample.GetFlag(kFlagChuckUp) == 1);
+    case 704:
+        return sample.GetFlag(kFlagAugerForward) == 1 && directionBeforeOk;
+    case 705:
+        return sample.GetFlag(kFlagChuckForward) == 1 && directionBeforeOk;
+    default:
+        return false;
+    }
+}
+
+// Calls visit(x) for every depth from `from` to `to` inclusive; a sample at the
+// depth of the one before it still visits that depth once.
+template <typename Visit>
+void walkDepths(int from, int to, Visit visit)
+{
+    const int step = to >= from ? 1 : -1;
+    for (int x = from;; x += step) {
+        visit(x);
+        if (x == to)
+            break;
+    }
+}
+
+// The two working lists of a full build: depths 0, 1, 2 ... and -1, -2, -3 ...
+// in the order they were first reached.
+struct BuildLists {
+    std::vector<TLineData> deep;
+    std::vector<TLineData> shallow;
+    int deepCounter = 0;
+    int shallowCounter = -1;
+
+    // Takes a point for a depth that no sample has reached yet; false when the
+    // depth lies between the counters.
+    bool takeNew(int x, std::uint8_t valid, std::int32_t value)
+    {
+        if (x >= deepCounter) {
+            deep.push_back({valid, x, value});
+            ++deepCounter;
+        } else if (x <= shallowCounter) {
+            shallow.push_back({valid, x, value});
+            --shallowCounter;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Both sides grow one centimetre at a time, so every depth between the
+    // counters has its point at this index.
+    TLineData& existing(int x)
+    {
+        return x >= 0 ? deep[static_cast<std::size_t>(x)] : shallow[static_cast<std::size_t>(-x - 1)];
+    }
+
+    std::vector<TLineData> joined() const
+    {
+        std::vector<TLineData> points;
+        points.reserve(shallow.size() + deep.size());
+        points.insert(points.end(), shallow.rbegin(), shallow.rend());
+        points.insert(points.end(), deep.begin(), deep.end());
+        return points;
+    }
+};
+
+} // namespace
+
+void TDraw_Line::SetSource(int itemId, int specialValue, std::uint8_t specialIsData,
+                           int statusFilter, int directionFilter)
+{
+    mItemId = itemId;
+    mSpecialValue = specialValue;
+    mSpecialIsData = specialIsData;
+    mStatusFilter = statusFilter;
+    mDirectionFilter = directionFilter;
+}
+
+void TDraw_Line::SetStyle(int captionId, int spareStyle, TScaleUnit* unit, std::int32_t colour,
+                          int rangeMultiplier)
+{
+    mCaptionId = captionId;
+    mSpareStyle = spareStyle;
+    mUnit = unit;
+    mColour = colour;
+    mRangeMultiplier = rangeMultiplier;
+}
+
+double TDraw_Line::DisplayFactor(int itemId)
+{
+    return (itemId == 402 || itemId == 403) ? 0.1 : 1.0;
+}
+
+bool TDraw_Line::IsForceLine(int itemId)
+{
+    return itemId == 500 || itemId == 501 || (itemId >= 600 && itemId <= 608) || itemId == 700;
+}
+
+bool TDraw_Line::IsElapsedLine(int itemId)
+{
+    return itemId >= 703 && itemId <= 705;
+}
+
+namespace {
+
+// What one sample contributes to a line, before it is walked over depths.
+struct Reading {
+    std::int32_t value = 0;   // after the force-line zeroing, in stored units
+    std::uint8_t valid = 1;   // valid flag of a new point
+    bool directionOk = true;  // result of the direction test
+};
+
+// The special-value rule, the force-line zeroing and the direction test of one sample.
+Reading readSample(const TDraw_Line& line, std::int32_t value, const TPIn_Unit& sample,
+                   const TPIn_Unit* before, int step, bool forceLine)
+{
+    Reading r;
+    r.directionOk = directionPasses(line.mDirectionFilter, step, forceLine);
+    r.valid = (value == line.mSpecialValue && line.mSpecialIsData == 0) ? 0 : 1;
+    if (r.valid == 1)
+        r.valid = r.directionOk ? 1 : 0;
+    r.value = value;
+    if (forceLine && before != nullptr && chuckJustStarted(sample, *before))
+        r.value = 0;
+    return r;
+}
+
+// A sample reaching a depth that already has a point may fill a gap there or,
+// on a force line, raise the point to the larger force. Returns true when the
+// point changed. `stored` is the value as it would be stored in the point.
+bool updatePoint(const TDraw_Line& line, TLineData& point, const Reading& r, std::int32_t stored,
+                 const TPIn_Unit& sample, bool forceLine)
+{
+    const bool mayUpdate = (line.mSpecialIsData == 0 && r.value != line.mSpecialValue)
+        || (line.mStatusFilter != -1 && sample.GetFlag(line.mStatusFilter) == 1)
+        || (line.mSpecialIsData == 1 && r.directionOk);
+    if (!mayUpdate)
+        return false;
+    const TLineData old = point;
+    if (point.mValid == 0) {
+        point.mValue = stored;
+        point.mValid = r.directionOk ? 1 : 0;
+    } else if (forceLine && stored > point.mValue) {
+        point.mValue = stored;
+    }
+    return !(point == old);
+}
+
+std::int32_t scaledValue(std::int32_t value, double factor)
+{
+    return factor == 1.0 ? value : TruncToInt(value * factor);
+}
+
+} // namespace
+
+void TDraw_Line::Build(const TPIn_Data& record)
+{
+    const bool forceLine = IsForceLine(mItemId);
+    BuildLists lists;
+    int previousDepth = 0;
+    const TPIn_Unit* before = nullptr;
+
+    for (const std::unique_ptr<TPIn_Unit>& unit : record.mUnits) {
+        if (unit == nullptr)
+            continue;
+        const TPIn_Unit* sample = unit.get();
+        const int depth = sample->GetDepth();
+        const int step = stepDirection(depth, previousDepth);
+        const Reading r = readSample(*this, sample->GetItemValue(mItemId), *sample, before, step,
+                                     forceLine);
+        walkDepths(previousDepth, depth, [&](int x) {
+            if (!lists.takeNew(x, r.valid, r.value))
+                updatePoint(*this, lists.existing(x), r, r.value, *sample, forceLine);
+        });
+        previousDepth = depth;
+        before = sample;
+    }
+
+    mPoints = lists.joined();
+    const double factor = DisplayFactor(mItemId);
+    for (TLineData& point : mPoints)
+        point.mValue = scaledValue(point.mValue, factor);
+    mLowerExtent = lists.shallowCounter;
+    mUpperExtent = lists.deepCounter;
+}
+
+void TDraw_Line::BuildElapsed(const TPIn_Data& record)
+{
+    BuildLists lists;
+    int previousDepth = 0;
+    std::int64_t accumulated = 0;
+    std::int64_t previousTime = 0;
+    bool condition = false;
+    // The first sample has no sample before it; its span from depth 0 counts
+    // whenever its own flags say so, as for line 703.
+    bool directionBeforeOk = true;
+
+    for (const std::unique_ptr<TPIn_Unit>& unit : record.mUnits) {
+        if (unit == nullptr)
+            continue;
+        const TPIn_Unit* sample = unit.get();
+        const std::int64_t time = sample->GetItemValue(kItemTime);
+        if (condition)
+            accumulated += time - previousTime;
+        previousTime = time;
+        condition = elapsedCondition(mItemId, *sample, directionBeforeOk);
+
+        const int depth = sample->GetDepth();
+        const int step = stepDirection(depth, previousDepth);
+        const Reading r = readSample(*this, static_cast<std::int32_t>(accumulated), *sample,
+                                     nullptr, step, false);
+        // Depths reached again get no update here.
+        if (condition)
+            walkDepths(previousDepth, depth, [&](int x) { lists.takeNew(x, r.valid, r.value); });
+        previousDepth = depth;
+        directionBeforeOk = r.directionOk;
+    }
+
+    mPoints = lists.joined();
+    mLowerExtent = lists.shallowCounter;
+    mUpperExtent = lists.deepCounter;
+    // The live append goes on from this total; a record that never met the
+    // condition leaves none from an earlier pile behind.
+    mAccumulatedTime = static_cast<std::int32_t>(accumulated);
+}
+
+bool TDraw_Line::Append(const TPIn_Unit& sample, const TPIn_Unit* before)
+{
+    const bool elapsedLine = IsElapsedLine(mItemId);
+    const bool forceLine = IsForceLine(mItemId);
+
+    std::int32_t value;
+    if (elapsedLine) {
+        if (before == nullptr) {
+            mAccumulatedTime = 0;
+        } else if (elapsedCondition(mItemId, *before, mLastDirectionOk == 1)) {
+            const std::int64_t grown = std::int64_t{mAccumulatedTime}
+                + sample.GetItemValue(kItemTime) - before->GetItemValue(kItemTime);
+            mAccumulatedTime = static_cast<std::int32_t>(grown);
+        }
+        value = mAccumulatedTime;
+    } else {
+        value = sample.GetItemValue(mItemId);
+    }
+
+    const int depth = sample.GetDepth();
+    const int previousDepth = before != nullptr ? before->GetDepth() : 0;
+    const int step = stepDirection(depth, previousDepth);
+    const Reading r = readSample(*this, value, sample, before, step, forceLine);
+    mLastDirectionOk = r.directionOk ? 1 : 0;
+
+    const double factor = DisplayFactor(mItemId);
+    const std::int32_t stored = scaledValue(r.value, factor);
+    std::vector<TLineData> deepAdded;
+    std::vector<TLineData> shallowAdded;
+    bool changed = false;
+    walkDepths(previousDepth, depth, [&](int x) {
+        if (x <= mLowerExtent) {
+            shallowAdded.push_back({r.valid, x, stored});
+            --mLowerExtent;
+        } else if (x >= mUpperExtent) {
+            deepAdded.push_back({r.valid, x, stored});
+            ++mUpperExtent;
+        } else if (!elapsedLine) {
+            // The extents only match the points while samples arrive one after
+            // another from a cleared or built line; anything else is left alone.
+            const std::int64_t index = std::int64_t{x} - (std::int64_t{mLowerExtent} + 1);
+            if (index >= 0 && index < static_cast<std::int64_t>(mPoints.size()))
+                changed |= updatePoint(*this, mPoints[static_cast<std::size_t>(index)], r, stored,
+                                       sample, forceLine);
+        }
+    });
+
+    // New deep-side points go to the end and new shallow-side points to the
+    // front, each side on its own: the first walk after a clear can take points
+    // on both sides (the cleared extents meet at depth 0), and the line must
+    // stay ascending for the index look-up above.
+    for (const TLineData& point : deepAdded) {
+        if (mPoints.empty() || mPoints.back().mDepth != point.mDepth)
+            mPoints.push_back(point);
+    }
+    std::vector<TLineData> front;  // in walk order, each one in front of the one before
+    for (const TLineData& point : shallowAdded) {
+        const TLineData* first = !front.empty() ? &front.back()
+                                                : (mPoints.empty() ? nullptr : &mPoints.front());
+        if (first == nullptr || first->mDepth != point.mDepth)
+            front.push_back(point);
+    }
+    mPoints.insert(mPoints.begin(), front.rbegin(), front.rend());
+    return changed || !deepAdded.empty() || !shallowAdded.empty();
+}
+
+void TDraw_Line::Smooth(int window)
+{
+    if (window <= 0 || mPoints.empty())
+        return;
+    // Prefix sums over the valid points give each average in constant time, so
+    // long stretches of invalid points do not make smoothing quadratic.
+    std::vector<std::size_t> validIndex;
+    std::vector<std::int64_t> prefix{0};
+    for (std::size_t i = 0; i < mPoints.size(); ++i) {
+        if (mPoints[i].mValid == 1) {
+            validIndex.push_back(i);
+            prefix.push_back(prefix.back() + mPoints[i].mValue);
+        }
+    }
+    std::size_t first = 0;  // first valid point at or after i
+    for (std::size_t i = 0; i < mPoints.size(); ++i) {
+        while (first < validIndex.size() && validIndex[first] < i)
+            ++first;
+        const std::size_t last = std::min(validIndex.size(), first + static_cast<std::size_t>(window));
+        if (last == first)
+            continue;
+        const std::int64_t count = static_cast<std::int64_t>(last - first);
+        mPoints[i].mValue = static_cast<std::int32_t>((prefix[last] - prefix[first]) / count);
+    }
+}
+
+int TDraw_Line::ValueAt(int depth, int offset, int defaultValue) const
+{
+    if (mPoints.empty())
+        return defaultValue;
+    const std::int64_t index = std::int64_t{depth} + offset - mPoints.front().mDepth;
+    if (index < 0 || index >= static_cast<std::int64_t>(mPoints.size()))
+        return defaultValue;
+    const TLineData& point = mPoints[static_cast<std::size_t>(index)];
+    return point.mValid == 1 ? point.mValue : defaultValue;
+}

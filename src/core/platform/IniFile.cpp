@@ -1,0 +1,248 @@
+#include "core/platform/IniFile.h"
+
+#include "core/platform/Numbers.h"
+#include "core/platform/TextFile.h"
+
+#include <cstdint>
+
+namespace {
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<int> parseHexDigits(QStringView digits)
+{
+    if (digits.isEmpty() || digits.size() > 8)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (QChar c : digits) {
+        const char16_t u = c.unicode();
+        std::uint32_t d;
+        if (u >= u'0' && u <= u'9')
+            d = u - u'0';
+        else if (u >= u'a' && u <= u'f')
+            d = u - u'a' + 10;
+        else if (u >= u'A' && u <= u'F')
+            d = u - u'A' + 10;
+        else
+            return std::nullopt;
+        value = value * 16 + d;
+    }
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+QString trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.sliced(begin, end - begin).toString();
+}
+
+bool IniFile::load(const QString& path, QString* error)
+{
+    mSections.clear();
+    QString text;
+    if (!ReadTextFile(path, TextFallback::Auto, &text, error))
+        return false;
+    parse(text);
+    return true;
+}
+
+void IniFile::parse(const QString& text)
+{
+    mSections.clear();
+    // An index, not a pointer: a new section may move the others.
+    qsizetype current = -1;
+    const QStringList all = SplitLines(text);
+    for (const QString& raw : all) {
+        const QString line = trimBlanks(raw);
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            const Section& s = sectionFor(trimBlanks(QStringView(line).sliced(1, line.size() - 2)));
+            current = &s - mSections.data();
+            continue;
+        }
+        if (current < 0)
+            continue;
+        std::vector<Entry>& entries = mSections[static_cast<std::size_t>(current)].entries;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            entries.push_back({line, QString(), false});
+        else
+            entries.push_back({trimBlanks(QStringView(line).first(eq)),
+                                        trimBlanks(QStringView(line).sliced(eq + 1)), true});
+    }
+}
+
+QStringList IniFile::lines() const
+{
+    QStringList out;
+    for (const Section& s : mSections) {
+        out.append(QLatin1Char('[') + s.name + QLatin1Char(']'));
+        for (const Entry& e : s.entries)
+            out.append(e.isKey ? e.key + QLatin1Char('=') + e.value : e.key);
+        out.append(QString());
+    }
+    return out;
+}
+
+bool IniFile::save(const QString& path, QString* error) const
+{
+    TextWriter writer;
+    const QStringList all = lines();
+    for (const QString& line : all)
+        writer.WriteLine(line);
+    return writer.Save(path, error);
+}
+
+void IniFile::clear()
+{
+    mSections.clear();
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    std::erase_if(mSections, [&](const Section& s) { return sameName(s.name, section); });
+}
+
+bool IniFile::sectionExists(const QString& section) const
+{
+    return findSection(section) != nullptr;
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const
+{
+    return value(section, key).has_value();
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList out;
+    for (const Section& s : mSections)
+        out.append(s.name);
+    return out;
+}
+
+QStringList IniFile::keys(const QString& section) const
+{
+    QStringList out;
+    if (const Section* s = findSection(section)) {
+        for (const Entry& e : s->entries) {
+            if (e.isKey)
+                out.append(e.key);
+        }
+    }
+    return out;
+}
+
+std::optional<QString> IniFile::value(const QString& section, const QString& key) const
+{
+    const Section* s = findSection(section);
+    if (!s)
+        return std::nullopt;
+    const Entry* e = findEntry(*s, key);
+    if (!e)
+        return std::nullopt;
+    return e->value;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& fallback) const
+{
+    return value(section, key).value_or(fallback);
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int fallback) const
+{
+    const auto text = value(section, key);
+    if (!text)
+        return fallback;
+    return parseInteger(*text).value_or(fallback);
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool fallback) const
+{
+    return readInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+double IniFile::readFloat(const QString& section, const QString& key, double fallback) const
+{
+    const auto text = value(section, key);
+    if (!text)
+        return fallback;
+    return ParseDouble(QStringView(*text)).value_or(fallback);
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    Section& s = sectionFor(section);
+    for (Entry& e : s.entries) {
+        if (e.isKey && sameName(e.key, key)) {
+            e.key = key;
+            e.value = value;
+            return;
+        }
+    }
+    s.entries.push_back({key, value, true});
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::writeFloat(const QString& section, const QString& key, double value)
+{
+    writeString(section, key, FormatFloatQ(value));
+}
+
+std::optional<int> IniFile::parseInteger(const QString& text)
+{
+    if (text.size() > 2 && (text.startsWith(QLatin1String("0x")) || text.startsWith(QLatin1String("0X"))))
+        return parseHexDigits(QStringView(text).sliced(2));
+    return ParseInt(QStringView(text));
+}
+
+const IniFile::Section* IniFile::findSection(const QString& name) const
+{
+    for (const Section& s : mSections) {
+        if (sameName(s.name, name))
+            return &s;
+    }
+    return nullptr;
+}
+
+IniFile::Section* IniFile::findSection(const QString& name)
+{
+    return const_cast<Section*>(std::as_const(*this).findSection(name));
+}
+
+IniFile::Section& IniFile::sectionFor(const QString& name)
+{
+    if (Section* s = findSection(name))
+        return *s;
+    mSections.push_back({name, {}});
+    return mSections.back();
+}
+
+const IniFile::Entry* IniFile::findEntry(const Section& section, const QString& key)
+{
+    for (const Entry& e : section.entries) {
+        if (e.isKey && sameName(e.key, key))
+            return &e;
+    }
+    return nullptr;
+}

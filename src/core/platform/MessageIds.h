@@ -1,0 +1,19 @@
+// Ids of the window messages the program's windows post to each other.
+#pragma once
+
+#include "core/platform/MsgEvent.h"
+
+// A modeless message box tells its notify window which button was pressed,
+// and that it was hidden.
+constexpr unsigned WM_KS_MSG_OK = WM_USER + 136;
+constexpr unsigned WM_KS_MSG_CANCEL = WM_USER + 137;
+constexpr unsigned WM_KS_MSG_YES = WM_USER + 138;
+constexpr unsigned WM_KS_MSG_NO = WM_USER + 139;
+constexpr unsigned WM_KS_MSG_CLOSE = WM_USER + 140;
+constexpr unsigned WM_KS_MSG_HIDDEN = WM_USER + 141;
+constexpr unsigned WM_KS_MSG_REF1 = WM_USER + 143;
+constexpr unsigned WM_KS_MSG_REF2 = WM_USER + 144;
+
+// The print previews tell the main window that they opened and closed.
+constexpr unsigned WM_KS_PREVIEW_SHOWN = WM_USER + 345;
+constexpr unsigned WM_KS_PREVIEW_CLOSED = WM_USER + 346;

@@ -1,0 +1,17 @@
+#include "core/platform/SingleInstance.h"
+
+#include <QDir>
+
+SingleInstance::SingleInstance(const QString& name)
+    : mPath(QDir(QDir::tempPath()).filePath(name + QStringLiteral(".lock"))), mLock(mPath)
+{
+    // Staleness only by a dead owner, never by age: the first copy may run for days.
+    mLock.setStaleLockTime(0);
+}
+
+bool SingleInstance::TryAcquire()
+{
+    if (mLock.isLocked())
+        return true;
+    return mLock.tryLock(0);
+}

@@ -1,0 +1,137 @@
+#include "core/platform/TextFile.h"
+
+#include "core/platform/CodePage.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+}
+
+bool DecodeText(const QByteArray& bytes, TextFallback fallback, QString* text)
+{
+    if (bytes.startsWith(kUtf8Bom)) {
+        *text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        return true;
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool le = bytes.startsWith("\xFF\xFE");
+        QStringDecoder decoder(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        *text = decoder.decode(QByteArrayView(bytes).sliced(2));
+        return true;
+    }
+    switch (fallback) {
+    case TextFallback::Utf8:
+        *text = QString::fromUtf8(bytes);
+        return true;
+    case TextFallback::Auto:
+        if (IsValidUtf8(bytes)) {
+            *text = QString::fromUtf8(bytes);
+            return true;
+        }
+        [[fallthrough]];
+    case TextFallback::Cp932: {
+        auto decoded = DecodeCp932(bytes);
+        if (!decoded)
+            return false;
+        *text = std::move(*decoded);
+        return true;
+    }
+    }
+    return false;
+}
+
+bool ReadTextFile(const QString& path, TextFallback fallback, QString* text, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFile::NoError) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (!DecodeText(bytes, fallback, text)) {
+        if (error)
+            *error = QStringLiteral("Cannot decode %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines.append(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+bool SaveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    // Unbuffered, so that a short write (a full disk, a size limit) shows in
+    // the result of write() instead of being lost in the buffer's flush.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot save %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool SaveTextFileUtf8Bom(const QString& path, const QString& text, QString* error)
+{
+    TextWriter writer;
+    const QStringList lines = SplitLines(text);
+    for (const QString& line : lines)
+        writer.WriteLine(line);
+    return writer.Save(path, error);
+}
+
+TextWriter::TextWriter() : mBytes(kUtf8Bom) {}
+
+void TextWriter::WriteLine(const QString& line)
+{
+    mBytes.append(line.toUtf8());
+    mBytes.append("\r\n", 2);
+}
+
+void TextWriter::WriteLine(std::string_view utf8Line)
+{
+    mBytes.append(utf8Line.data(), static_cast<qsizetype>(utf8Line.size()));
+    mBytes.append("\r\n", 2);
+}
+
+bool TextWriter::Save(const QString& path, QString* error) const
+{
+    return SaveBytesAtomic(path, mBytes, error);
+}

@@ -1,0 +1,74 @@
+#include "core/settings/AppModeFile.h"
+
+#include "core/platform/IniFile.h"
+#include "core/settings/NVOXSetup.h"
+
+#include <QFileInfo>
+#include <array>
+
+namespace {
+
+const QString kSection = QStringLiteral("Mode");
+
+struct LanguageCode {
+    int base;
+    const char* code;
+};
+
+constexpr std::array<LanguageCode, 4> kLanguages{{
+    {0, "JP"},
+    {10000, "EN"},
+    {20000, "CH"},
+    {30000, "PT"},
+}};
+
+} // namespace
+
+QString AppModeLanguageCode(int languageBase)
+{
+    for (const LanguageCode& l : kLanguages) {
+        if (l.base == languageBase)
+            return QString::fromLatin1(l.code);
+    }
+    return QStringLiteral("JP");
+}
+
+int AppModeLanguageBase(const QString& code)
+{
+    for (const LanguageCode& l : kLanguages) {
+        if (code == QLatin1String(l.code))
+            return l.base;
+    }
+    return 0;
+}
+
+bool LoadAppModeFile(TNVOXSetup& setup, const QString& path, QString* error)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    IniFile ini;
+    if (!ini.load(path, error))
+        return false;
+    if (ini.valueExists(kSection, "LNG"))
+        setup.LanguageBase = AppModeLanguageBase(ini.readString(kSection, "LNG", "JP"));
+    if (ini.valueExists(kSection, "GPS"))
+        setup.GPS = ini.readBool(kSection, "GPS", false);
+    if (ini.valueExists(kSection, "TCP"))
+        setup.TCP = ini.readBool(kSection, "TCP", false);
+    if (ini.valueExists(kSection, "COM"))
+        setup.COM = ini.readString(kSection, "COM", QString());
+    return true;
+}
+
+bool SaveAppModeFile(const TNVOXSetup& setup, const QString& path, QString* error)
+{
+    IniFile ini;
+    // A file that exists but cannot be read is not replaced: its other keys would be lost.
+    if (QFileInfo::exists(path) && !ini.load(path, error))
+        return false;
+    ini.writeString(kSection, "LNG", AppModeLanguageCode(setup.LanguageBase));
+    ini.writeBool(kSection, "GPS", setup.GPS);
+    ini.writeBool(kSection, "TCP", setup.TCP);
+    ini.writeString(kSection, "COM", setup.COM);
+    return ini.save(path, error);
+}

@@ -1,0 +1,432 @@
+#include "ui/app/KsWinMain.h"
+
+#include "core/platform/Version.h"
+#include "core/platform/Catalogue.h"
+#include "ui/app/KsBtn.h"
+#include "ui/app/KsWinMenuBar.h"
+#include "ui/app/KsWinMsg.h"
+#include "core/app/MainFiles.h"
+#include "core/platform/MessageIds.h"
+#include "core/comm/ComPortProbe.h"
+#include "core/app/ExitPlan.h"
+#include "core/app/MainLayout.h"
+#include "core/app/StartupPlan.h"
+#include "core/app/UiState.h"
+#include "core/platform/Folders.h"
+#include "core/platform/MsgEvent.h"
+#include "core/settings/AppModeFile.h"
+#include "core/soil/PInHistogram.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QGestureEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
+
+namespace {
+// The power event code of a resume from suspend.
+constexpr int kResumeFromSuspend = 7;
+
+QString besideProgram(const char* name)
+{
+    return PathBeside(ProgramFolder(), QString::fromLatin1(name));
+}
+} // namespace
+
+TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner)
+    : QWidget(owner), mArguments(arguments)
+{
+    setMinimumSize(1180, 720);
+    resize(1164, 693);
+    // Where the window returns to when it is restored from maximized.
+    if (const QScreen* desktop = QGuiApplication::primaryScreen())
+        move(CentredWindowPosition(size(), desktop->availableGeometry()));
+
+    mSetupData.COM.clear();
+    mSetupData.UpdateChannel = QStringLiteral("0");
+    const bool firstStart = IsFirstStart(ProgramFolder());
+    QString error;
+    if (!LoadAppModeFile(mSetupData, besideProgram(kAppModeFileName), &error))
+        qWarning("%s", qUtf8Printable(error));
+    mLangBase = mSetupData.LanguageBase;
+    mComName = mSetupData.COM;
+
+    if (firstStart && !mfSelectLanguage()) {
+        mStartAccepted = false;
+        return;
+    }
+
+    mMenuBar = std::make_unique<TKsWin_MenuBar>(this);
+    mMsg = std::make_unique<TKsWin_Msg>(this, false, this);
+    mMsg2 = std::make_unique<TKsWin_Msg>(this, false, this);
+    mWindowsCreated = true;
+
+    mMenuBar->setVisible(true);
+    mMsg->setVisible(false);
+    mMsg2->setVisible(false);
+
+    mMenuBar->mBtns[0]->SetOnClick([this](TKsBtn*) { mfShowConnectMenu(); });
+    mMenuBar->mBtns[1]->SetOnClick([this](TKsBtn*) { mfShowGraphScreen(); });
+    mMenuBar->mBtns[2]->SetOnClick([this](TKsBtn*) { mfShowStatusScreen(); });
+    mMenuBar->mBtns[3]->SetOnClick([this](TKsBtn*) { mfShowMakeGram(); });
+    mMenuBar->mBtns[5]->SetOnClick([this](TKsBtn*) { mfShowPPTAnalyze(); });
+    mMenuBar->mBtns[6]->SetOnClick([this](TKsBtn*) { mfShowDownload(); });
+    mMenuBar->mBtns[7]->SetOnClick([this](TKsBtn*) { mfShowSetup(); });
+    mMenuBar->mBtns[8]->SetOnClick([this](TKsBtn*) { mfNextLanguage(); });
+    mMenuBar->mBtns[10]->SetOnClick([this](TKsBtn*) { mfExit(); });
+
+    mfSetUiState(kUiIdle);
+
+    // Swiping up or down switches between the graph and the machine condition.
+    grabGesture(Qt::SwipeGesture);
+    connect(&mResumeWatcher, &ResumeWatcher::resumed, this, [this] { mfOnPowerBroadcast(kResumeFromSuspend); });
+
+    // Only the Exit command closes the program: the frame offers no close box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint);
+    const QString baseTitle = QApplication::applicationName() + QStringLiteral(" Version ") + mfGetVersion();
+    setWindowTitle(baseTitle + QStringLiteral(" - ( *.pilx )"));
+
+    FormCreate();
+}
+
+TKsWin_Main::~TKsWin_Main()
+{
+    mMenuBar.reset();
+    mPPTAnalyze.reset();
+    mGraph.reset();
+    mStatus.reset();
+    mMakeGram.reset();
+    mDownload.reset();
+    mSetup.reset();
+    mMsg.reset();
+    mMsg2.reset();
+    mErrMsg.reset();
+}
+
+void TKsWin_Main::FormCreate()
+{
+    LoadSettingsAtStart(mSetupData, ProgramFolder());
+
+    mMenuBar->RelayShown = mSetupData.TCP;
+    mMenuBar->mfLayout();
+
+    mLangBase = mSetupData.LanguageBase;
+    mMenuBar->mfSetLanguage(mLangBase);
+    mMsg->mfSetLanguage(mLangBase);
+    mMsg2->mfSetLanguage(mLangBase);
+
+    LoadDefaultBoreholeLog(mSoilColumn, ProgramFolder());
+
+    const TStartupFile start = PlanStartupFile(mArguments, mComName);
+    if (start.Action == TStartupAction::OpenFile && start.AskComPort)
+        mAskComPort = true;
+
+    FormResize();
+}
+
+void TKsWin_Main::FormResize()
+{
+    const QSize client = size();
+    mMenuBar->setGeometry(0, 0, mMenuBar->width(), client.height());
+    mMenuBar->mfLayout();
+    const QRect screen = ScreenWindowGeometry(client, mMenuBar->width());
+    for (QWidget* w : mfScreens()) {
+        if (w)
+            w->setGeometry(screen);
+    }
+    if (mErrMsg)
+        mErrMsg->move(ErrorWindowPosition(mErrMsg->geometry(), client));
+}
+
+void TKsWin_Main::mfOnPowerBroadcast(int eventCode)
+{
+    if (eventCode == kResumeFromSuspend && mWindowsCreated)
+        FormResize();
+}
+
+std::array<QWidget*, 6> TKsWin_Main::mfScreens() const
+{
+    return {mGraph.get(), mStatus.get(), mMakeGram.get(), mPPTAnalyze.get(), mDownload.get(), mSetup.get()};
+}
+
+void TKsWin_Main::mfShowScreen(QWidget* shown)
+{
+    if (shown)
+        shown->setVisible(true);
+    for (QWidget* w : mfScreens()) {
+        if (w && w != shown)
+            w->setVisible(false);
+    }
+}
+
+void TKsWin_Main::mfShowConnectMenu()
+{
+    mMenuBar->mpnDrop->setVisible(true);
+    mMenuBar->mpnDrop->raise();
+}
+
+void TKsWin_Main::mfShowGraphScreen()
+{
+    mfShowScreen(mGraph.get());
+}
+
+void TKsWin_Main::mfShowStatusScreen()
+{
+    mfShowScreen(mStatus.get());
+}
+
+void TKsWin_Main::mfShowMakeGram()
+{
+    mfShowScreen(mMakeGram.get());
+}
+
+void TKsWin_Main::mfShowPPTAnalyze()
+{
+    mfShowScreen(mPPTAnalyze.get());
+}
+
+void TKsWin_Main::mfShowDownload()
+{
+    mfShowScreen(mDownload.get());
+}
+
+void TKsWin_Main::mfShowSetup()
+{
+    if (!mSetup)
+        return;
+    mSetup->setVisible(true);
+    mSetup->raise();
+    if (mErrMsg && mErrMsg->isVisible())
+        mErrMsg->raise();
+}
+
+void TKsWin_Main::acChangeNowSetExecute()
+{
+    if (mStatus && mStatus->isVisible())
+        mfShowStatusScreen();
+}
+
+void TKsWin_Main::acChangeGrpStsExecute()
+{
+    if (mGraph && mGraph->isVisible())
+        mfShowStatusScreen();
+    else
+        mfShowGraphScreen();
+}
+
+void TKsWin_Main::mfNextLanguage()
+{
+    mfSetLanguage(nextLanguageBase(mLangBase));
+}
+
+void TKsWin_Main::mfSetLanguage(int languageBase)
+{
+    mSetupData.LanguageBase = languageBase;
+    mMenuBar->mfSetLanguage(languageBase);
+    mMsg->mfSetLanguage(languageBase);
+    mMsg2->mfSetLanguage(languageBase);
+    mLangBase = languageBase;
+    FormResize();
+}
+
+bool TKsWin_Main::mfSelectLanguage()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(catalogueText(0, 6600));
+    QFont font(QStringLiteral("Tahoma"));
+    setFontHeight(font, -11);
+    dialog.setFont(font);
+
+    auto* icon = new QLabel(&dialog);
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(iconSize, iconSize));
+    icon->setGeometry(10, 14, iconSize, iconSize);
+
+    auto* languages = new QComboBox(&dialog);
+    languages->setGeometry(50, 20, 190, languages->sizeHint().height());
+    for (int base : {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese})
+        languages->addItem(catalogueText(base, 6601));
+    languages->setCurrentIndex(0);
+
+    auto* note = new QLabel(catalogueText(0, 6602), &dialog);
+    note->setGeometry(50, 45, note->sizeHint().width(), note->sizeHint().height());
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    ok->setGeometry(160, 72, 75, 25);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    // 250 wide, unless the note needs more room in this font.
+    dialog.setFixedSize(std::max(250, note->geometry().right() + 10), 110);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    mLangBase = languages->currentIndex() * 10000;
+    mSetupData.LanguageBase = mLangBase;
+    return true;
+}
+
+QString TKsWin_Main::mfGetVersion()
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(TALVERO_VERSION_MAJOR)
+        .arg(TALVERO_VERSION_MINOR)
+        .arg(TALVERO_VERSION_PATCH)
+        .arg(TALVERO_VERSION_TWEAK);
+}
+
+int TKsWin_Main::mfMsgBox(unsigned flags, const QString& secondText, const QString& firstText)
+{
+    return RunMsgBox(this, mLangBase, flags, secondText, firstText);
+}
+
+bool TKsWin_Main::mfProbeComPort(const QString& portName)
+{
+    return ProbeComPort(portName);
+}
+
+void TKsWin_Main::mfSetUiState(int state)
+{
+    if (const std::optional<TUiStateRules> rules = UiStateRules(state)) {
+        const TUiStateRules& r = *rules;
+        if (mGraph) {
+            mGraph->setEnabled(r.GraphEnabled);
+            mGraph->setAcceptDrops(r.GraphAcceptsDrops);
+        }
+        for (QWidget* w : {mStatus.get(), mMakeGram.get()}) {
+            if (w)
+                w->setEnabled(r.StatusAndGramEnabled);
+        }
+        for (QWidget* w : {mDownload.get(), mSetup.get()}) {
+            if (w)
+                w->setEnabled(r.DownloadAndSetupEnabled);
+        }
+        const std::pair<TKsBtn*, bool> buttons[] = {
+            {mBtnStart, r.StartButton},         {mBtnStop, r.StopButton},
+            {mBtnGraphMenu, r.MenuButtons},     {mBtnGramMenu, r.MenuButtons},
+            {mBtnPPTMenu, r.MenuButtons},       {mBtnSetupRegist, r.SetupRegistButton},
+        };
+        for (const auto& [button, enabled] : buttons) {
+            if (button)
+                button->SetEnabled(enabled);
+        }
+        mMenuBar->mBtns[0]->SetEnabled(r.MenuConnectSlot);
+        for (int slot : kMenuScreenSlots)
+            mMenuBar->mBtns[slot]->SetEnabled(r.MenuScreenSlots);
+        mMenuBar->mBtns[10]->SetEnabled(r.MenuExitSlot);
+    }
+    mUiState = state;
+    if (state >= kUiIdle && state <= kUiReceiving)
+        mSavedUiState = state;
+}
+
+void TKsWin_Main::mfOnPreviewShown()
+{
+    mfSetUiState(kUiPreview);
+}
+
+void TKsWin_Main::mfOnPreviewClosed()
+{
+    mfSetUiState(mSavedUiState);
+}
+
+bool TKsWin_Main::mfAcquiring() const
+{
+    const bool startEnabled = mBtnStart && mBtnStart->IsEnabled();
+    const bool stopEnabled = mBtnStop && mBtnStop->IsEnabled();
+    return !startEnabled && stopEnabled;
+}
+
+void TKsWin_Main::mfExit()
+{
+    const TExitFlags flags{mfAcquiring(), mReceiving, mPausing, mStopping, mDataReceived};
+    TExitPlan plan = PlanExit(flags);
+    if (plan.Ask) {
+        constexpr unsigned kQuestionYesNo = KS_MSG_QUEST | KS_MSG_YES | KS_MSG_NO; // 2060
+        const int result = mfMsgBox(kQuestionYesNo, catalogueText(mLangBase, 684), QString());
+        const TExitAnswer answer = result == KS_RESULT_YES  ? TExitAnswer::Yes
+                                   : result == KS_RESULT_NO ? TExitAnswer::No
+                                                            : TExitAnswer::Other;
+        plan = PlanExit(flags, answer);
+    }
+    if (plan.SuppressEndPopup && mGraphExitHooks.SuppressEndPopup)
+        mGraphExitHooks.SuppressEndPopup();
+    if (plan.StopAcquisition && mBtnStop)
+        mBtnStop->Click();
+    if (plan.SaveRecord && mGraphExitHooks.SaveRecordAsEndOfPile)
+        mGraphExitHooks.SaveRecordAsEndOfPile();
+    if (!plan.Close)
+        return;
+    mCloseAllowed = true;
+    close();
+}
+
+bool TKsWin_Main::FormCloseQuery()
+{
+    if (!mCloseAllowed)
+        return false;
+    mCloseAllowed = false;
+    return true;
+}
+
+void TKsWin_Main::FormClose()
+{
+    for (const TClosingFile& file : SaveFilesAtClose(mSetupData, mSoilColumn, ProgramFolder())) {
+        if (!file.Written)
+            qWarning("%s: %s", qUtf8Printable(file.Name), qUtf8Printable(file.Error));
+    }
+}
+
+void TKsWin_Main::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TKsWin_Main::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (mWindowsCreated)
+        FormResize();
+}
+
+void TKsWin_Main::customEvent(QEvent* event)
+{
+    const TMsgEvent* msg = AsMsgEvent(event);
+    if (!msg) {
+        QWidget::customEvent(event);
+        return;
+    }
+    switch (msg->Id()) {
+    case WM_KS_PREVIEW_SHOWN:
+        mfOnPreviewShown();
+        break;
+    case WM_KS_PREVIEW_CLOSED:
+        mfOnPreviewClosed();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TKsWin_Main::event(QEvent* event)
+{
+    if (event->type() == QEvent::Gesture) {
+        auto* swipe = static_cast<QSwipeGesture*>(static_cast<QGestureEvent*>(event)->gesture(Qt::SwipeGesture));
+        if (swipe && swipe->state() == Qt::GestureFinished
+            && swipe->verticalDirection() != QSwipeGesture::NoDirection) {
+            acChangeGrpStsExecute();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}

@@ -1,0 +1,134 @@
+// The main window: creates and owns the long-lived windows and the shared
+// settings record, loads the settings at start and writes them at close, lays
+// out the menu bar and the screens, switches screens, languages and the
+// user-interface states, and closes only through the Exit command.
+#pragma once
+
+#include "core/platform/ResumeWatcher.h"
+#include "core/settings/NVOXSetup.h"
+#include "core/soil/PInHistogram.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class TKsBtn;
+class TKsWin_MenuBar;
+class TKsWin_Msg;
+
+class TKsWin_Main : public QWidget {
+    Q_OBJECT
+public:
+    // arguments: the command line without the program name.
+    explicit TKsWin_Main(const QStringList& arguments, QWidget* owner = nullptr);
+    ~TKsWin_Main() override;
+
+    // False when the first-start language dialog was closed without OK: the
+    // program then ends without showing the window.
+    bool startAccepted() const { return mStartAccepted; }
+
+    void FormCreate();
+    void FormResize();
+    void mfOnPowerBroadcast(int eventCode);
+
+    // Menu commands.
+    void mfShowConnectMenu();
+    void mfShowGraphScreen();
+    void mfShowStatusScreen();
+    void mfShowMakeGram();
+    void mfShowPPTAnalyze();
+    void mfShowDownload();
+    void mfShowSetup();
+    void mfNextLanguage();
+    void mfExit();
+
+    void mfSetUiState(int state);
+    void mfSetLanguage(int languageBase);
+    // The first-start language dialog; false when it was closed without OK.
+    bool mfSelectLanguage();
+    static QString mfGetVersion();
+    // The main window's modal box: flag word and texts as the message box takes them.
+    int mfMsgBox(unsigned flags, const QString& secondText, const QString& firstText);
+    static bool mfProbeComPort(const QString& portName);
+
+    void mfOnPreviewShown();
+    void mfOnPreviewClosed();
+
+    void acChangeNowSetExecute();
+    void acChangeGrpStsExecute();
+
+    TKsWin_MenuBar* menuBar() const { return mMenuBar.get(); }
+    TKsWin_Msg* statusBox() const { return mMsg.get(); }
+    TKsWin_Msg* secondBox() const { return mMsg2.get(); }
+    int languageBase() const { return mLangBase; }
+    int uiState() const { return mUiState; }
+    bool askComPort() const { return mAskComPort; }
+    const TNVOXSetup& setupData() const { return mSetupData; }
+
+    // What Exit needs of the graph window's current pile. The graph window
+    // installs these when it is created; while they are empty there is no
+    // pile to stop or save.
+    struct TGraphExitHooks {
+        std::function<void()> SuppressEndPopup; // no end-of-acquisition popup at the next end of pile
+        // Saves the current record as the end of a pile saves it and marks it
+        // saved; false, leaving it unsaved, when it could not be written. A
+        // record already saved (between piles) is not written again.
+        std::function<bool()> SaveRecordAsEndOfPile;
+    };
+    TGraphExitHooks mGraphExitHooks;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void customEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    bool FormCloseQuery();
+    void FormClose();
+    void mfShowScreen(QWidget* shown);
+    bool mfAcquiring() const;
+    std::array<QWidget*, 6> mfScreens() const;
+
+    std::unique_ptr<TKsWin_MenuBar> mMenuBar;
+    // Screen windows and the error-text window built by later work: each slot
+    // stays empty until its window exists, and every step skips an empty slot.
+    std::unique_ptr<QWidget> mGraph;      // graph window
+    std::unique_ptr<QWidget> mStatus;     // machine status panel
+    std::unique_ptr<QWidget> mMakeGram;   // borehole-log editor
+    std::unique_ptr<QWidget> mPPTAnalyze; // estimated-ground-condition window
+    std::unique_ptr<QWidget> mDownload;   // manuals window
+    std::unique_ptr<QWidget> mSetup;      // settings window
+    std::unique_ptr<TKsWin_Msg> mMsg;     // status box of the connection steps
+    std::unique_ptr<QWidget> mErrMsg;     // error-text window
+    std::unique_ptr<TKsWin_Msg> mMsg2;    // second modeless box, kept hidden
+
+    // Buttons of the child windows switched by the user-interface states (not owned).
+    TKsBtn* mBtnStart = nullptr;
+    TKsBtn* mBtnStop = nullptr;
+    TKsBtn* mBtnGraphMenu = nullptr;
+    TKsBtn* mBtnGramMenu = nullptr;
+    TKsBtn* mBtnSetupRegist = nullptr;
+    TKsBtn* mBtnPPTMenu = nullptr;
+
+    int mLangBase = 0;
+    TPIn_Histogram mSoilColumn;
+    TNVOXSetup mSetupData;
+    QString mComName;
+    QStringList mArguments;
+
+    bool mAskComPort = false; // the COM chooser is shown even when the stored port opens
+    // Acquisition flags, kept by the acquisition control; Exit decides on them.
+    bool mReceiving = false;
+    bool mPausing = false;
+    bool mStopping = false;
+    bool mCloseAllowed = false;
+    bool mWindowsCreated = false;
+    bool mDataReceived = false;
+    bool mStartAccepted = true;
+    int mSavedUiState = 0;
+    ResumeWatcher mResumeWatcher;
+    int mUiState = 0;
+};

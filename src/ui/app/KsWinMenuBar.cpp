@@ -1,0 +1,254 @@
+#include "ui/app/KsWinMenuBar.h"
+
+#include "core/platform/Catalogue.h"
+#include "core/platform/Folders.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor kFormColour(240, 240, 240);
+const QColor kDropColour(0, 128, 255);
+const QColor kCaptionGrey(102, 102, 102);
+constexpr int kStartPoints = 24;
+constexpr int kMinPoints = 5;
+
+const char* const kSlotPictures[kMenuSlotCount] = {
+    "MenuBar00_Comm", "MenuBar01_PrsIN", "MenuBar02_Status", "MenuBar03_Gram",
+    "MenuBar10_Lang", "MenuBar06_Analyze", "MenuBar07_Parts", "MenuBar08_Setup",
+    "MenuBar10_Lang", "MenuBar10_Lang", "MenuBar09_Exit",
+};
+const char* const kConnectPicture = "MenuBar00_Comm";
+const char* const kDisconnectPicture = "MenuBar00_Disc";
+
+// Caption ids; 0 leaves the slot empty (the spacers).
+constexpr int kSlotCaptions[kMenuSlotCount] = {5800, 5810, 5820, 5830, 0, 6010, 5870, 5880, 5910, 0, 5890};
+constexpr int kDisconnectCaption = 5801;
+constexpr int kDropCaptions[kMenuDropCount] = {327, 326, 5800};
+constexpr int kSpacerSlots[] = {4, 9};
+
+const LanguageFactors kCaptionHeightScale{1.0, 0.9, 0.7, 0.9};
+
+QString PictureBase(const char* name)
+{
+    return PathBeside(ProgramFolder(), QStringLiteral("bmp/") + QLatin1String(name));
+}
+
+int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+
+// The caption sits in the lower part of the picture; the Japanese captions a
+// little lower than the others.
+double CaptionOffset(int base)
+{
+    const int index = languageIndex(base);
+    return index >= 1 && index <= 3 ? -0.05 : 0.0;
+}
+
+// The caption band starts at topFactor of the button and is 0.4 of its height,
+// but it ends at the button's lower edge: the substituted CJK fonts sit lower
+// in their cell than the fonts the layout was made for, so the part of the band
+// below the button would centre the Japanese captions onto the edge and cut
+// them off there.
+QRect CaptionRect(int buttonHeight, int width, double topFactor)
+{
+    const int top = Trunc(topFactor * buttonHeight);
+    return QRect(0, top, width, std::max(0, std::min(Trunc(0.4 * buttonHeight), buttonHeight - top)));
+}
+
+} // namespace
+
+TMenuBarGeometry MenuBarLayout(int clientHeight, bool relayShown)
+{
+    TMenuBarGeometry g;
+    const double H = clientHeight;
+    g.margin = H * 0.005;
+    g.buttonHeight = (H - 12 * g.margin) / 11;
+    g.buttonWidth = g.buttonHeight * 167 / 102;
+    for (int i = 0; i < kMenuSlotCount; ++i) {
+        g.slotRects[i] = QRect(Trunc(g.margin), Trunc(g.margin + (g.buttonHeight + g.margin) * i),
+                           Trunc(g.buttonWidth), Trunc(g.buttonHeight));
+    }
+    g.clientWidth = Trunc(2 * g.margin + g.buttonWidth);
+    const int t0 = g.slotRects[0].top();
+    const int h0 = g.slotRects[0].height();
+    g.dropHeight = t0 + (t0 + h0) * (relayShown ? 3 : 2);
+    return g;
+}
+
+void FitMenuCaptionFont(QFont& font, const QString& text, double buttonWidth, int buttonHeight, double scale)
+{
+    int points = kStartPoints;
+    font.setPointSize(points);
+    while (QFontMetrics(font).horizontalAdvance(text) > 0.9 * buttonWidth && points > kMinPoints) {
+        --points;
+        font.setPointSize(points);
+    }
+    const int limit = scaledPixels(scale, buttonHeight * static_cast<long double>(0.35));
+    if (QFontMetrics(font).height() > limit)
+        setFontHeight(font, limit);
+}
+
+bool MenuDropKeepsOpen(const QRect& panel, QPoint point)
+{
+    return panel.left() < point.x() && point.x() < panel.left() + panel.width() && panel.top() < point.y() &&
+           point.y() < panel.top() + panel.height();
+}
+
+TKsWin_MenuBar::TKsWin_MenuBar(QWidget* owner) : QWidget(owner)
+{
+    setWindowTitle(QStringLiteral("メニューバー"));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kFormColour);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    QFont formFont(QStringLiteral("Tahoma"));
+    setFontHeight(formFont, -11);
+    setFont(formFont);
+
+    for (int i = 0; i < kMenuSlotCount; ++i)
+        mImageBases[i] = PictureBase(kSlotPictures[i]);
+    mfMakeButtons();
+
+    mpnDrop = new QWidget(this);
+    mpnDrop->setGeometry(0, 0, 50, 50);
+    QPalette dropPalette = mpnDrop->palette();
+    dropPalette.setColor(QPalette::Window, kDropColour);
+    mpnDrop->setPalette(dropPalette);
+    mpnDrop->setAutoFillBackground(true);
+    mpnDrop->installEventFilter(this);
+    for (int i = 0; i < kMenuDropCount; ++i) {
+        mDropBtns[i] = std::make_unique<TKsBtn>(mpnDrop);
+        SetUpButton(*mDropBtns[i], QString::number(i), PictureBase(kConnectPicture));
+        mDropBtns[i]->OnMouseLeave = [this](TKsBtn*) { mfOnDropMouseLeave(); };
+    }
+    mpnDrop->hide();
+}
+
+// The buttons go before the panels they sit in.
+TKsWin_MenuBar::~TKsWin_MenuBar()
+{
+    for (auto& b : mDropBtns)
+        b.reset();
+    for (auto& b : mBtns)
+        b.reset();
+}
+
+void TKsWin_MenuBar::SetUpButton(TKsBtn& btn, const QString& caption, const QString& imageBase)
+{
+    btn.ToggleMode = false;
+    btn.StateColorsOn = true;
+    btn.StateColors = {kCaptionGrey, QColor(Qt::white), kCaptionGrey, kCaptionGrey};
+    btn.SetEnabled(true);
+    btn.SetVisible(true);
+    btn.SetCaption(caption);
+    btn.SetHeight(10);
+    btn.SetWidth(10);
+    btn.SetTop(0);
+    btn.SetLeft(0);
+    QFont font = btn.CaptionFont();
+    font.setBold(true);
+    btn.SetCaptionFont(font);
+    QLabel* label = btn.GetCaptionLabel();
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kCaptionGrey);
+    label->setPalette(palette);
+    label->setAlignment(Qt::AlignCenter);
+    btn.LoadPictures(imageBase);
+}
+
+void TKsWin_MenuBar::mfMakeButtons()
+{
+    for (int i = 0; i < kMenuSlotCount; ++i) {
+        mBtns[i] = std::make_unique<TKsBtn>(this);
+        SetUpButton(*mBtns[i], QString::number(i), mImageBases[i]);
+    }
+    for (int slot : kSpacerSlots)
+        mBtns[slot]->SetVisible(false);
+}
+
+void TKsWin_MenuBar::mfLayout()
+{
+    const TMenuBarGeometry g = MenuBarLayout(height(), RelayShown);
+    const double scale = kCaptionHeightScale.forBase(mLanguageBase);
+    const double offset = CaptionOffset(mLanguageBase);
+    const int captionWidth = Trunc(g.buttonWidth);
+
+    for (int i = 0; i < kMenuSlotCount; ++i) {
+        TKsBtn& btn = *mBtns[i];
+        const QRect& r = g.slotRects[i];
+        btn.SetTop(r.top());
+        btn.SetLeft(r.left());
+        btn.SetHeight(r.height());
+        btn.SetWidth(r.width());
+        btn.GetCaptionLabel()->setGeometry(CaptionRect(btn.Height(), captionWidth, offset + 0.65));
+        btn.SetCaption(btn.Caption());
+        QFont font = btn.CaptionFont();
+        FitMenuCaptionFont(font, btn.Caption(), g.buttonWidth, btn.Height(), scale);
+        btn.SetCaptionFont(font);
+    }
+    for (int i = 0; i < kMenuDropCount; ++i) {
+        TKsBtn& drop = *mDropBtns[i];
+        const TKsBtn& slot = *mBtns[i];
+        drop.SetTop(slot.Top());
+        drop.SetLeft(slot.Left());
+        drop.SetHeight(slot.Height());
+        drop.SetWidth(slot.Width());
+        QLabel* label = drop.GetCaptionLabel();
+        label->setGeometry(CaptionRect(drop.Height(), captionWidth, 0.65));
+        label->setWordWrap(true);
+        QFont font = drop.CaptionFont();
+        FitMenuCaptionFont(font, drop.Caption(), g.buttonWidth, drop.Height(), scale);
+        drop.SetCaptionFont(font);
+    }
+    resize(g.clientWidth, height());
+    mpnDrop->setGeometry(0, 0, width(), g.dropHeight);
+}
+
+void TKsWin_MenuBar::mfSetLanguage(int languageBase)
+{
+    for (int i = 0; i < kMenuSlotCount; ++i) {
+        int id = kSlotCaptions[i];
+        if (i == 0 && mConnectState != 0)
+            id = kDisconnectCaption;
+        mBtns[i]->SetCaption(id == 0 ? QString() : catalogueText(languageBase, id));
+    }
+    for (int i = 0; i < kMenuDropCount; ++i)
+        mDropBtns[i]->SetCaption(catalogueText(languageBase, kDropCaptions[i]));
+    mLanguageBase = languageBase;
+    auto setFamily = [languageBase](TKsBtn& btn) {
+        QFont font = btn.CaptionFont();
+        applyLanguageFont(font, languageBase);
+        btn.SetCaptionFont(font);
+    };
+    for (auto& b : mBtns)
+        setFamily(*b);
+    for (auto& b : mDropBtns)
+        setFamily(*b);
+    mfLayout();
+}
+
+void TKsWin_MenuBar::mfSetConnectState(int state)
+{
+    mImageBases[0] = PictureBase(state == 0 ? kConnectPicture : kDisconnectPicture);
+    mBtns[0]->LoadPictures(mImageBases[0]);
+    mConnectState = state;
+    mfSetLanguage(mLanguageBase);
+}
+
+void TKsWin_MenuBar::mfOnDropMouseLeave()
+{
+    if (!MenuDropKeepsOpen(mpnDrop->geometry(), mapFromGlobal(QCursor::pos())))
+        mpnDrop->hide();
+}
+
+bool TKsWin_MenuBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mpnDrop && event->type() == QEvent::Leave)
+        mfOnDropMouseLeave();
+    return QWidget::eventFilter(watched, event);
+}

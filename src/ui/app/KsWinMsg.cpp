@@ -1,0 +1,311 @@
+#include "ui/app/KsWinMsg.h"
+
+#include "core/platform/Catalogue.h"
+#include "core/platform/MessageIds.h"
+#include "core/platform/Folders.h"
+#include "core/platform/MsgEvent.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHideEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+constexpr int kClientWidth = 571;
+constexpr int kClientHeight = 131;
+constexpr int kButtonPanelHeight = 50;
+constexpr int kBevelHeight = 2;
+constexpr int kButtonTop = 12;
+constexpr int kButtonWidth = 140;
+constexpr int kButtonHeight = 29;
+constexpr int kLeftColumn = 270;
+constexpr int kRightColumn = 420;
+constexpr int kSideBySideShift = 150;
+constexpr int kFontHeight = -13;
+
+struct ButtonInfo {
+    int captionId;
+    int modalResult;
+    unsigned notice;
+    int noticeWParam;
+    int designLeft;
+    const char* glyph; // picture in bmp/, or null
+};
+
+// In flag-bit order.
+constexpr ButtonInfo kButtonInfo[kMsgButtonCount] = {
+    {1400, KS_RESULT_OK, WM_KS_MSG_OK, 1, kLeftColumn, "MsgGlyphOk"},
+    {1401, KS_RESULT_CANCEL, WM_KS_MSG_CANCEL, 0, kRightColumn, "MsgGlyphCancel"},
+    {1402, KS_RESULT_YES, WM_KS_MSG_YES, 0, kLeftColumn, "MsgGlyphYes"},
+    {1403, KS_RESULT_NO, WM_KS_MSG_NO, 0, kRightColumn, "MsgGlyphNo"},
+    {1404, KS_RESULT_CLOSE, WM_KS_MSG_CLOSE, 0, kRightColumn, "MsgGlyphClose"},
+    {1405, KS_RESULT_YES, WM_KS_MSG_REF1, 0, kLeftColumn, nullptr},
+    {1406, KS_RESULT_NO, WM_KS_MSG_REF2, 0, kLeftColumn, nullptr},
+};
+
+// Escape presses the first shown of these, in the order the buttons were made.
+constexpr TKsMsgButton kEscapeButtons[] = {TKsMsgButton::Ok, TKsMsgButton::Yes, TKsMsgButton::Ref1};
+
+const char* const kIconPictures[kMsgIconCount] = {"MsgAlert", "MsgError", "MsgInfo", "MsgQuest"};
+
+TKsWin_Msg::ModalScript& InstalledScript()
+{
+    static TKsWin_Msg::ModalScript script;
+    return script;
+}
+
+QString PicturePath(const char* name)
+{
+    return PathBeside(ProgramFolder(), QStringLiteral("bmp/") + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+} // namespace
+
+TKsMsgLayout MsgBoxLayout(unsigned flags, bool sideBySide)
+{
+    TKsMsgLayout layout;
+    for (int i = 0; i < kMsgButtonCount; ++i) {
+        layout.shown[i] = (flags & (1u << i)) != 0;
+        layout.left[i] = kButtonInfo[i].designLeft;
+        if (layout.shown[i])
+            layout.focus = i;
+    }
+    if (sideBySide && (flags & 0xFF) == (KS_MSG_CANCEL | KS_MSG_YES | KS_MSG_NO)) {
+        layout.left[static_cast<int>(TKsMsgButton::Yes)] -= kSideBySideShift;
+        layout.left[static_cast<int>(TKsMsgButton::No)] -= kSideBySideShift;
+    }
+    for (TKsMsgButton b : kEscapeButtons) {
+        if (layout.shown[static_cast<int>(b)]) {
+            layout.escape = static_cast<int>(b);
+            break;
+        }
+    }
+    for (int i = 0; i < kMsgIconCount; ++i)
+        layout.icons[i] = (flags & (0x100u << i)) != 0;
+    return layout;
+}
+
+int MsgErrorTextId(int resultCode)
+{
+    switch (resultCode) {
+    case 1: return 51;
+    case 2: return 52;
+    case 3: return 57; // bad start or end mark
+    case 4: return 58; // bad length
+    case 5: return 59; // bad checksum
+    case 7: return 53;
+    case 8: return 54;
+    case 9: return 55;
+    case 10: return 246;
+    case 11: return 248;
+    case 12: return 56;
+    default: return 50;
+    }
+}
+
+TKsWin_Msg::TKsWin_Msg(QWidget* owner, bool modal, QObject* notify)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      mNotify(notify), mModal(modal)
+{
+    setWindowTitle(QApplication::applicationName());
+    setFixedSize(kClientWidth, kClientHeight);
+    QFont font(QStringLiteral("メイリオ"));
+    setFontHeight(font, kFontHeight);
+    setFont(font);
+
+    mPnlMsg = new QWidget(this);
+    mPnlMsg->setAutoFillBackground(true);
+    mImgAlert = new QLabel(mPnlMsg);
+    mImgErr = new QLabel(mPnlMsg);
+    mImgInfo = new QLabel(mPnlMsg);
+    mImgQuest = new QLabel(mPnlMsg);
+    mIcons = {mImgAlert, mImgErr, mImgInfo, mImgQuest};
+    for (int i = 0; i < kMsgIconCount; ++i) {
+        mIcons[i]->setGeometry(16, mIcons[i] == mImgErr ? 15 : 16, 48, 48);
+        mIcons[i]->setScaledContents(true);
+        mIcons[i]->setPixmap(QPixmap(PicturePath(kIconPictures[i])));
+        mIcons[i]->hide();
+    }
+    mLbl1 = new QLabel(mPnlMsg);
+    mLbl1->setGeometry(70, 16, 484, 59);
+    mLbl1->setWordWrap(true);
+    mLbl1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    mLbl2 = new QLabel(mPnlMsg);
+    mLbl2->move(76, 43);
+    mLbl2->setWordWrap(true);
+    mLbl2->hide();
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+
+    mPnlBtn = new QWidget(this);
+    mPnlBtn->setAutoFillBackground(true);
+    // Made in this order, so Tab walks them in it.
+    mBtnNo = new QPushButton(mPnlBtn);
+    mBtnCancel = new QPushButton(mPnlBtn);
+    mBtnClose = new QPushButton(mPnlBtn);
+    mBtnOk = new QPushButton(mPnlBtn);
+    mBtnYes = new QPushButton(mPnlBtn);
+    mBtnRef2 = new QPushButton(mPnlBtn);
+    mBtnRef1 = new QPushButton(mPnlBtn);
+    mButtons = {mBtnOk, mBtnCancel, mBtnYes, mBtnNo, mBtnClose, mBtnRef1, mBtnRef2};
+    for (int i = 0; i < kMsgButtonCount; ++i) {
+        QPushButton* b = mButtons[i];
+        b->setGeometry(kButtonInfo[i].designLeft, kButtonTop, kButtonWidth, kButtonHeight);
+        if (kButtonInfo[i].glyph) {
+            b->setIcon(QIcon(PicturePath(kButtonInfo[i].glyph)));
+            b->setIconSize(QSize(16, 16));
+        }
+        b->setAutoDefault(true);
+        const auto which = static_cast<TKsMsgButton>(i);
+        connect(b, &QPushButton::clicked, this, [this, which] { ButtonPressed(which); });
+    }
+}
+
+TKsWin_Msg::~TKsWin_Msg() = default;
+
+void TKsWin_Msg::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    const int w = width();
+    const int h = height();
+    mPnlBtn->setGeometry(0, h - kButtonPanelHeight, w, kButtonPanelHeight);
+    Bevel1->setGeometry(0, h - kButtonPanelHeight - kBevelHeight, w, kBevelHeight);
+    mPnlMsg->setGeometry(0, 0, w, h - kButtonPanelHeight - kBevelHeight);
+}
+
+void TKsWin_Msg::mfSetLanguage(int languageBase)
+{
+    for (int i = 0; i < kMsgButtonCount; ++i)
+        mButtons[i]->setText(catalogueText(languageBase, kButtonInfo[i].captionId));
+    mLanguageBase = languageBase;
+    for (QWidget* w : std::initializer_list<QWidget*>{mLbl1, mLbl2}) {
+        QFont f = w->font();
+        applyLanguageFont(f, languageBase);
+        w->setFont(f);
+    }
+    for (QPushButton* b : mButtons) {
+        QFont f = b->font();
+        applyLanguageFont(f, languageBase);
+        b->setFont(f);
+    }
+}
+
+void TKsWin_Msg::mfSetFlags(unsigned flags, bool sideBySide)
+{
+    const TKsMsgLayout layout = MsgBoxLayout(flags, sideBySide);
+    for (int i = 0; i < kMsgButtonCount; ++i) {
+        mButtons[i]->setVisible(layout.shown[i]);
+        mButtons[i]->setEnabled(layout.shown[i]);
+        mButtons[i]->move(layout.left[i], kButtonTop);
+    }
+    for (int i = 0; i < kMsgIconCount; ++i)
+        mIcons[i]->setVisible(layout.icons[i]);
+    mFocusButton = layout.focus;
+    mEscapeButton = layout.escape;
+    if (mFocusButton >= 0)
+        mButtons[mFocusButton]->setFocus();
+}
+
+void TKsWin_Msg::mfSetTexts(const QString& first, const QString& second)
+{
+    mLbl1->setText(first + QLatin1Char('\n') + second);
+    mLbl2->setText(second);
+}
+
+QString TKsWin_Msg::mfErrorText(int resultCode) const
+{
+    return catalogueText(mLanguageBase, MsgErrorTextId(resultCode));
+}
+
+TKsWin_Msg::ModalScript TKsWin_Msg::SetModalScript(ModalScript script)
+{
+    ModalScript previous = std::move(InstalledScript());
+    InstalledScript() = std::move(script);
+    return previous;
+}
+
+int TKsWin_Msg::mfShowModal()
+{
+    if (const ModalScript& script = InstalledScript()) {
+        setResult(0);
+        script(*this);
+        return result();
+    }
+    return exec();
+}
+
+void TKsWin_Msg::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Centred on the desktop, not on the owner.
+    if (!e->spontaneous()) {
+        if (const QScreen* s = screen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+    if (mFocusButton >= 0)
+        mButtons[mFocusButton]->setFocus();
+}
+
+void TKsWin_Msg::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    if (!mModal && !e->spontaneous())
+        PostMessage(mNotify, WM_KS_MSG_HIDDEN, 0, 0);
+}
+
+void TKsWin_Msg::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (mEscapeButton >= 0 && mButtons[mEscapeButton]->isEnabled())
+            mButtons[mEscapeButton]->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+// Closing the window by other means counts as Cancel, as on any dialog.
+void TKsWin_Msg::reject()
+{
+    if (mModal)
+        done(KS_RESULT_CANCEL);
+    else
+        hide();
+}
+
+void TKsWin_Msg::ButtonPressed(TKsMsgButton b)
+{
+    const ButtonInfo& info = kButtonInfo[static_cast<int>(b)];
+    if (mModal) {
+        done(info.modalResult);
+        return;
+    }
+    PostMessage(mNotify, info.notice, info.noticeWParam, 0);
+    // One notice per press: the next show enables the button again.
+    mButtons[static_cast<int>(b)]->setEnabled(false);
+}
+
+void TKsWin_Msg::mBtnOkClick() { ButtonPressed(TKsMsgButton::Ok); }
+void TKsWin_Msg::mBtnCancelClick() { ButtonPressed(TKsMsgButton::Cancel); }
+void TKsWin_Msg::mBtnYesClick() { ButtonPressed(TKsMsgButton::Yes); }
+void TKsWin_Msg::mBtnNoClick() { ButtonPressed(TKsMsgButton::No); }
+void TKsWin_Msg::mBtnCloseClick() { ButtonPressed(TKsMsgButton::Close); }
+void TKsWin_Msg::mBtnRef1Click() { ButtonPressed(TKsMsgButton::Ref1); }
+void TKsWin_Msg::mBtnRef2Click() { ButtonPressed(TKsMsgButton::Ref2); }
+
+int RunMsgBox(QWidget* owner, int languageBase, unsigned flags, const QString& secondText,
+              const QString& firstText)
+{
+    TKsWin_Msg box(owner, true, owner);
+    box.mfSetLanguage(languageBase);
+    box.mfSetFlags(flags, true);
+    box.mfSetTexts(firstText, secondText);
+    return box.mfShowModal();
+}

@@ -1,0 +1,57 @@
+// Entry point: one running copy at a time, then the main window and its
+// message loop.
+#include "core/platform/Catalogue.h"
+#include "ui/app/KsWinMain.h"
+#include "ui/app/KsWinMsgStatus.h"
+#include "core/platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+
+namespace {
+// The system message boxes of the entry point. The text also goes to the
+// error output, and with TALVERO_DIALOGS_ANSWER_AT_ONCE set in the
+// environment the box closes as soon as it is shown, so that scripts and
+// tests can start the program without anyone at the screen.
+void showSystemMessage(QMessageBox::Icon icon, const QString& text)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    QMessageBox box(icon, QStringLiteral("Talvero"), text, QMessageBox::Ok);
+    if (qEnvironmentVariableIsSet("TALVERO_DIALOGS_ANSWER_AT_ONCE"))
+        QTimer::singleShot(0, &box, &QMessageBox::accept);
+    box.exec();
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Talvero"));
+
+    SingleInstance instance;
+    if (!instance.TryAcquire()) {
+        showSystemMessage(QMessageBox::Critical,
+                          QStringLiteral("Cannot run this software. This software is already running."));
+        return -1;
+    }
+
+    registerFontSubstitutions();
+    try {
+        TKsWin_Main window(QApplication::arguments().mid(1));
+        if (!window.startAccepted())
+            return 0;
+        window.showMaximized();
+        // A second application form, as the program always had; the graph
+        // window makes the popups it shows.
+        TKsWin_MsgSta popup(nullptr);
+        app.exec();
+    } catch (const std::exception& e) {
+        showSystemMessage(QMessageBox::Critical, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        showSystemMessage(QMessageBox::Critical, QString());
+    }
+    return 0;
+}

@@ -1,0 +1,89 @@
+#include "core/app/MainLayout.h"
+#include "core/app/StartupPlan.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(StartupPlan, CommandLineDecidesBetweenFileConnectionAndNothing)
+{
+    struct Case {
+        QStringList args;
+        QString comName;
+        TStartupAction action;
+        bool askComPort;
+    };
+    const Case cases[] = {
+        {{}, QString(), TStartupAction::ConnectCom, false},
+        {{}, QStringLiteral("ttyS0"), TStartupAction::ConnectCom, false},
+        {{QStringLiteral("/data/p1.pilx")}, QString(), TStartupAction::OpenFile, true},
+        {{QStringLiteral("/data/p1.PilD")}, QString(), TStartupAction::OpenFile, true},
+        {{QStringLiteral("/data/p1.pild")}, QStringLiteral("ttyS0"), TStartupAction::OpenFile, false},
+        {{QStringLiteral("/data/p1.txt")}, QString(), TStartupAction::Nothing, false},
+        {{QStringLiteral("/data/p1.pilx.bak")}, QString(), TStartupAction::Nothing, false},
+        {{QStringLiteral("/data.pilx/p1")}, QString(), TStartupAction::Nothing, false},
+        // Only the first argument counts.
+        {{QStringLiteral("notes.txt"), QStringLiteral("p1.pilx")}, QString(), TStartupAction::Nothing, false},
+        {{QStringLiteral("p1.pilx"), QStringLiteral("notes.txt")}, QString(), TStartupAction::OpenFile, true},
+    };
+    for (const Case& c : cases) {
+        const TStartupFile plan = PlanStartupFile(c.args, c.comName);
+        const QString label = c.args.join(QLatin1Char(' '));
+        EXPECT_EQ(plan.Action, c.action) << qPrintable(label);
+        EXPECT_EQ(plan.AskComPort, c.askComPort) << qPrintable(label);
+        if (c.action == TStartupAction::OpenFile) {
+            EXPECT_EQ(plan.Path, c.args.first());
+        }
+    }
+}
+
+TEST(StartupPlan, FirstStartIsTheMissingApplicationModeFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(IsFirstStart(dir.path()));
+    QFile f(dir.filePath(QStringLiteral("4150504D4F4445")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(IsFirstStart(dir.path()));
+}
+
+TEST(MainLayout, ScreensBesideTheMenuBarAndTheErrorWindowInside)
+{
+    EXPECT_EQ(ScreenWindowGeometry(QSize(1164, 693), 149), QRect(149, 0, 1015, 693));
+
+    const QSize client(1000, 600);
+    struct Case {
+        QRect designed;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {QRect(10, 20, 300, 200), QPoint(10, 20)},
+        {QRect(-5, -7, 300, 200), QPoint(0, 0)},
+        {QRect(900, 500, 300, 200), QPoint(700, 400)},
+        {QRect(700, 400, 300, 200), QPoint(700, 400)}, // touching the edges stays
+        // Wider than the client: the right edge wins, as the window is placed
+        // from its right edge.
+        {QRect(0, 0, 1200, 200), QPoint(-200, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ErrorWindowPosition(c.designed, client), c.expected) << c.designed.x() << "," << c.designed.y();
+}
+
+TEST(MainLayout, MainWindowStartsCentredOnTheDesktop)
+{
+    struct Case {
+        QSize window;
+        QRect desktop;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {QSize(1180, 720), QRect(0, 0, 1400, 900), QPoint(110, 90)},
+        // A second screen or a task bar on the left or top shifts the desktop.
+        {QSize(1180, 720), QRect(1920, 40, 1400, 860), QPoint(2030, 110)},
+        // Larger than the desktop: kept at its top-left corner.
+        {QSize(1180, 720), QRect(0, 0, 800, 600), QPoint(0, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CentredWindowPosition(c.window, c.desktop), c.expected) << c.desktop.x() << "," << c.desktop.width();
+}

@@ -1,0 +1,23 @@
+// The check that a stored serial port opens now.
+#include "core/comm/ComPortProbe.h"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+TEST(ComPortProbe, OpensAnExistingTerminalAndRefusesOtherNames)
+{
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    ::close(slave);
+    EXPECT_TRUE(ProbeComPort(QString::fromLocal8Bit(name)));
+    // The port is closed again at once: a second probe opens it as well.
+    EXPECT_TRUE(ProbeComPort(QString::fromLocal8Bit(name)));
+    ::close(master);
+
+    EXPECT_FALSE(ProbeComPort(QString()));
+    EXPECT_FALSE(ProbeComPort(QStringLiteral("COM3")));
+    EXPECT_FALSE(ProbeComPort(QStringLiteral("/dev/ttyTalveroMissing")));
+}

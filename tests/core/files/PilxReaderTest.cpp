@@ -1,0 +1,437 @@
+#include "core/files/SectionReader.h"
+
+#include "core/files/FormatDetect.h"
+#include "core/data/PInData.h"
+#include "core/files/PilxWriter.h"
+#include "core/platform/CodePage.h"
+#include "core/platform/Folders.h"
+#include "core/platform/TextFile.h"
+#include "core/settings/NVOXSetup.h"
+#include "core/soil/PInHistogram.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+class PilxReader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mDir.isValid());
+        mSettings.SetDefault(0);
+        mSlot = std::make_unique<TPIn_Data>();
+    }
+
+    QString path(const char* name) const { return mDir.filePath(QString::fromLatin1(name)); }
+
+    QString writeLines(const char* name, const QStringList& lines)
+    {
+        TextWriter out;
+        for (const QString& line : lines)
+            out.WriteLine(line);
+        const QString file = path(name);
+        EXPECT_TRUE(out.Save(file));
+        return file;
+    }
+
+    bool read(const QString& file, int mode, int version, bool writeOut = true,
+              const SectionReadHooks& hooks = {})
+    {
+        return ReadSectionFormat(file, mode, version, mSettings, mSoil, mSlot, file, writeOut, hooks);
+    }
+
+    QTemporaryDir mDir;
+    TNVOXSetup mSettings;
+    TPIn_Histogram mSoil;
+    std::unique_ptr<TPIn_Data> mSlot;
+};
+
+// A mode-1 row: both sets of one depth step, 50 columns.
+QString mode1Row(int depthCm, int inForce, int inTime, int outForce, int outTime)
+{
+    QStringList cols(50, QStringLiteral("0"));
+    cols[0] = QString::number(depthCm);
+    cols[1] = QString::number(inForce);
+    cols[21] = QString::number(inTime);
+    cols[24] = QString::number(outForce);
+    cols[44] = QString::number(outTime);
+    return cols.join(QLatin1Char(','));
+}
+
+// The head of a current file, as the writer makes it, with a marker line.
+QStringList currentHead()
+{
+    QStringList lines = {"[ATUNYU_DATA_MODE]11", "[FILE FORMAT VERSION]0", "[INI_START]"};
+    for (int n = 1; n <= 65; ++n)
+        lines.append(QStringLiteral("INI%1=0").arg(n));
+    lines.append("[INI_END]");
+    return lines;
+}
+
+} // namespace
+
+TEST_F(PilxReader, CurrentFileReadsBackWhatTheWriterWrote)
+{
+    TNVOXSetup s;
+    s.SetDefault(0);
+    s.Title = QStringLiteral("site, north=2");
+    s.Remarks = QStringLiteral("pile_end [GRAPH_START]");
+    s.StartDepth = 29;
+    s.PileLength = 1115;
+    s.YEn = 1500;
+    s.AutoScr = true;
+    s.Average = false;
+    s.SelI = {501, 319};
+    s.ChkC = {600};
+    s.Units[3].mExponent = 2;
+    s.Units_PA[0].mExponent = 3;
+    s.Units_PA[4].mExponent = 9;
+    s.GSoil_Data = {Soil_Data{0, 150, {}, 1, 35.0}, Soil_Data{150, 400, {}, 2, 45.5}};
+    s.HoleOpeAlt = -20;
+
+    TPIn_Data r;
+    r.mPileNum = 7;
+    r.mPilerName = QStringLiteral("ZX_end");
+    r.mPilerNumber = QStringLiteral("[INI_START]9");
+    r.mLatitude = 35.25;
+    r.mStartDateTime = 46003.375;
+    for (int i = 0; i < 3; ++i) {
+        r.AddUnit(100 * (i + 1), 250 * i);
+        TPIn_Unit* u = r.GetLastUnit();
+        u->SetItemValue(500, 40 + i);
+        u->SetFlag(20, 1);
+        u->mCur.mAcqTime = 1700000000 + i;
+        r.ApplyLiveUnit(false);
+    }
+    TPIn_Histogram log;
+    const QString file = path("pile.pilx");
+    ASSERT_TRUE(WritePilx(file, &r, s, &log));
+    const QByteArray written = readAll(file);
+
+    mSettings.Units_PA[4].mExponent = 1;
+    ASSERT_TRUE(read(file, 11, 0));
+    const TPIn_Data& back = *mSlot;
+    EXPECT_EQ(back.mFilePath, file);
+    EXPECT_EQ(back.mPileNum, 7);
+    EXPECT_EQ(back.mPilerName, r.mPilerName);
+    EXPECT_EQ(back.mPilerNumber, r.mPilerNumber);
+    EXPECT_DOUBLE_EQ(back.mLatitude, 35.25);
+    EXPECT_DOUBLE_EQ(back.mStartDateTime, 46003.375);
+    ASSERT_EQ(back.GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(back.GetCsvLine(i), r.GetCsvLine(i));
+
+    EXPECT_EQ(mSettings.Title, s.Title);
+    EXPECT_EQ(mSettings.Remarks, s.Remarks);
+    EXPECT_EQ(mSettings.StartDepth, 29);
+    EXPECT_EQ(back.mStartDepth, 29);
+    EXPECT_EQ(mSettings.PileLength, 1115);
+    EXPECT_EQ(mSettings.YEn, 1500);
+    EXPECT_TRUE(mSettings.AutoScr);
+    EXPECT_FALSE(mSettings.Average);
+    EXPECT_EQ(mSettings.HoleOpeAlt, -20);
+    EXPECT_EQ(mSettings.SelI, (QList<int>{501, 319}));
+    EXPECT_EQ(mSettings.ChkC, (QList<int>{600}));
+    EXPECT_EQ(mSettings.Units[3].mExponent, 2);
+    EXPECT_EQ(mSettings.Units_PA[0].mExponent, 3);
+    EXPECT_EQ(mSettings.Units_PA[4].mExponent, 1); // the last PPT unit is not stored
+    ASSERT_EQ(mSettings.GSoil_Data.size(), 2);
+    EXPECT_EQ(mSettings.GSoil_Data[1].Top, 150);
+    EXPECT_EQ(mSettings.GSoil_Data[1].Bottom, 400);
+    EXPECT_EQ(mSettings.GSoil_Data[1].Kind, 2);
+    EXPECT_DOUBLE_EQ(mSettings.GSoil_Data[1].Value, 45.5);
+
+    // A current file is read in place: not rewritten, nothing written beside it.
+    EXPECT_EQ(readAll(file), written);
+    EXPECT_FALSE(QFile::exists(path("pile_P01.pilx")));
+}
+
+TEST_F(PilxReader, MarkersInsideTextsOfACurrentFileAreNoMarkers)
+{
+    // A file written before line breaks were blanked: a remark broke its
+    // line, and the broken-off part looks like markers.
+    QStringList lines = currentHead();
+    lines.insert(lines.indexOf("INI12=0") + 1, "[GRAPH_START] see below");
+    lines.insert(lines.indexOf("INI13=0"), "note_end");
+    lines += {"[PILER NAME]pile_end", "[GRAPH_START]", "1.0,100", "[GRAPH_END]"};
+    mSettings.YEn = 0;
+    ASSERT_TRUE(read(writeLines("broken.pilx", lines), 11, 0));
+    EXPECT_EQ(mSettings.YEn, 0); // INI15 "0" read, the head was not left early
+    EXPECT_EQ(mSlot->mPilerName, QStringLiteral("pile_end"));
+    ASSERT_EQ(mSlot->GetCount(), 1);
+    EXPECT_EQ(mSlot->mUnits[0]->mDepth, 100);
+
+    // Older layouts keep their rule: "_end" anywhere starts the rows.
+    mSlot = std::make_unique<TPIn_Data>();
+    ASSERT_TRUE(read(writeLines("old.pil", {"[ATUNYU_DATA_MODE]2", "[FILE FORMAT VERSION]6", "[INI_START]",
+                                            "INI1=x", "data_end", "1,15", "2,25"}),
+                     2, 6));
+    ASSERT_EQ(mSlot->GetCount(), 2);
+    EXPECT_EQ(mSlot->mUnits[1]->mDepth, 250);
+}
+
+TEST_F(PilxReader, Mode1PilesAreMergedAndWrittenOutOneByOne)
+{
+    const QStringList pile1 = {
+        "[INI_START]", "INI1=first", "INI2=1.5", "[INI_END]", "[SET_INF_START]", "0,11,12,3",
+        "[SET_INF_END]", "[GRAPH_START]",
+        // press-in at 1 s and 5 s, extraction at 3 s and 7 s
+        mode1Row(10, 40, 1, 50, 3), mode1Row(20, 41, 5, 51, 7),
+        // an extraction sample without a time is dropped
+        mode1Row(30, 42, 9, 52, 0), "[GRAPH_END]"};
+    const QStringList pile2 = {"[INI_START]", "INI2=2", "[INI_END]", "[GRAPH_START]",
+                               mode1Row(5, 60, 2, 0, 4), "[NOW_GRAPH_END]"};
+    QStringList lines = {"[ATUNYU_DATA_MODE]1", "[FILE FORMAT VERSION]0"};
+    lines += pile1;
+    lines += pile2;
+    const QString file = writeLines("two.rap", lines);
+
+    std::vector<std::pair<QString, QStringList>> written;
+    SectionReadHooks hooks;
+    hooks.writePilx = [&](const QString& name, TPIn_Data& record) {
+        QStringList rows;
+        for (int i = 0; i < record.GetCount(); ++i)
+            rows.append(record.GetCsvLine(i));
+        written.emplace_back(name, rows);
+        EXPECT_EQ(record.mFilePath, name);
+        EXPECT_EQ(mSettings.StartDepth, record.mStartDepth);
+        return true;
+    };
+    ASSERT_TRUE(read(file, 1, 0, true, hooks));
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].first, path("two_P01.pilx"));
+    EXPECT_EQ(written[1].first, path("two_P02.pilx"));
+    EXPECT_EQ(mSlot->mFilePath, path("two_P02.pilx"));
+    EXPECT_EQ(mSlot->mStartDepth, 200);
+
+    // Pile 1 by time, each phase resuming with a copy of its last sample:
+    // in 1 s, out 3 s, in 1 s again (the next one lies deeper), in 5 s, out
+    // 3 s again, out 7 s, in 5 s again, in 9 s.
+    const QStringList& rows = written[0].second;
+    ASSERT_EQ(rows.size(), 8);
+    const char* starts[] = {"1.0,100,40,0", "3.0,100,0,50", "1.0,100,40,0", "5.0,200,41,0",
+                            "3.0,100,0,50", "7.0,200,0,51", "5.0,200,41,0", "9.0,300,42,0"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(rows[i].startsWith(QString::fromLatin1(starts[i]))) << i << " " << rows[i].toStdString();
+    // Setting lines and derived flags reached the samples of the first pile.
+    QStringList first = rows[0].split(QLatin1Char(','));
+    EXPECT_EQ(first[31], "11"); // item 411
+    EXPECT_EQ(first[33], "30"); // item 401, stored in tenths
+    EXPECT_EQ(first[59], "1");  // flag 20 from the press-in force
+}
+
+TEST_F(PilxReader, Mode0PileRunsDownAndBackUp)
+{
+    const QString file = writeLines("old.pil", {QString::fromUtf16(u"初期設定:"), "1:Old pile", "3:0.5",
+                                                "32:2001/02/03", "data_end", "1,10000,0,0,0,0,0,0,0,0,0,10",
+                                                "2,20000,1000,0,0,0,0,0,0,0,0,20",
+                                                "3,30000,2000,0,0,0,0,0,0,0,0,30"});
+    ASSERT_TRUE(read(file, 0, 1));
+    EXPECT_EQ(mSettings.Title, QStringLiteral("Old pile"));
+    EXPECT_EQ(mSettings.StartDepth, 50);
+    const auto& units = mSlot->mUnits;
+    ASSERT_EQ(units.size(), 6u);
+    const int depths[] = {10, 20, 30, 30, 20, 10};
+    const int in[] = {10, 20, 30, 0, 0, 0};
+    const int out[] = {0, 0, 0, 2, 1, 0};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(units[i]->mDepth, depths[i]) << i;
+        EXPECT_EQ(units[i]->GetItemValue(500), in[i]) << i;
+        EXPECT_EQ(units[i]->GetItemValue(501), out[i]) << i;
+    }
+    // Written beside the source and readable as a current file.
+    const QString out1 = path("old_P01.pilx");
+    EXPECT_EQ(mSlot->mFilePath, out1);
+    ASSERT_TRUE(QFile::exists(out1));
+    auto again = std::make_unique<TPIn_Data>();
+    TNVOXSetup s;
+    s.SetDefault(0);
+    ASSERT_TRUE(ReadSectionFormat(out1, 11, 0, s, mSoil, again, out1, true));
+    EXPECT_EQ(again->GetCount(), 6);
+    EXPECT_EQ(s.Title, QStringLiteral("Old pile"));
+}
+
+TEST_F(PilxReader, UnitLines)
+{
+    QStringList lines = currentHead();
+    lines += {"[SET_UNIT_START]", "1,2,3,4,5,6,7,8,9", "[SET_UNIT_END]", "[SET_PPTUNIT_START]",
+              "-2,-3,-4,-5,-6", "[SET_PPTUNIT_END]", "[GSOIL_DATA_START]", "[GSOIL_DATA_END]"};
+    const QString file = writeLines("units.pilx", lines);
+    ASSERT_TRUE(read(file, 11, 0));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(mSettings.Units[i].mExponent, i + 1);
+    EXPECT_EQ(mSettings.Units_PA[3].mExponent, -5);
+    EXPECT_EQ(mSettings.Units_PA[4].mExponent, 0); // a fifth value is not read
+
+    TNVOXSetup before;
+    before.SetDefault(0);
+    mSettings.SetDefault(0);
+    ASSERT_TRUE(read(file, 11, 0, false));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(mSettings.Units[i].mExponent, before.Units[i].mExponent);
+
+    lines[lines.indexOf("1,2,3,4,5,6,7,8,9")] = "1,2,x,4";
+    EXPECT_FALSE(read(writeLines("bad.pilx", lines), 11, 0));
+}
+
+TEST_F(PilxReader, EndStateDecidesTheResult)
+{
+    struct Case {
+        QStringList tail;
+        bool ok;
+        int rows = 0;
+    };
+    const Case cases[] = {
+        {{"[SET_UNIT_START]", "-1,0,-1,1,0,0,-1,0,0", "[SET_UNIT_END]"}, false},
+        {{"[SET_PPTUNIT_START]"}, false},
+        {{"[GSOIL_DATA_START]", "0,100,1,25"}, false},
+        {{"[GSOIL_DATA_START]", "0,100,1,25", "[GSOIL_DATA_END]"}, true},
+        {{"[GRAPH_START]", "1.0,10", "", "2.0,20"}, true, 2},
+        {{"[COLUMNAR START]", "//DIMG FILE VER0.0"}, true},
+        {{"[GRAPH_START]", "1.0,10", "1.0,zz"}, false, 1},
+        // A depth beyond any pile is a damaged row, not a line of a billion points.
+        {{"[GRAPH_START]", "1.0,10", "2.0,1000000"}, true, 2},
+        {{"[GRAPH_START]", "1.0,10", "2.0,1000001"}, false, 1},
+        {{"[GRAPH_START]", "1.0,10", "2.0,-2000000000"}, false, 1},
+        {{"[GSOIL_DATA_START]", "0,100", "[GSOIL_DATA_END]"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail.join(" | ").toStdString());
+        mSlot = std::make_unique<TPIn_Data>();
+        EXPECT_EQ(read(writeLines("cut.pilx", currentHead() + c.tail), 11, 0), c.ok);
+        EXPECT_EQ(mSlot->GetCount(), c.rows);
+    }
+
+    EXPECT_FALSE(read(writeLines("nomarker.pilx", {"hello", "world"}), 11, 0));
+    EXPECT_FALSE(read(path("missing.pilx"), 11, 0));
+}
+
+TEST_F(PilxReader, CancelAndWriteFailureEndWithFalse)
+{
+    QStringList lines = {"[ATUNYU_DATA_MODE]2", "[FILE FORMAT VERSION]5", "[INI_START]", "[INI_END]",
+                         "[GRAPH_START]"};
+    for (int i = 0; i < 2500; ++i)
+        lines.append(QStringLiteral("%1,%2").arg(i).arg(i));
+    lines.append("[GRAPH_END]");
+    const QString file = writeLines("long.pil", lines);
+
+    int yields = 0;
+    int writes = 0;
+    SectionReadHooks hooks;
+    hooks.yield = [&] { ++yields; };
+    hooks.cancelled = [&] { return yields >= 2; };
+    hooks.writePilx = [&](const QString&, TPIn_Data&) { ++writes; return true; };
+    EXPECT_FALSE(read(file, 2, 5, true, hooks));
+    EXPECT_EQ(yields, 2);
+    EXPECT_EQ(writes, 0);
+
+    // A Cancel pressed while the user interface runs at the last line.
+    lines.resize(1000);
+    bool cancel = false;
+    yields = 0;
+    hooks.yield = [&] { ++yields; cancel = true; };
+    hooks.cancelled = [&] { return cancel; };
+    EXPECT_FALSE(read(writeLines("exact.pil", lines), 2, 5, true, hooks));
+    EXPECT_EQ(yields, 1);
+    EXPECT_EQ(writes, 0);
+
+    hooks.yield = nullptr;
+    hooks.cancelled = nullptr;
+    hooks.writePilx = [&](const QString&, TPIn_Data&) { return false; };
+    EXPECT_FALSE(read(file, 2, 5, true, hooks));
+    EXPECT_EQ(mSlot->GetCount(), 2500);
+}
+
+TEST_F(PilxReader, Mode2Version4SetInformationFollowsTheDepth)
+{
+    const QString file = writeLines("v4.pil", {"[ATUNYU_DATA_MODE]2", "[FILE FORMAT VERSION]4", "[INI_START]",
+                                               "[INI_END]", "[SET_INF_START]", "0,1", "", "5,2", "[SET_INF_END]",
+                                               "[GRAPH_START]", "1,0", "2,30", "3,50", "4,90", "[GRAPH_END]"});
+    SectionReadHooks hooks;
+    hooks.writePilx = [](const QString&, TPIn_Data&) { return true; };
+    ASSERT_TRUE(read(file, 2, 4, true, hooks));
+    ASSERT_EQ(mSlot->GetCount(), 4);
+    // The empty setting line adds no entry; a sample takes the next entry
+    // once its graph depth reaches that entry's stored depth (5 x 10).
+    const int expected[] = {1, 1, 2, 2};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(mSlot->mUnits[i]->GetItemValue(411), expected[i]) << i;
+}
+
+TEST_F(PilxReader, Mode1SetInformationRefilledInsideTheRows)
+{
+    SectionReadHooks hooks;
+    hooks.writePilx = [](const QString&, TPIn_Data&) { return true; };
+    // The list holds three entries at the row start and one at the row end.
+    const QStringList head = {"[ATUNYU_DATA_MODE]1", "[INI_START]", "[INI_END]", "[SET_INF_START]",
+                              "0,11", "10,12", "20,13", "[SET_INF_END]", "[GRAPH_START]",
+                              mode1Row(10, 40, 1, 0, 0), mode1Row(20, 41, 2, 0, 0), mode1Row(30, 42, 3, 0, 0)};
+    ASSERT_TRUE(read(writeLines("refill.rap", head + QStringList{"[SET_INF_START]", "0,21", "[SET_INF_END]",
+                                                                   "[GRAPH_END]"}),
+                     1, 0, true, hooks));
+    ASSERT_EQ(mSlot->GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(mSlot->mUnits[i]->GetItemValue(411), 21) << i;
+
+    // Without a row end the sets never reach the record.
+    mSlot = std::make_unique<TPIn_Data>();
+    ASSERT_TRUE(read(writeLines("open.rap", head), 1, 0, true, hooks));
+    EXPECT_EQ(mSlot->GetCount(), 0);
+}
+
+TEST_F(PilxReader, Mode10KeepsCentimetresAndShortHead)
+{
+    const QString file = writeLines("m10.pil", {"[ATUNYU_DATA_MODE]10", "[FILE FORMAT VERSION]0", "[INI_START]",
+                                                "INI26=12", "INI37=5", "[INI_END]", "[GRAPH_START]", "1.5,12",
+                                                "[GRAPH_END]"});
+    mSettings.PileWeight = 1;
+    ASSERT_TRUE(read(file, 10, 0));
+    EXPECT_EQ(mSlot->mLastDepth, 120);
+    EXPECT_EQ(mSettings.PileWeight, 1);
+    ASSERT_EQ(mSlot->GetCount(), 1);
+    EXPECT_EQ(mSlot->mUnits[0]->mDepth, 120);
+    EXPECT_EQ(mSlot->mUnits[0]->mTime, 15);
+    EXPECT_EQ(mSlot->mFilePath, file);
+}
+
+TEST(PilxReaderNames, NumberedNames)
+{
+    EXPECT_EQ(NumberedPilxName("/d/A.pil", 1), QStringLiteral("/d/A_P01.pilx"));
+    EXPECT_EQ(NumberedPilxName("/d/A.pil", 10), QStringLiteral("/d/A_P10.pilx"));
+    EXPECT_EQ(NumberedPilxName("/site.1/p7.gdt", 1), QStringLiteral("/site.1/p7_P01.pilx"));
+    EXPECT_EQ(NumberedPilxName("/site.1/p7", 2), QStringLiteral("/site.1/p7_P02.pilx"));
+}
+
+TEST_F(PilxReader, Cp932OlderFileIsReadThroughItsCopy)
+{
+    SetProgramFolder(mDir.path());
+    const QString source = path("legacy.pil");
+    {
+        auto bytes = EncodeCp932(QString::fromUtf16(u"[ATUNYU_DATA_MODE]2\r\n[FILE FORMAT VERSION]6\r\n"
+                                                    u"[INI_START]\r\nINI1=試験杭\r\n[INI_END]\r\n"
+                                                    u"[GRAPH_START]\r\n1,10\r\n[GRAPH_END]\r\n"));
+        ASSERT_TRUE(bytes.has_value());
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*bytes);
+    }
+    const PressInFormat format = DetectPressInFormat(source);
+    SetProgramFolder(QString());
+    ASSERT_EQ(format.dataMode, 2);
+    ASSERT_EQ(format.formatVersion, 6);
+    ASSERT_NE(format.fileToRead, source);
+    ASSERT_TRUE(ReadSectionFormat(format.fileToRead, 2, 6, mSettings, mSoil, mSlot, source, true));
+    EXPECT_EQ(mSettings.Title, QString::fromUtf16(u"試験杭"));
+    // Read from the copy, so written out under the source's name.
+    EXPECT_EQ(mSlot->mFilePath, path("legacy_P01.pilx"));
+    EXPECT_TRUE(QFile::exists(path("legacy_P01.pilx")));
+}

@@ -1,0 +1,178 @@
+#include "ui/app/KsWinMenuBar.h"
+
+#include "core/platform/Catalogue.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TEST(KsWinMenuBarLayout, SlotsAtClientHeight1000)
+{
+    const TMenuBarGeometry g = MenuBarLayout(1000, false);
+    EXPECT_DOUBLE_EQ(g.margin, 5.0);
+    EXPECT_NEAR(g.buttonHeight, 85.45, 0.01);
+    EXPECT_NEAR(g.buttonWidth, 139.91, 0.01);
+    const int tops[kMenuSlotCount] = {5, 95, 185, 276, 366, 457, 547, 638, 728, 819, 909};
+    for (int i = 0; i < kMenuSlotCount; ++i)
+        EXPECT_EQ(g.slotRects[i], QRect(5, tops[i], 139, 85)) << "slot " << i;
+    EXPECT_EQ(g.clientWidth, 149);
+    EXPECT_EQ(g.dropHeight, 185) << "two slots: t0 + 2 (t0 + h0)";
+    EXPECT_EQ(MenuBarLayout(1000, true).dropHeight, 275);
+}
+
+TEST(KsWinMenuBarLayout, SmallAndOddHeightsStayInOrder)
+{
+    for (int H : {0, 1, 123, 767, 1080}) {
+        const TMenuBarGeometry g = MenuBarLayout(H, true);
+        for (int i = 1; i < kMenuSlotCount; ++i)
+            EXPECT_GE(g.slotRects[i].top(), g.slotRects[i - 1].top() + g.slotRects[i - 1].height()) << H << " slot " << i;
+        EXPECT_LE(g.slotRects[10].top() + g.slotRects[10].height(), H) << H;
+    }
+}
+
+TEST(KsWinMenuBarLayout, DropDownStaysOpenOnlyStrictlyInside)
+{
+    const QRect panel(0, 0, 149, 185);
+    EXPECT_TRUE(MenuDropKeepsOpen(panel, {1, 1}));
+    EXPECT_TRUE(MenuDropKeepsOpen(panel, {148, 184}));
+    for (QPoint border : {QPoint(0, 10), QPoint(10, 0), QPoint(149, 10), QPoint(10, 185), QPoint(-5, 10)})
+        EXPECT_FALSE(MenuDropKeepsOpen(panel, border)) << border.x() << "," << border.y();
+}
+
+TEST(KsWinMenuBarLayout, CaptionShrinksToFivePointsAndNoFurther)
+{
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setBold(true);
+    FitMenuCaptionFont(font, QString(60, QLatin1Char('W')), 139.9, 85, 0.9);
+    EXPECT_EQ(font.pointSize(), 5);
+
+    // The height limit is the extended-precision product: 1.0 x (20 x 0.35)
+    // truncates to 6, where double arithmetic would round it up to 7 first.
+    QFont tight(QStringLiteral("メイリオ"));
+    FitMenuCaptionFont(tight, QStringLiteral("接続"), 139.9, 20, 1.0);
+    EXPECT_LE(QFontMetrics(tight).height(), 6);
+
+    QFont fits(QStringLiteral("Segoe UI"));
+    FitMenuCaptionFont(fits, QStringLiteral("Setup"), 139.9, 85, 0.9);
+    const QFontMetrics fm(fits);
+    EXPECT_LE(fm.horizontalAdvance("Setup"), 0.9 * 139.9);
+    EXPECT_LE(fm.height(), static_cast<int>(0.9 * 85 * 0.35));
+}
+
+class KsWinMenuBarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main = std::make_unique<QWidget>();
+        bar = new TKsWin_MenuBar(main.get());
+        bar->resize(10, 1000);
+    }
+    std::unique_ptr<QWidget> main;
+    TKsWin_MenuBar* bar = nullptr; // owned by main
+};
+
+TEST_F(KsWinMenuBarTest, LanguageLaysOutTheButtonsAndTheDropDown)
+{
+    bar->mfSetLanguage(kLangEnglish);
+    EXPECT_EQ(bar->width(), 149);
+    EXPECT_EQ(bar->mBtns[3]->Top(), 276);
+    EXPECT_EQ(bar->mBtns[10]->Top(), 909);
+    EXPECT_EQ(bar->mBtns[10]->GetPanel()->geometry(), QRect(5, 909, 139, 85));
+    EXPECT_EQ(bar->mpnDrop->geometry(), QRect(0, 0, 149, 185));
+    EXPECT_FALSE(bar->mpnDrop->isVisibleTo(bar));
+    for (int i = 0; i < kMenuDropCount; ++i)
+        EXPECT_EQ(bar->mDropBtns[i]->GetPanel()->geometry(), bar->mBtns[i]->GetPanel()->geometry());
+
+    // English captions sit 0.05 of the height higher than Japanese ones; a
+    // caption band ends at the button's lower edge.
+    EXPECT_EQ(bar->mBtns[1]->GetCaptionLabel()->geometry(), QRect(0, 51, 139, 34));
+    EXPECT_EQ(bar->mDropBtns[1]->GetCaptionLabel()->geometry(), QRect(0, 55, 139, 30));
+    bar->mfSetLanguage(kLangJapanese);
+    EXPECT_EQ(bar->mBtns[1]->GetCaptionLabel()->geometry(), QRect(0, 55, 139, 30));
+
+    bar->RelayShown = true;
+    bar->mfLayout();
+    EXPECT_EQ(bar->mpnDrop->height(), 275);
+}
+
+TEST_F(KsWinMenuBarTest, CaptionsStayInsideTheirButtons)
+{
+    registerFontSubstitutions();
+    bar->RelayShown = true;
+    for (int height : {400, 700, 1000, 1440}) {
+        bar->resize(10, height);
+        for (int base : {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese}) {
+            bar->mfSetLanguage(base);
+            for (int i = 0; i < kMenuSlotCount + kMenuDropCount; ++i) {
+                const TKsBtn& btn = i < kMenuSlotCount ? *bar->mBtns[i] : *bar->mDropBtns[i - kMenuSlotCount];
+                const QRect caption = btn.GetCaptionLabel()->geometry();
+                EXPECT_LE(caption.bottom(), btn.Height() - 1) << height << " " << base << " button " << i;
+                EXPECT_LE(QFontMetrics(btn.CaptionFont()).height(), caption.height())
+                    << height << " " << base << " button " << i;
+            }
+        }
+    }
+}
+
+TEST_F(KsWinMenuBarTest, CaptionsFontsAndSpacers)
+{
+    bar->mfSetLanguage(kLangEnglish);
+    const char* const captions[kMenuSlotCount] = {
+        "Connect", "Press-in Data", "Machine Condition", "Borehole Log", "", "Estimated Ground Condition",
+        "Manual/Parts List", "Setup", "Language", "", "Exit"};
+    for (int i = 0; i < kMenuSlotCount; ++i) {
+        EXPECT_EQ(bar->mBtns[i]->Caption(), captions[i]) << i;
+        EXPECT_EQ(bar->mBtns[i]->IsVisible(), i != 4 && i != 9) << i;
+        EXPECT_EQ(bar->mBtns[i]->CaptionFont().family(), "Segoe UI") << i;
+        EXPECT_TRUE(bar->mBtns[i]->CaptionFont().bold()) << i;
+    }
+    EXPECT_EQ(bar->mDropBtns[0]->Caption(), "Piler Connection");
+    EXPECT_EQ(bar->mDropBtns[1]->Caption(), "Power Unit Connection");
+    EXPECT_EQ(bar->mDropBtns[2]->Caption(), "Connect");
+    bar->mfSetLanguage(kLangChinese);
+    EXPECT_EQ(bar->mBtns[7]->CaptionFont().family(), "SimSun");
+    EXPECT_EQ(bar->mDropBtns[2]->CaptionFont().family(), "SimSun");
+}
+
+TEST_F(KsWinMenuBarTest, ButtonsCarryTheirPicturesAndPressedCaptionIsWhite)
+{
+    bar->mfSetLanguage(kLangEnglish);
+    TKsBtn& exit = *bar->mBtns[10];
+    ASSERT_NE(exit.CurrentPicture(), nullptr);
+    EXPECT_FALSE(exit.CurrentPicture()->pixmap().isNull());
+    exit.SetState(2);
+    EXPECT_EQ(exit.GetCaptionLabel()->palette().color(QPalette::WindowText), QColor(Qt::white));
+    exit.SetState(4);
+    EXPECT_EQ(exit.GetCaptionLabel()->palette().color(QPalette::WindowText), QColor(102, 102, 102));
+}
+
+TEST_F(KsWinMenuBarTest, ConnectedLookSurvivesALanguageSwitch)
+{
+    bar->mfSetLanguage(kLangEnglish);
+    const QImage connectPicture = bar->mBtns[0]->CurrentPicture()->pixmap().toImage();
+    bar->mfSetConnectState(1);
+    EXPECT_TRUE(bar->ImageBase(0).endsWith("bmp/MenuBar00_Disc"));
+    EXPECT_EQ(bar->mBtns[0]->Caption(), "Disconnect");
+    EXPECT_NE(bar->mBtns[0]->CurrentPicture()->pixmap().toImage(), connectPicture);
+    bar->mfSetLanguage(kLangPortuguese);
+    EXPECT_EQ(bar->mBtns[0]->Caption(), catalogueText(kLangPortuguese, 5801));
+    EXPECT_EQ(bar->mDropBtns[2]->Caption(), catalogueText(kLangPortuguese, 5800));
+    bar->mfSetConnectState(0);
+    EXPECT_EQ(bar->mBtns[0]->Caption(), catalogueText(kLangPortuguese, 5800));
+    EXPECT_TRUE(bar->ImageBase(0).endsWith("bmp/MenuBar00_Comm"));
+}
+
+TEST_F(KsWinMenuBarTest, MainWindowBindsTheSlots)
+{
+    int pressed = -1;
+    bar->mBtns[8]->SetOnClick([&](TKsBtn*) { pressed = 8; });
+    bar->mfSetLanguage(kLangEnglish);
+    bar->mBtns[8]->Click();
+    EXPECT_EQ(pressed, 8);
+}
+
+} // namespace

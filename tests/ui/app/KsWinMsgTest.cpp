@@ -1,0 +1,225 @@
+#include "ui/app/KsWinMsg.h"
+
+#include "core/platform/Catalogue.h"
+#include "core/platform/MessageIds.h"
+#include "core/platform/MsgEvent.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Notice = std::pair<unsigned, qintptr>;
+
+struct Receiver : QObject {
+    std::vector<Notice> notices;
+    void customEvent(QEvent* e) override
+    {
+        if (const TMsgEvent* m = AsMsgEvent(e))
+            notices.emplace_back(m->Id(), m->WParam());
+    }
+    std::vector<Notice> Take()
+    {
+        QCoreApplication::sendPostedEvents(this);
+        return std::exchange(notices, {});
+    }
+};
+
+// Restores "no script" however a test ends.
+struct ScriptedAnswer {
+    explicit ScriptedAnswer(TKsWin_Msg::ModalScript s) { TKsWin_Msg::SetModalScript(std::move(s)); }
+    ~ScriptedAnswer() { TKsWin_Msg::SetModalScript({}); }
+};
+
+constexpr int kHidden = -1;
+using Lefts = std::array<int, kMsgButtonCount>; // OK, Cancel, Yes, No, Close, Ref1, Ref2
+
+struct LayoutCase {
+    unsigned flags;
+    bool sideBySide;
+    Lefts lefts; // kHidden for a hidden button
+    std::array<bool, kMsgIconCount> icons;
+    int focus;
+    int escape;
+};
+
+TEST(KsWinMsgLayout, FlagWordsChooseButtonsPositionsIconsAndKeys)
+{
+    const int H = kHidden;
+    const LayoutCase cases[] = {
+        {0, true, {H, H, H, H, H, H, H}, {false, false, false, false}, -1, -1},
+        {1026, false, {H, 420, H, H, H, H, H}, {false, false, true, false}, 1, -1},
+        {1040, false, {H, H, H, H, 420, H, H}, {false, false, true, false}, 4, -1},
+        {528, false, {H, H, H, H, 420, H, H}, {false, true, false, false}, 4, -1},
+        {272, false, {H, H, H, H, 420, H, H}, {true, false, false, false}, 4, -1},
+        {2060, true, {H, H, 270, 420, H, H, H}, {false, false, false, true}, 3, 2},
+        // Cancel + Yes + No side by side in the modal question box only
+        {0x80E, true, {H, 420, 120, 270, H, H, H}, {false, false, false, true}, 3, 2},
+        {0x80E, false, {H, 420, 270, 420, H, H, H}, {false, false, false, true}, 3, 2},
+        {0x81E, true, {H, 420, 270, 420, 420, H, H}, {false, false, false, true}, 4, 2},
+        {0x7F | 0xF00, false, {270, 420, 270, 420, 420, 270, 270}, {true, true, true, true}, 6, 0},
+        {KS_MSG_REF1 | KS_MSG_REF2, false, {H, H, H, H, H, 270, 270}, {false, false, false, false}, 6, 5},
+    };
+    for (const LayoutCase& c : cases) {
+        const TKsMsgLayout l = MsgBoxLayout(c.flags, c.sideBySide);
+        for (int i = 0; i < kMsgButtonCount; ++i) {
+            EXPECT_EQ(l.shown[i], c.lefts[i] != kHidden) << c.flags << " button " << i;
+            if (c.lefts[i] != kHidden) {
+                EXPECT_EQ(l.left[i], c.lefts[i]) << c.flags << " button " << i;
+            }
+        }
+        EXPECT_EQ(l.icons, c.icons) << c.flags;
+        EXPECT_EQ(l.focus, c.focus) << c.flags;
+        EXPECT_EQ(l.escape, c.escape) << c.flags;
+    }
+}
+
+TEST(KsWinMsgLayout, ErrorTextsForResultCodes)
+{
+    const std::pair<int, int> cases[] = {
+        {0, 50}, {1, 51}, {2, 52}, {3, 57}, {4, 58}, {5, 59}, {6, 50}, {7, 53},
+        {8, 54}, {9, 55}, {10, 246}, {11, 248}, {12, 56}, {13, 50}, {-1, 50},
+    };
+    for (auto [code, id] : cases)
+        EXPECT_EQ(MsgErrorTextId(code), id) << code;
+}
+
+TEST(KsWinMsg, FrameErrorsAreNotReportedAsNoError)
+{
+    TKsWin_Msg box(nullptr, true, nullptr);
+    box.mfSetLanguage(kLangEnglish);
+    EXPECT_EQ(box.mfErrorText(3), "ERROR:Start or end mark.");
+    EXPECT_EQ(box.mfErrorText(4), "ERROR:Length.");
+    EXPECT_EQ(box.mfErrorText(5), "ERROR:Checksum.");
+    EXPECT_EQ(box.mfErrorText(99), "ERROR:None.");
+    box.mfSetLanguage(kLangJapanese);
+    EXPECT_EQ(box.mfErrorText(5), catalogueText(kLangJapanese, 59));
+    EXPECT_NE(box.mfErrorText(5), box.mfErrorText(0));
+}
+
+TEST(KsWinMsg, ShowingAFlagWordSetsTheWidgets)
+{
+    TKsWin_Msg box(nullptr, false, nullptr);
+    box.mfSetFlags(0x7F | 0xF00);
+    box.mfSetFlags(2060);
+    for (int i = 0; i < kMsgButtonCount; ++i) {
+        const auto b = static_cast<TKsMsgButton>(i);
+        const bool shown = b == TKsMsgButton::Yes || b == TKsMsgButton::No;
+        EXPECT_EQ(box.Button(b)->isVisibleTo(&box), shown) << i;
+        EXPECT_EQ(box.Button(b)->isEnabled(), shown) << i;
+    }
+    EXPECT_EQ(box.mBtnYes->geometry(), QRect(270, 12, 140, 29));
+    EXPECT_EQ(box.mBtnNo->geometry(), QRect(420, 12, 140, 29));
+    EXPECT_TRUE(box.mImgQuest->isVisibleTo(&box));
+    EXPECT_FALSE(box.mImgAlert->isVisibleTo(&box));
+    EXPECT_FALSE(box.mImgQuest->pixmap().isNull()) << "icons come from the generated pictures";
+
+    box.mfSetTexts("Exit?", "Data are being received.");
+    EXPECT_EQ(box.mLbl1->text(), "Exit?\nData are being received.");
+    EXPECT_EQ(box.mLbl2->text(), "Data are being received.");
+    EXPECT_EQ(box.size(), QSize(571, 131));
+}
+
+TEST(KsWinMsg, LanguageSetsCaptionsAndFonts)
+{
+    TKsWin_Msg box(nullptr, true, nullptr);
+    box.mfSetLanguage(kLangEnglish);
+    EXPECT_EQ(box.mBtnOk->text(), "OK");
+    EXPECT_EQ(box.mBtnCancel->text(), "CANCEL");
+    EXPECT_EQ(box.mBtnRef2->text(), "REF. Line2");
+    EXPECT_EQ(box.mBtnNo->font().family(), "Segoe UI");
+    EXPECT_EQ(box.mLbl1->font().family(), "Segoe UI");
+    box.mfSetLanguage(kLangChinese);
+    EXPECT_EQ(box.mBtnYes->text(), catalogueText(kLangChinese, 1402));
+    EXPECT_EQ(box.mLbl2->font().family(), "SimSun");
+    EXPECT_EQ(box.mLbl2->font().pixelSize(), 13) << "sizes stay";
+}
+
+TEST(KsWinMsg, ModalBoxReturnsThePressedButtonsResult)
+{
+    const std::pair<unsigned, int> cases[] = {
+        {KS_MSG_OK, 1},    {KS_MSG_CANCEL, 2}, {KS_MSG_YES, 6},  {KS_MSG_NO, 7},
+        {KS_MSG_CLOSE, 8}, {KS_MSG_REF1, 6},   {KS_MSG_REF2, 7},
+    };
+    for (auto [flag, result] : cases) {
+        unsigned seen = 0;
+        ScriptedAnswer answer([&](TKsWin_Msg& box) {
+            for (int i = 0; i < kMsgButtonCount; ++i) {
+                QPushButton* b = box.Button(static_cast<TKsMsgButton>(i));
+                if (b->isVisibleTo(&box)) {
+                    seen |= 1u << i;
+                    b->click();
+                }
+            }
+        });
+        EXPECT_EQ(RunMsgBox(nullptr, kLangEnglish, flag, "second", "first"), result) << flag;
+        EXPECT_EQ(seen, flag);
+    }
+}
+
+TEST(KsWinMsg, ModalBoxRunsItsOwnEventLoop)
+{
+    TKsWin_Msg box(nullptr, true, nullptr);
+    box.mfSetFlags(2060);
+    QTimer::singleShot(0, &box, [&box] { box.mBtnNo->click(); });
+    EXPECT_EQ(box.mfShowModal(), KS_RESULT_NO);
+    EXPECT_FALSE(box.isVisible());
+}
+
+TEST(KsWinMsg, EscapePressesTheFirstShownOfOkYesAndFirstExtra)
+{
+    auto pressEscape = [](TKsWin_Msg& box) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&box, &key);
+    };
+    ScriptedAnswer answer(pressEscape);
+    EXPECT_EQ(RunMsgBox(nullptr, kLangEnglish, 0x80E, "", ""), KS_RESULT_YES);
+    EXPECT_EQ(RunMsgBox(nullptr, kLangEnglish, KS_MSG_OK | KS_MSG_REF1, "", ""), KS_RESULT_OK);
+    EXPECT_EQ(RunMsgBox(nullptr, kLangEnglish, KS_MSG_CLOSE, "", ""), 0) << "no button for Escape";
+}
+
+TEST(KsWinMsg, ModelessPressPostsItsNoticeOnceAndHidingIsPosted)
+{
+    Receiver owner;
+    TKsWin_Msg box(nullptr, false, &owner);
+    const std::pair<TKsMsgButton, Notice> cases[] = {
+        {TKsMsgButton::Ok, {WM_KS_MSG_OK, 1}},         {TKsMsgButton::Cancel, {WM_KS_MSG_CANCEL, 0}},
+        {TKsMsgButton::Yes, {WM_KS_MSG_YES, 0}},       {TKsMsgButton::No, {WM_KS_MSG_NO, 0}},
+        {TKsMsgButton::Close, {WM_KS_MSG_CLOSE, 0}},   {TKsMsgButton::Ref1, {WM_KS_MSG_REF1, 0}},
+        {TKsMsgButton::Ref2, {WM_KS_MSG_REF2, 0}},
+    };
+    for (auto [button, notice] : cases) {
+        box.mfSetFlags(0x7F);
+        box.show();
+        box.Button(button)->click();
+        box.Button(button)->click();
+        EXPECT_FALSE(box.Button(button)->isEnabled());
+        EXPECT_TRUE(box.isVisible()) << "a modeless box stays open";
+        EXPECT_EQ(owner.Take(), std::vector<Notice>{notice});
+        box.hide();
+        EXPECT_EQ(owner.Take(), (std::vector<Notice>{{WM_KS_MSG_HIDDEN, 0}}));
+    }
+    box.mfSetFlags(KS_MSG_OK);
+    EXPECT_TRUE(box.mBtnOk->isEnabled()) << "the next show enables it again";
+    EXPECT_EQ(WM_KS_MSG_OK, 1160u);
+    EXPECT_EQ(WM_KS_MSG_HIDDEN, 1165u);
+    EXPECT_EQ(WM_KS_MSG_REF2, 1168u);
+}
+
+TEST(KsWinMsg, ModalBoxPostsNothing)
+{
+    Receiver owner;
+    TKsWin_Msg box(nullptr, true, &owner);
+    box.mfSetFlags(KS_MSG_OK);
+    ScriptedAnswer answer([](TKsWin_Msg& b) { b.mBtnOk->click(); });
+    EXPECT_EQ(box.mfShowModal(), KS_RESULT_OK);
+    EXPECT_TRUE(owner.Take().empty());
+}
+
+} // namespace
