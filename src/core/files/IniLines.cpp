@@ -203,7 +203,7 @@ int MapOldItemNumber(int number, int dataMode, int formatVersion)
 }
 
 void ParseIntList(QList<int>& list, QStringView line, int dataMode, int formatVersion,
-                  const QList<std::shared_ptr<TDraw_Line>>& lines)
+                  const LineList& lines)
 {
     list.clear();
     const qsizetype bracket = line.indexOf(QLatin1Char(']'));

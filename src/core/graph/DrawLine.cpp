@@ -5,6 +5,7 @@
 #include "core/platform/Numbers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -109,24 +110,19 @@ struct BuildLists {
 
 } // namespace
 
-void TDraw_Line::SetSource(int itemId, int specialValue, std::uint8_t specialIsData,
-                           int statusFilter, int directionFilter)
+TDraw_Line::TDraw_Line() : mDef(std::make_shared<const LineDefinition>()) {}
+
+TDraw_Line::TDraw_Line(std::shared_ptr<const LineDefinition> definition)
+    : mDef(definition ? std::move(definition) : std::make_shared<const LineDefinition>())
 {
-    mItemId = itemId;
-    mSpecialValue = specialValue;
-    mSpecialIsData = specialIsData;
-    mStatusFilter = statusFilter;
-    mDirectionFilter = directionFilter;
 }
 
-void TDraw_Line::SetStyle(int captionId, int spareStyle, TScaleUnit* unit, std::int32_t colour,
-                          int rangeMultiplier)
+void TDraw_Line::ClearPoints()
 {
-    mCaptionId = captionId;
-    mSpareStyle = spareStyle;
-    mUnit = unit;
-    mColour = colour;
-    mRangeMultiplier = rangeMultiplier;
+    mPoints.clear();
+    mLowerExtent = 0;
+    mUpperExtent = 0;
+    mAccumulatedTime = 0;
 }
 
 double TDraw_Line::DisplayFactor(int itemId)
@@ -154,7 +150,7 @@ struct Reading {
 };
 
 // The special-value rule, the force-line zeroing and the direction test of one sample.
-Reading readSample(const TDraw_Line& line, std::int32_t value, const TPIn_Unit& sample,
+Reading readSample(const LineDefinition& line, std::int32_t value, const TPIn_Unit& sample,
                    const TPIn_Unit* before, int step, bool forceLine)
 {
     Reading r;
@@ -171,7 +167,7 @@ Reading readSample(const TDraw_Line& line, std::int32_t value, const TPIn_Unit& 
 // A sample reaching a depth that already has a point may fill a gap there or,
 // on a force line, raise the point to the larger force. Returns true when the
 // point changed. `stored` is the value as it would be stored in the point.
-bool updatePoint(const TDraw_Line& line, TLineData& point, const Reading& r, std::int32_t stored,
+bool updatePoint(const LineDefinition& line, TLineData& point, const Reading& r, std::int32_t stored,
                  const TPIn_Unit& sample, bool forceLine)
 {
     const bool mayUpdate = (line.mSpecialIsData == 0 && r.value != line.mSpecialValue)
@@ -198,7 +194,7 @@ std::int32_t scaledValue(std::int32_t value, double factor)
 
 void TDraw_Line::Build(const TPIn_Data& record)
 {
-    const bool forceLine = IsForceLine(mItemId);
+    const bool forceLine = IsForceLine(mDef->mItemId);
     BuildLists lists;
     int previousDepth = 0;
     const TPIn_Unit* before = nullptr;
@@ -209,18 +205,18 @@ void TDraw_Line::Build(const TPIn_Data& record)
         const TPIn_Unit* sample = unit.get();
         const int depth = sample->GetDepth();
         const int step = stepDirection(depth, previousDepth);
-        const Reading r = readSample(*this, sample->GetItemValue(mItemId), *sample, before, step,
+        const Reading r = readSample(*mDef, sample->GetItemValue(mDef->mItemId), *sample, before, step,
                                      forceLine);
         walkDepths(previousDepth, depth, [&](int x) {
             if (!lists.takeNew(x, r.valid, r.value))
-                updatePoint(*this, lists.existing(x), r, r.value, *sample, forceLine);
+                updatePoint(*mDef, lists.existing(x), r, r.value, *sample, forceLine);
         });
         previousDepth = depth;
         before = sample;
     }
 
     mPoints = lists.joined();
-    const double factor = DisplayFactor(mItemId);
+    const double factor = DisplayFactor(mDef->mItemId);
     for (TLineData& point : mPoints)
         point.mValue = scaledValue(point.mValue, factor);
     mLowerExtent = lists.shallowCounter;
@@ -246,11 +242,11 @@ void TDraw_Line::BuildElapsed(const TPIn_Data& record)
         if (condition)
             accumulated += time - previousTime;
         previousTime = time;
-        condition = elapsedCondition(mItemId, *sample, directionBeforeOk);
+        condition = elapsedCondition(mDef->mItemId, *sample, directionBeforeOk);
 
         const int depth = sample->GetDepth();
         const int step = stepDirection(depth, previousDepth);
-        const Reading r = readSample(*this, static_cast<std::int32_t>(accumulated), *sample,
+        const Reading r = readSample(*mDef, static_cast<std::int32_t>(accumulated), *sample,
                                      nullptr, step, false);
         // Depths reached again get no update here.
         if (condition)
@@ -269,30 +265,30 @@ void TDraw_Line::BuildElapsed(const TPIn_Data& record)
 
 bool TDraw_Line::Append(const TPIn_Unit& sample, const TPIn_Unit* before)
 {
-    const bool elapsedLine = IsElapsedLine(mItemId);
-    const bool forceLine = IsForceLine(mItemId);
+    const bool elapsedLine = IsElapsedLine(mDef->mItemId);
+    const bool forceLine = IsForceLine(mDef->mItemId);
 
     std::int32_t value;
     if (elapsedLine) {
         if (before == nullptr) {
             mAccumulatedTime = 0;
-        } else if (elapsedCondition(mItemId, *before, mLastDirectionOk == 1)) {
+        } else if (elapsedCondition(mDef->mItemId, *before, mLastDirectionOk == 1)) {
             const std::int64_t grown = std::int64_t{mAccumulatedTime}
                 + sample.GetItemValue(kItemTime) - before->GetItemValue(kItemTime);
             mAccumulatedTime = static_cast<std::int32_t>(grown);
         }
         value = mAccumulatedTime;
     } else {
-        value = sample.GetItemValue(mItemId);
+        value = sample.GetItemValue(mDef->mItemId);
     }
 
     const int depth = sample.GetDepth();
     const int previousDepth = before != nullptr ? before->GetDepth() : 0;
     const int step = stepDirection(depth, previousDepth);
-    const Reading r = readSample(*this, value, sample, before, step, forceLine);
+    const Reading r = readSample(*mDef, value, sample, before, step, forceLine);
     mLastDirectionOk = r.directionOk ? 1 : 0;
 
-    const double factor = DisplayFactor(mItemId);
+    const double factor = DisplayFactor(mDef->mItemId);
     const std::int32_t stored = scaledValue(r.value, factor);
     std::vector<TLineData> deepAdded;
     std::vector<TLineData> shallowAdded;
@@ -309,7 +305,7 @@ bool TDraw_Line::Append(const TPIn_Unit& sample, const TPIn_Unit* before)
             // another from a cleared or built line; anything else is left alone.
             const std::int64_t index = std::int64_t{x} - (std::int64_t{mLowerExtent} + 1);
             if (index >= 0 && index < static_cast<std::int64_t>(mPoints.size()))
-                changed |= updatePoint(*this, mPoints[static_cast<std::size_t>(index)], r, stored,
+                changed |= updatePoint(*mDef, mPoints[static_cast<std::size_t>(index)], r, stored,
                                        sample, forceLine);
         }
     });

@@ -139,39 +139,33 @@ LineRule lineRule(int itemId)
     return rule(793, 3, 0, 0, 0, true, -1, 0, tenths ? 10 : 1);
 }
 
-TScaleUnit& speedUnit()
-{
-    static TScaleUnit unit(QStringLiteral("m/min"), 0);
-    return unit;
-}
-
 } // namespace
 
-std::shared_ptr<TDraw_Line> TNVOXSetup::NewLine(int itemId)
+std::shared_ptr<LineDefinition> TNVOXSetup::NewLine(int itemId)
 {
-    // The line keeps the unit table it points into alive for as long as the
-    // line itself lives.
-    struct LineWithUnits
-    {
-        std::shared_ptr<const void> units;
-        TDraw_Line line;
-    };
     const LineRule r = lineRule(itemId);
-    auto holder = std::make_shared<LineWithUnits>();
-    TScaleUnit* unit = nullptr;
+    const TScaleUnit* unit = nullptr;
+    std::shared_ptr<const void> unitOwner;
     switch (r.list) {
     case UnitList::Units:
         unit = &Units[static_cast<std::size_t>(r.unit)];
-        holder->units = Units.storage();
+        unitOwner = Units.storage();
         break;
     case UnitList::UnitsPA:
         unit = &Units_PA[static_cast<std::size_t>(r.unit)];
-        holder->units = Units_PA.storage();
+        unitOwner = Units_PA.storage();
         break;
-    case UnitList::Speed: unit = &speedUnit(); break;
+    case UnitList::Speed: {
+        // Each speed line carries its own fixed unit.
+        auto speed = std::make_shared<const TScaleUnit>(QStringLiteral("m/min"), 0);
+        unit = speed.get();
+        unitOwner = std::move(speed);
+        break;
     }
-    TDraw_Line& line = holder->line;
-    line.SetSource(itemId, 0, r.zeroIsData ? 1 : 0, r.statusFilter, r.directionFilter);
-    line.SetStyle(r.captionId, -1, unit, r.red | (r.green << 8) | (r.blue << 16), r.rangeMultiplier);
-    return std::shared_ptr<TDraw_Line>(std::move(holder), &line);
+    }
+    auto line = std::make_shared<LineDefinition>();
+    line->SetSource(itemId, 0, r.zeroIsData ? 1 : 0, r.statusFilter, r.directionFilter);
+    line->SetStyle(r.captionId, -1, unit, r.red | (r.green << 8) | (r.blue << 16), r.rangeMultiplier,
+                   std::move(unitOwner));
+    return line;
 }

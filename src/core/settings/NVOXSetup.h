@@ -3,8 +3,9 @@
 // status item lists, PPT parameters, ground layers and pile types.
 #pragma once
 
+#include "core/data/LinePoint.h"
 #include "core/data/ScaleUnit.h"
-#include "core/graph/DrawLine.h"
+#include "core/settings/LineDefinition.h"
 #include "core/settings/UnitTable.h"
 
 #include <QList>
@@ -56,7 +57,7 @@ struct AlertMargins
 // by-value copies (graph window, settings window, print snapshots): a copy
 // shows the same colours and paths, and resetting one copy only drops that
 // copy's references, never an object another copy still uses.
-using LineList = QList<std::shared_ptr<TDraw_Line>>;
+using LineList = QList<std::shared_ptr<LineDefinition>>;
 using PileRecordList = QList<std::shared_ptr<TPIn_Data>>;
 
 struct TNVOXSetup
@@ -229,7 +230,7 @@ struct TNVOXSetup
 
     // A new line definition for the item id, scaled by an entry of this
     // record's Units (Units_PA for 700 to 714).
-    std::shared_ptr<TDraw_Line> NewLine(int itemId);
+    std::shared_ptr<LineDefinition> NewLine(int itemId);
 
     // Appends one pile type parsed from a row of eight comma- (or line-break-)
     // separated numbers. False when a number cannot be converted; a text with

@@ -1,7 +1,7 @@
 #include "core/settings/SetupFile.h"
 
 #include "core/data/PInData.h"
-#include "core/graph/DrawLine.h"
+#include "core/settings/LineDefinition.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/Numbers.h"
 #include "core/settings/NVOXSetup.h"

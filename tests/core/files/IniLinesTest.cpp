@@ -1,7 +1,6 @@
 #include "core/files/IniLines.h"
 
 #include "core/data/PInData.h"
-#include "core/graph/DrawLine.h"
 #include "core/settings/NVOXSetup.h"
 
 #include <QDate>
@@ -9,11 +8,11 @@
 
 namespace {
 
-QList<std::shared_ptr<TDraw_Line>> linesFor(std::initializer_list<int> ids)
+LineList linesFor(std::initializer_list<int> ids)
 {
-    QList<std::shared_ptr<TDraw_Line>> lines;
+    LineList lines;
     for (int id : ids) {
-        auto line = std::make_shared<TDraw_Line>();
+        auto line = std::make_shared<LineDefinition>();
         line->mItemId = id;
         lines.append(line);
     }

@@ -171,31 +171,39 @@ TEST(LineSmooth, AveragesTheNextValidPointsForward)
     }
 }
 
-TEST(LineDefinition, StartsEmptyAndCopiesKeepSourceStyleAndPoints)
+TEST(LineDefinition, StartsEmptyAndCopiesShareTheDefinitionButNotThePoints)
 {
     TDraw_Line line;
     EXPECT_TRUE(line.mPoints.empty());
-    EXPECT_EQ(line.mItemId, -1);
-    EXPECT_EQ(line.mSpecialValue, 0);
-    EXPECT_EQ(line.mSpecialIsData, 1);
-    EXPECT_EQ(line.mStatusFilter, -1);
-    EXPECT_EQ(line.mDirectionFilter, 1);
+    EXPECT_EQ(line.Def().mItemId, -1);
+    EXPECT_EQ(line.Def().mSpecialValue, 0);
+    EXPECT_EQ(line.Def().mSpecialIsData, 1);
+    EXPECT_EQ(line.Def().mStatusFilter, -1);
+    EXPECT_EQ(line.Def().mDirectionFilter, 1);
 
     TScaleUnit unit(QStringLiteral("kN"), 0);
-    line.SetSource(500, 7, 0, 16, -1);
-    line.SetStyle(3002, -1, &unit, 0x0000FF, 2);
-    line.mPoints = {{1, 0, 5}};
+    auto definition = std::make_shared<LineDefinition>();
+    definition->SetSource(500, 7, 0, 16, -1);
+    definition->SetStyle(3002, -1, &unit, 0x0000FF, 2);
+    TDraw_Line drawn(definition);
+    drawn.mPoints = {{1, 0, 5}};
 
-    const TDraw_Line copy = line;
-    EXPECT_EQ(copy.mItemId, 500);
-    EXPECT_EQ(copy.mSpecialValue, 7);
-    EXPECT_EQ(copy.mSpecialIsData, 0);
-    EXPECT_EQ(copy.mStatusFilter, 16);
-    EXPECT_EQ(copy.mDirectionFilter, -1);
-    EXPECT_EQ(copy.mCaptionId, 3002);
-    EXPECT_EQ(copy.mSpareStyle, -1);
-    EXPECT_EQ(copy.mUnit, &unit);
-    EXPECT_EQ(copy.mColour, 0x0000FF);
-    EXPECT_EQ(copy.mRangeMultiplier, 2);
-    EXPECT_EQ(copy.mPoints, line.mPoints);
+    TDraw_Line copy = drawn;
+    const LineDefinition& d = copy.Def();
+    EXPECT_EQ(d.mItemId, 500);
+    EXPECT_EQ(d.mSpecialValue, 7);
+    EXPECT_EQ(d.mSpecialIsData, 0);
+    EXPECT_EQ(d.mStatusFilter, 16);
+    EXPECT_EQ(d.mDirectionFilter, -1);
+    EXPECT_EQ(d.mCaptionId, 3002);
+    EXPECT_EQ(d.mSpareStyle, -1);
+    EXPECT_EQ(d.mUnit, &unit);
+    EXPECT_EQ(d.mRangeMultiplier, 2);
+    EXPECT_EQ(copy.mPoints, drawn.mPoints);
+
+    // A colour edit reaches every line of the definition; points stay each line's own.
+    definition->mColour = 0x00FF00;
+    EXPECT_EQ(copy.Def().mColour, 0x00FF00);
+    copy.mPoints.push_back({1, 1, 6});
+    EXPECT_EQ(drawn.mPoints.size(), 1u);
 }

@@ -62,10 +62,10 @@ inline std::string describe(const TDraw_Line& line)
 inline TDraw_Line makeLine(int itemId, int specialValue, int specialIsData, int statusFilter,
                            int directionFilter)
 {
-    TDraw_Line line;
-    line.SetSource(itemId, specialValue, static_cast<std::uint8_t>(specialIsData), statusFilter,
-                   directionFilter);
-    return line;
+    auto definition = std::make_shared<LineDefinition>();
+    definition->SetSource(itemId, specialValue, static_cast<std::uint8_t>(specialIsData),
+                          statusFilter, directionFilter);
+    return TDraw_Line(definition);
 }
 
 // A line as a surface holds it before a pile: emptied by ClearDataLines.

@@ -121,8 +121,8 @@ TEST(SetupDefaults, LineGroupsReplaceTheirLines)
 {
     TNVOXSetup s;
     s.SetDefault(0);
-    const std::weak_ptr<TDraw_Line> oldItemLine = s.LinesI[0];
-    const std::shared_ptr<TDraw_Line> oldCompareLine = s.LinesC[0];
+    const std::weak_ptr<LineDefinition> oldItemLine = s.LinesI[0];
+    const std::shared_ptr<LineDefinition> oldCompareLine = s.LinesC[0];
     s.SelI = {500};
     s.SelC = {500};
     s.SetDefault(2);

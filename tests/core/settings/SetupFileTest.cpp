@@ -1,7 +1,6 @@
 #include "support/SetupFileTestSupport.h"
 
 #include "core/data/PInData.h"
-#include "core/graph/DrawLine.h"
 #include "core/platform/CodePage.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/settings/SetupFile.h"
