@@ -5,6 +5,7 @@
 #include "core/settings/NVOXSetup.h"
 #include "core/settings/PPTParamFile.h"
 #include "core/settings/SetupFile.h"
+#include "core/soil/DimgText.h"
 #include "core/soil/PInHistogram.h"
 
 #include <QFileInfo>

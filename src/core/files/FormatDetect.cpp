@@ -4,6 +4,7 @@
 #include "core/platform/Folders.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/Numbers.h"
+#include "core/platform/TextFile.h"
 
 #include <QFile>
 #include <QStringDecoder>

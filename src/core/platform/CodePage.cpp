@@ -1,8 +1,5 @@
 #include "core/platform/CodePage.h"
 
-#include "core/platform/TextFile.h"
-
-#include <QFile>
 #include <cerrno>
 #include <cstdint>
 #include <iconv.h>
@@ -93,14 +90,4 @@ bool IsValidUtf8(const QByteArray& bytes)
         i += extra + 1;
     }
     return true;
-}
-
-bool ConvertCp932FileToUtf8(const QString& source, const QString& destination, QString* error)
-{
-    QString text;
-    if (!ReadTextFile(source, TextFallback::Cp932, &text, error))
-        return false;
-    QByteArray bytes("\xEF\xBB\xBF", 3);
-    bytes.append(text.toUtf8());
-    return SaveBytesAtomic(destination, bytes, error);
 }

@@ -13,11 +13,3 @@ std::optional<QString> DecodeCp932(const QByteArray& bytes);
 std::optional<QByteArray> EncodeCp932(const QString& text);
 
 bool IsValidUtf8(const QByteArray& bytes);
-
-// Reads the whole source decoded as code page 932 (a byte-order mark in the
-// source selects its own encoding instead) and writes it to the destination
-// as UTF-8 with a byte-order mark, replacing an existing file atomically.
-// False, with a reason, when the source cannot be read or decoded or the
-// destination cannot be written.
-bool ConvertCp932FileToUtf8(const QString& source, const QString& destination,
-                            QString* error = nullptr);

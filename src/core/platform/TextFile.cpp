@@ -135,3 +135,13 @@ bool TextWriter::Save(const QString& path, QString* error) const
 {
     return SaveBytesAtomic(path, mBytes, error);
 }
+
+bool ConvertCp932FileToUtf8(const QString& source, const QString& destination, QString* error)
+{
+    QString text;
+    if (!ReadTextFile(source, TextFallback::Cp932, &text, error))
+        return false;
+    QByteArray bytes("\xEF\xBB\xBF", 3);
+    bytes.append(text.toUtf8());
+    return SaveBytesAtomic(destination, bytes, error);
+}

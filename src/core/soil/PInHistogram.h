@@ -46,10 +46,6 @@ using HGUnitList = std::vector<TPIn_HGUnit>;
 
 class TextWriter;
 
-// File name of the default borehole log beside the program.
-inline constexpr char kDefaultBoreholeLogName[] = "536F696C";
-QString DefaultBoreholeLogPath();
-
 // One block of three entry lists. The second list is always the N-value list.
 struct TPIn_Soil {
     HGUnitList first;

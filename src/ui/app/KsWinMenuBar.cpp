@@ -15,8 +15,6 @@ namespace {
 const QColor kFormColour(240, 240, 240);
 const QColor kDropColour(0, 128, 255);
 const QColor kCaptionGrey(102, 102, 102);
-constexpr int kStartPoints = 24;
-constexpr int kMinPoints = 5;
 
 const char* const kSlotPictures[kMenuSlotCount] = {
     "MenuBar00_Comm", "MenuBar01_PrsIN", "MenuBar02_Status", "MenuBar03_Gram",
@@ -61,43 +59,6 @@ QRect CaptionRect(int buttonHeight, int width, double topFactor)
 }
 
 } // namespace
-
-TMenuBarGeometry MenuBarLayout(int clientHeight, bool relayShown)
-{
-    TMenuBarGeometry g;
-    const double H = clientHeight;
-    g.margin = H * 0.005;
-    g.buttonHeight = (H - 12 * g.margin) / 11;
-    g.buttonWidth = g.buttonHeight * 167 / 102;
-    for (int i = 0; i < kMenuSlotCount; ++i) {
-        g.slotRects[i] = QRect(Trunc(g.margin), Trunc(g.margin + (g.buttonHeight + g.margin) * i),
-                           Trunc(g.buttonWidth), Trunc(g.buttonHeight));
-    }
-    g.clientWidth = Trunc(2 * g.margin + g.buttonWidth);
-    const int t0 = g.slotRects[0].top();
-    const int h0 = g.slotRects[0].height();
-    g.dropHeight = t0 + (t0 + h0) * (relayShown ? 3 : 2);
-    return g;
-}
-
-void FitMenuCaptionFont(QFont& font, const QString& text, double buttonWidth, int buttonHeight, double scale)
-{
-    int points = kStartPoints;
-    font.setPointSize(points);
-    while (QFontMetrics(font).horizontalAdvance(text) > 0.9 * buttonWidth && points > kMinPoints) {
-        --points;
-        font.setPointSize(points);
-    }
-    const int limit = scaledPixels(scale, buttonHeight * static_cast<long double>(0.35));
-    if (QFontMetrics(font).height() > limit)
-        setFontHeight(font, limit);
-}
-
-bool MenuDropKeepsOpen(const QRect& panel, QPoint point)
-{
-    return panel.left() < point.x() && point.x() < panel.left() + panel.width() && panel.top() < point.y() &&
-           point.y() < panel.top() + panel.height();
-}
 
 TKsWin_MenuBar::TKsWin_MenuBar(QWidget* owner) : QWidget(owner)
 {

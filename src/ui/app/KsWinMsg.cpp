@@ -24,9 +24,6 @@ constexpr int kBevelHeight = 2;
 constexpr int kButtonTop = 12;
 constexpr int kButtonWidth = 140;
 constexpr int kButtonHeight = 29;
-constexpr int kLeftColumn = 270;
-constexpr int kRightColumn = 420;
-constexpr int kSideBySideShift = 150;
 constexpr int kFontHeight = -13;
 
 struct ButtonInfo {
@@ -34,23 +31,19 @@ struct ButtonInfo {
     int modalResult;
     unsigned notice;
     int noticeWParam;
-    int designLeft;
     const char* glyph; // picture in bmp/, or null
 };
 
 // In flag-bit order.
 constexpr ButtonInfo kButtonInfo[kMsgButtonCount] = {
-    {1400, KS_RESULT_OK, WM_KS_MSG_OK, 1, kLeftColumn, "MsgGlyphOk"},
-    {1401, KS_RESULT_CANCEL, WM_KS_MSG_CANCEL, 0, kRightColumn, "MsgGlyphCancel"},
-    {1402, KS_RESULT_YES, WM_KS_MSG_YES, 0, kLeftColumn, "MsgGlyphYes"},
-    {1403, KS_RESULT_NO, WM_KS_MSG_NO, 0, kRightColumn, "MsgGlyphNo"},
-    {1404, KS_RESULT_CLOSE, WM_KS_MSG_CLOSE, 0, kRightColumn, "MsgGlyphClose"},
-    {1405, KS_RESULT_YES, WM_KS_MSG_REF1, 0, kLeftColumn, nullptr},
-    {1406, KS_RESULT_NO, WM_KS_MSG_REF2, 0, kLeftColumn, nullptr},
+    {1400, KS_RESULT_OK, WM_KS_MSG_OK, 1, "MsgGlyphOk"},
+    {1401, KS_RESULT_CANCEL, WM_KS_MSG_CANCEL, 0, "MsgGlyphCancel"},
+    {1402, KS_RESULT_YES, WM_KS_MSG_YES, 0, "MsgGlyphYes"},
+    {1403, KS_RESULT_NO, WM_KS_MSG_NO, 0, "MsgGlyphNo"},
+    {1404, KS_RESULT_CLOSE, WM_KS_MSG_CLOSE, 0, "MsgGlyphClose"},
+    {1405, KS_RESULT_YES, WM_KS_MSG_REF1, 0, nullptr},
+    {1406, KS_RESULT_NO, WM_KS_MSG_REF2, 0, nullptr},
 };
-
-// Escape presses the first shown of these, in the order the buttons were made.
-constexpr TKsMsgButton kEscapeButtons[] = {TKsMsgButton::Ok, TKsMsgButton::Yes, TKsMsgButton::Ref1};
 
 const char* const kIconPictures[kMsgIconCount] = {"MsgAlert", "MsgError", "MsgInfo", "MsgQuest"};
 
@@ -66,48 +59,6 @@ QString PicturePath(const char* name)
 }
 
 } // namespace
-
-TKsMsgLayout MsgBoxLayout(unsigned flags, bool sideBySide)
-{
-    TKsMsgLayout layout;
-    for (int i = 0; i < kMsgButtonCount; ++i) {
-        layout.shown[i] = (flags & (1u << i)) != 0;
-        layout.left[i] = kButtonInfo[i].designLeft;
-        if (layout.shown[i])
-            layout.focus = i;
-    }
-    if (sideBySide && (flags & 0xFF) == (KS_MSG_CANCEL | KS_MSG_YES | KS_MSG_NO)) {
-        layout.left[static_cast<int>(TKsMsgButton::Yes)] -= kSideBySideShift;
-        layout.left[static_cast<int>(TKsMsgButton::No)] -= kSideBySideShift;
-    }
-    for (TKsMsgButton b : kEscapeButtons) {
-        if (layout.shown[static_cast<int>(b)]) {
-            layout.escape = static_cast<int>(b);
-            break;
-        }
-    }
-    for (int i = 0; i < kMsgIconCount; ++i)
-        layout.icons[i] = (flags & (0x100u << i)) != 0;
-    return layout;
-}
-
-int MsgErrorTextId(int resultCode)
-{
-    switch (resultCode) {
-    case 1: return 51;
-    case 2: return 52;
-    case 3: return 57; // bad start or end mark
-    case 4: return 58; // bad length
-    case 5: return 59; // bad checksum
-    case 7: return 53;
-    case 8: return 54;
-    case 9: return 55;
-    case 10: return 246;
-    case 11: return 248;
-    case 12: return 56;
-    default: return 50;
-    }
-}
 
 TKsWin_Msg::TKsWin_Msg(QWidget* owner, bool modal, QObject* notify)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
@@ -156,9 +107,10 @@ TKsWin_Msg::TKsWin_Msg(QWidget* owner, bool modal, QObject* notify)
     mBtnRef2 = new QPushButton(mPnlBtn);
     mBtnRef1 = new QPushButton(mPnlBtn);
     mButtons = {mBtnOk, mBtnCancel, mBtnYes, mBtnNo, mBtnClose, mBtnRef1, mBtnRef2};
+    const TKsMsgLayout design = MsgBoxLayout(0, false);
     for (int i = 0; i < kMsgButtonCount; ++i) {
         QPushButton* b = mButtons[i];
-        b->setGeometry(kButtonInfo[i].designLeft, kButtonTop, kButtonWidth, kButtonHeight);
+        b->setGeometry(design.left[i], kButtonTop, kButtonWidth, kButtonHeight);
         if (kButtonInfo[i].glyph) {
             b->setIcon(QIcon(PicturePath(kButtonInfo[i].glyph)));
             b->setIconSize(QSize(16, 16));

@@ -10,34 +10,12 @@
 
 namespace {
 
-constexpr int kFontHeight = 60;
 constexpr int kMinClientWidth = 486;
 constexpr int kMaxClientWidth = 794;
 constexpr int kClientHeight = 75;
 constexpr int kSideMargin = 20;
-constexpr int kTopRightGapTop = 8;
-constexpr int kTopRightGapRight = 5;
-
-const LanguageFactors kFontFactors{1.0, 0.95, 0.7, 0.95};
 
 } // namespace
-
-int MsgStaFontHeight(int languageBase)
-{
-    return scaledPixels(kFontFactors.forBase(languageBase), kFontHeight);
-}
-
-QPoint MsgStaTopRight(const QRect& mainFrame, int popupWidth)
-{
-    return {mainFrame.left() + mainFrame.width() - popupWidth - kTopRightGapRight,
-            mainFrame.top() + kTopRightGapTop};
-}
-
-QPoint MsgStaCentred(const QRect& ownerFrame, QSize popupSize)
-{
-    return {ownerFrame.left() + (ownerFrame.width() - popupSize.width()) / 2,
-            ownerFrame.top() + (ownerFrame.height() - popupSize.height()) / 2};
-}
 
 // A frameless tool window stands in for a child form over the main window:
 // it stays above it without taking the focus.
@@ -54,7 +32,7 @@ TKsWin_MsgSta::TKsWin_MsgSta(QWidget* owner)
     mLbl1 = new QLabel(this);
     mLbl1->setAlignment(Qt::AlignCenter);
     QFont font(QStringLiteral("メイリオ"));
-    setFontHeight(font, kFontHeight);
+    setFontHeight(font, kMsgStaFontHeight);
     mLbl1->setFont(font);
     QPalette palette = mLbl1->palette();
     palette.setColor(QPalette::WindowText, Qt::red);

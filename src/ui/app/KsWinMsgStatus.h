@@ -2,6 +2,8 @@
 // closes itself five seconds after it was started.
 #pragma once
 
+#include "core/app/MsgStaLayout.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -10,15 +12,6 @@
 class QLabel;
 class QTimer;
 
-// Height of the popup's text font for a language (60 scaled per language,
-// truncated toward zero).
-int MsgStaFontHeight(int languageBase);
-
-// Where the popup goes: at the top right corner of the main window when an
-// acquisition starts, centred on its owner when a pile ends. Frames are the
-// windows' outer rectangles on the screen.
-QPoint MsgStaTopRight(const QRect& mainFrame, int popupWidth);
-QPoint MsgStaCentred(const QRect& ownerFrame, QSize popupSize);
 
 class TKsWin_MsgSta : public QWidget {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "core/soil/DimgText.h"
 #include "core/soil/PInHistogram.h"
 
 #include "core/platform/CodePage.h"

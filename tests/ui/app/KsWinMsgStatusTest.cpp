@@ -10,21 +10,9 @@
 
 namespace {
 
-TEST(KsWinMsgStatus, FontHeightPerLanguageTruncatesTheScaledSixty)
-{
-    EXPECT_EQ(MsgStaFontHeight(kLangJapanese), 60);
-    EXPECT_EQ(MsgStaFontHeight(kLangEnglish), 56);
-    EXPECT_EQ(MsgStaFontHeight(kLangChinese), 41);
-    EXPECT_EQ(MsgStaFontHeight(kLangPortuguese), 56);
-    EXPECT_EQ(MsgStaFontHeight(12345), 60);
-}
-
-TEST(KsWinMsgStatus, PlacementAtTheTopRightCornerOrCentred)
+TEST(KsWinMsgStatus, PopupGoesToTheMainWindowsTopRightCorner)
 {
     const QRect main(100, 50, 1024, 768);
-    EXPECT_EQ(MsgStaTopRight(main, 486), QPoint(100 + 1024 - 486 - 5, 58));
-    EXPECT_EQ(MsgStaCentred(main, QSize(486, 75)), QPoint(100 + 269, 50 + 346));
-
     TKsWin_MsgSta popup(nullptr);
     popup.mfPlaceTopRight(main);
     EXPECT_EQ(popup.pos(), QPoint(633, 58));

@@ -1,0 +1,59 @@
+#include "core/app/MsgBoxLayout.h"
+
+namespace {
+
+constexpr int kLeftColumn = 270;
+constexpr int kRightColumn = 420;
+constexpr int kSideBySideShift = 150;
+
+// Where each button stands in the designed box, in flag-bit order.
+constexpr int kDesignLeft[kMsgButtonCount] = {
+    kLeftColumn, kRightColumn, kLeftColumn, kRightColumn, kRightColumn, kLeftColumn, kLeftColumn,
+};
+
+// Escape presses the first shown of these, in the order the buttons were made.
+constexpr TKsMsgButton kEscapeButtons[] = {TKsMsgButton::Ok, TKsMsgButton::Yes, TKsMsgButton::Ref1};
+
+} // namespace
+
+TKsMsgLayout MsgBoxLayout(unsigned flags, bool sideBySide)
+{
+    TKsMsgLayout layout;
+    for (int i = 0; i < kMsgButtonCount; ++i) {
+        layout.shown[i] = (flags & (1u << i)) != 0;
+        layout.left[i] = kDesignLeft[i];
+        if (layout.shown[i])
+            layout.focus = i;
+    }
+    if (sideBySide && (flags & 0xFF) == (KS_MSG_CANCEL | KS_MSG_YES | KS_MSG_NO)) {
+        layout.left[static_cast<int>(TKsMsgButton::Yes)] -= kSideBySideShift;
+        layout.left[static_cast<int>(TKsMsgButton::No)] -= kSideBySideShift;
+    }
+    for (TKsMsgButton b : kEscapeButtons) {
+        if (layout.shown[static_cast<int>(b)]) {
+            layout.escape = static_cast<int>(b);
+            break;
+        }
+    }
+    for (int i = 0; i < kMsgIconCount; ++i)
+        layout.icons[i] = (flags & (0x100u << i)) != 0;
+    return layout;
+}
+
+int MsgErrorTextId(int resultCode)
+{
+    switch (resultCode) {
+    case 1: return 51;
+    case 2: return 52;
+    case 3: return 57; // bad start or end mark
+    case 4: return 58; // bad length
+    case 5: return 59; // bad checksum
+    case 7: return 53;
+    case 8: return 54;
+    case 9: return 55;
+    case 10: return 246;
+    case 11: return 248;
+    case 12: return 56;
+    default: return 50;
+    }
+}

@@ -1,0 +1,29 @@
+#include "core/app/MsgStaLayout.h"
+
+#include "core/platform/Catalogue.h"
+
+namespace {
+
+constexpr int kTopRightGapTop = 8;
+constexpr int kTopRightGapRight = 5;
+
+const LanguageFactors kFontFactors{1.0, 0.95, 0.7, 0.95};
+
+} // namespace
+
+int MsgStaFontHeight(int languageBase)
+{
+    return scaledPixels(kFontFactors.forBase(languageBase), kMsgStaFontHeight);
+}
+
+QPoint MsgStaTopRight(const QRect& mainFrame, int popupWidth)
+{
+    return {mainFrame.left() + mainFrame.width() - popupWidth - kTopRightGapRight,
+            mainFrame.top() + kTopRightGapTop};
+}
+
+QPoint MsgStaCentred(const QRect& ownerFrame, QSize popupSize)
+{
+    return {ownerFrame.left() + (ownerFrame.width() - popupSize.width()) / 2,
+            ownerFrame.top() + (ownerFrame.height() - popupSize.height()) / 2};
+}

@@ -1,0 +1,338 @@
+#include "core/soil/DimgText.h"
+
+#include "core/platform/CodePage.h"
+#include "core/platform/Folders.h"
+#include "core/platform/Numbers.h"
+#include "core/platform/RowText.h"
+#include "core/platform/TextFile.h"
+#include "core/soil/PInHistogram.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kLf = QStringLiteral("\n");
+
+} // namespace
+
+namespace {
+
+const QString kDimgMark = QStringLiteral("//DIMG FILE VER");
+constexpr int kColourClassFirst = 1000;
+constexpr int kPptColourClassFirst = 1010;
+constexpr int kColourClassCount = 6;
+
+bool parseField(const QString& field, int* value)
+{
+    const auto parsed = ParseInt(QStringView(field).trimmed());
+    if (!parsed)
+        return false;
+    *value = *parsed;
+    return true;
+}
+
+// Depth, value, admixture id, quality id, base id; fields the line lacks
+// leave the entry as it was.
+bool parseNumberLine(const QString& line, TPIn_HGUnit& unit)
+{
+    const QStringList fields = SplitText(line, u",");
+    int* targets[] = {&unit.depth, &unit.value, &unit.admixtureId, &unit.qualityId};
+    for (int i = 0; i < 4 && i < fields.size(); ++i) {
+        if (!parseField(fields[i], targets[i]))
+            return false;
+    }
+    if (fields.size() >= 5) {
+        // Older logs stored colour classes as -6..-1 in this field.
+        QString base = fields[4].trimmed();
+        const bool negative = base.startsWith(QLatin1Char('-'));
+        if (negative)
+            base.remove(0, 1);
+        int id = 0;
+        if (!parseField(base, &id))
+            return false;
+        unit.baseId = negative ? -id : id;
+    }
+    return true;
+}
+
+bool applyColourLine(const QString& line, TPIn_Figure& figure)
+{
+    const QStringList fields = SplitText(line, u",");
+    if (fields.size() >= 2 && !parseField(fields[1], &figure.colour))
+        return false;
+    if (fields.size() >= 3)
+        figure.name = fields[2];
+    return true;
+}
+
+QString counted(QChar prefix, int number)
+{
+    return prefix + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+// One description or comment: every CR ends a numbered line, LF is dropped.
+void writeTextLines(TextWriter& writer, QChar prefix, const QStringList& lines)
+{
+    const QString text = lines.join(kCrLf);
+    int number = 1;
+    QString collected;
+    bool pending = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            continue;
+        if (c == QLatin1Char('\r')) {
+            writer.WriteLine(counted(prefix, number++) + QLatin1Char(',') + collected);
+            collected.clear();
+            pending = false;
+            continue;
+        }
+        collected.append(c);
+        pending = true;
+    }
+    if (pending)
+        writer.WriteLine(counted(prefix, number) + QLatin1Char(',') + collected);
+    writer.WriteLine(QString(prefix) + QStringLiteral("END"));
+}
+
+// Reads DIMG lines into a soil column. The pending entries and the collected
+// texts carry over from line to line.
+class DimgReader {
+public:
+    explicit DimgReader(TPIn_Histogram& column) : mColumn(column) {}
+
+    bool read(const QStringList& lines, qsizetype first, QString* error)
+    {
+        for (qsizetype i = first; i < lines.size(); ++i) {
+            if (!line(lines[i])) {
+                if (error)
+                    *error = QStringLiteral("Damaged borehole log at line %1: %2").arg(i + 1).arg(lines[i]);
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    enum class Section { None, Layers, NValues, WaterLevels, ColourClasses, PptColourClasses };
+
+    bool line(const QString& text)
+    {
+        // A blank line carries nothing; the writer never produces one.
+        if (text.isEmpty() || text.startsWith(QLatin1Char('/')))
+            return true;
+        if (text.startsWith(QLatin1Char('D'))) {
+            section(text);
+            return true;
+        }
+        switch (mSection) {
+        case Section::None:
+            return true;
+        case Section::Layers:
+            return layerLine(text);
+        case Section::NValues:
+            if (!parseNumberLine(text, mNValue))
+                return false;
+            mColumn.NValues().push_back(mNValue);
+            return true;
+        case Section::WaterLevels:
+            if (!parseNumberLine(text, mWaterLevel))
+                return false;
+            mColumn.WaterLevels().push_back(mWaterLevel);
+            return true;
+        case Section::ColourClasses:
+            return colourLine(text, TPIn_Figure::ColourClass);
+        case Section::PptColourClasses:
+            return colourLine(text, TPIn_Figure::PptColourClass);
+        }
+        return true;
+    }
+
+    void section(const QString& text)
+    {
+        const QChar kind = text.size() > 1 ? text.at(1) : QChar();
+        if (kind == QLatin1Char('1')) {
+            mSection = Section::Layers;
+            mLayer.marked = mLayer.current = 0;
+        } else if (kind == QLatin1Char('2')) {
+            mSection = Section::NValues;
+            mNValue.marked = mNValue.current = 0;
+        } else if (kind == QLatin1Char('3')) {
+            mSection = Section::WaterLevels;
+            mWaterLevel.marked = mWaterLevel.current = 0;
+        } else if (kind == QLatin1Char('C')) {
+            mSection = Section::ColourClasses;
+        } else if (text.mid(1, 2) == QLatin1String("PC")) {
+            mSection = Section::PptColourClasses;
+        }
+    }
+
+    bool layerLine(const QString& text)
+    {
+        if (text == QLatin1String("KEND"))
+            return true;
+        if (text == QLatin1String("CEND")) {
+            TPIn_HGUnit layer = mLayer;
+            layer.descriptionLines = std::exchange(mDescription, {});
+            layer.commentLines = std::exchange(mComment, {});
+            mColumn.Layers().push_back(std::move(layer));
+            return true;
+        }
+        // The counter has two digits up to 99 and three from 100 on, so the
+        // text starts after the first comma rather than at a fixed column.
+        if (text.startsWith(QLatin1Char('K'))) {
+            mDescription.append(textAfterComma(text));
+            return true;
+        }
+        if (text.startsWith(QLatin1Char('C'))) {
+            mComment.append(textAfterComma(text));
+            return true;
+        }
+        if (!parseNumberLine(text, mLayer))
+            return false;
+        if (mLayer.baseId < 0)
+            mLayer.baseId += 1006;
+        mColumn.blocks[0].columnKind = mLayer.baseId >= kColourClassFirst ? TPIn_Figure::ColourClass : 0;
+        return true;
+    }
+
+    static QString textAfterComma(const QString& text)
+    {
+        const qsizetype comma = text.indexOf(QLatin1Char(','));
+        return comma < 0 ? QString() : text.mid(comma + 1);
+    }
+
+    bool colourLine(const QString& text, int kind)
+    {
+        int id = 0;
+        if (!parseField(text.left(4), &id))
+            return false;
+        const int index = mColumn.FindFigure(id, kind);
+        if (index < 0)
+            return true;
+        return applyColourLine(text, mColumn.figures[static_cast<std::size_t>(index)]);
+    }
+
+    TPIn_Histogram& mColumn;
+    Section mSection = Section::None;
+    TPIn_HGUnit mLayer;
+    TPIn_HGUnit mNValue;
+    TPIn_HGUnit mWaterLevel;
+    QStringList mDescription;
+    QStringList mComment;
+};
+
+// "a.dps" gets "a_cnv.dps": "_cnv" goes before the last four characters of
+// the file name (never into the folder part of the path).
+QString convertedCopyName(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype nameStart = slash + 1;
+    const qsizetype at = std::max(nameStart, path.size() - 4);
+    return path.left(at) + QStringLiteral("_cnv") + path.mid(at);
+}
+
+} // namespace
+
+QString DefaultBoreholeLogPath()
+{
+    return PathBeside(ProgramFolder(), QString::fromLatin1(kDefaultBoreholeLogName));
+}
+
+bool TPIn_Histogram::WriteDimg(TextWriter* writer)
+{
+    if (!writer)
+        return true;
+    TextWriter& w = *writer;
+    w.WriteLine(QStringLiteral("//DIMG FILE VER0.0"));
+    w.WriteLine(QStringLiteral("//柱状図"));
+    w.WriteLine(QStringLiteral("D1,") + QString::number(Layers().size()));
+    for (const TPIn_HGUnit& layer : Layers()) {
+        w.WriteLine(QStringLiteral("%1,%2,%3,%4,%5")
+                        .arg(layer.depth)
+                        .arg(layer.value)
+                        .arg(layer.admixtureId)
+                        .arg(layer.qualityId)
+                        .arg(layer.baseId));
+        writeTextLines(w, QLatin1Char('K'), layer.descriptionLines);
+        writeTextLines(w, QLatin1Char('C'), layer.commentLines);
+    }
+    w.WriteLine(QStringLiteral("//N値データ"));
+    w.WriteLine(QStringLiteral("D2,") + QString::number(NValues().size()));
+    for (const TPIn_HGUnit& n : NValues())
+        w.WriteLine(QStringLiteral("%1,%2").arg(n.depth).arg(n.value));
+    w.WriteLine(QStringLiteral("//水位データ"));
+    w.WriteLine(QStringLiteral("D3,") + QString::number(WaterLevels().size()));
+    for (const TPIn_HGUnit& water : WaterLevels())
+        w.WriteLine(QString::number(water.depth));
+
+    auto writeClasses = [&](int kind, int firstId) {
+        for (int id = firstId; id < firstId + kColourClassCount; ++id) {
+            const int index = FindFigure(id, kind);
+            if (index < 0)
+                continue;
+            TPIn_Figure& figure = figures[static_cast<std::size_t>(index)];
+            const QString line = QStringLiteral("%1,%2,%3").arg(id).arg(figure.colour).arg(figure.name);
+            w.WriteLine(line);
+            applyColourLine(line, figure);
+        }
+    };
+    w.WriteLine(QStringLiteral("//COLOR CLASS"));
+    w.WriteLine(QStringLiteral("DC,6"));
+    writeClasses(TPIn_Figure::ColourClass, kColourClassFirst);
+    w.WriteLine(QStringLiteral("//COLOR PPT CLASS"));
+    w.WriteLine(QStringLiteral("DPC,6"));
+    writeClasses(TPIn_Figure::PptColourClass, kPptColourClassFirst);
+    return true;
+}
+
+bool TPIn_Histogram::SaveDimgFile(const QString& path, QString* error)
+{
+    TextWriter writer;
+    WriteDimg(&writer);
+    QByteArray bytes = writer.Bytes();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return SaveBytesAtomic(path, bytes, error);
+}
+
+bool TPIn_Histogram::LoadDimgFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    QString text;
+    DecodeText(bytes, TextFallback::Utf8, &text);
+    QStringList lines = SplitLines(text);
+    const bool hasBom = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE")
+                        || bytes.startsWith("\xFE\xFF");
+    const bool marked = !lines.isEmpty() && lines.first().contains(kDimgMark);
+    // Bytes that are not UTF-8 are the legacy code page even when the ASCII
+    // mark is there; reading them as UTF-8 would garble every Japanese text.
+    const bool legacy = !marked || (!hasBom && !IsValidUtf8(bytes));
+    qsizetype first = 1;
+    if (legacy) {
+        const QString copy = convertedCopyName(path);
+        if (!ConvertCp932FileToUtf8(path, copy, error) || !ReadTextFile(copy, TextFallback::Utf8, &text, error))
+            return false;
+        lines = SplitLines(text);
+        first = 0;
+    }
+    blocks[0].Clear(0);
+    return DimgReader(*this).read(lines, first, error);
+}
+
+bool TPIn_Histogram::ParseColumnar(const QStringList& lines, QString* error)
+{
+    blocks[0].Clear(0);
+    return DimgReader(*this).read(lines, 0, error);
+}

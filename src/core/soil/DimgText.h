@@ -1,0 +1,10 @@
+// DIMG text, the file form of a borehole log: .dps files, the default log
+// beside the program and the columnar section of press-in files. The reader
+// and writer are members of TPIn_Histogram; their rules live in DimgText.cpp.
+#pragma once
+
+#include <QString>
+
+// File name of the default borehole log beside the program.
+inline constexpr char kDefaultBoreholeLogName[] = "536F696C";
+QString DefaultBoreholeLogPath();
