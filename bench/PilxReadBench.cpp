@@ -47,7 +47,7 @@ const QString& pilxFile()
         TPIn_Histogram soil;
         const QString name = workDir().filePath(QStringLiteral("bench.pilx"));
         QString error;
-        if (!WritePilx(name, &record, settings, &soil, &error)) {
+        if (!mfWritePilx(name, &record, settings, &soil, &error)) {
             std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(name), qPrintable(error));
             std::abort();
         }
@@ -64,7 +64,7 @@ void readPilx(benchmark::State& state)
         settings.SetDefault(0);
         TPIn_Histogram soil;
         auto slot = std::make_unique<TPIn_Data>();
-        if (!ReadSectionFormat(file, 11, 0, settings, soil, slot, file, false))
+        if (!mfReadSectionFormat(file, 11, 0, settings, soil, slot, file, false))
             state.SkipWithError("read failed");
         if (slot->GetCount() != kRows)
             state.SkipWithError("wrong sample count");
@@ -92,7 +92,7 @@ void barePass(benchmark::State& state)
             for (qsizetype k = 0; k <= line.size(); ++k) {
                 if (k < line.size() && line[k] != u',')
                     continue;
-                if (auto v = ParseDouble(line.sliced(tokenStart, k - tokenStart)))
+                if (auto v = parseDouble(line.sliced(tokenStart, k - tokenStart)))
                     sum += *v;
                 tokenStart = k + 1;
             }

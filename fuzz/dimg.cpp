@@ -9,10 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QString text;
-    if (!DecodeText(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+    if (!decodeText(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
                     TextFallback::Auto, &text))
         return 0;
     TPIn_Histogram column;
-    column.ParseColumnar(SplitLines(text));
+    column.ParseColumnar(splitLines(text));
     return 0;
 }

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QString text;
-    if (!DecodeText(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+    if (!decodeText(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
                     TextFallback::Auto, &text))
         return 0;
     IniFile ini;

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const QString folder = QDir::tempPath() + QStringLiteral("/talvero-fuzz-pilx");
     QDir().mkpath(folder);
-    SetProgramFolder(folder);
+    setProgramFolder(folder);
     const QString path = folder + QStringLiteral("/input.pil");
     {
         QFile f(path);
@@ -49,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto slot = std::make_unique<TPIn_Data>();
     SectionReadHooks hooks;
     hooks.writePilx = noWrite;
-    (void)ReadSectionFormat(path, layout.mode, layout.version, settings, soil, slot, path, data[0] & 0x80, hooks);
+    (void)mfReadSectionFormat(path, layout.mode, layout.version, settings, soil, slot, path, data[0] & 0x80, hooks);
 
     TPIn_Data record;
-    (void)ReadTextFormat(path, settings, soil, record, path, noWrite);
+    (void)mfReadTextFormat(path, settings, soil, record, path, noWrite);
     return 0;
 }

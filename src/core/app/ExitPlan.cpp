@@ -1,39 +1,39 @@
 #include "core/app/ExitPlan.h"
 
-TExitPlan PlanExit(const TExitFlags& flags, TExitAnswer answer)
+ExitPlan planExit(const ExitFlags& flags, ExitAnswer answer)
 {
-    TExitPlan plan;
-    if (!flags.Acquiring) {
-        plan.Close = true;
+    ExitPlan plan;
+    if (!flags.acquiring) {
+        plan.close = true;
         return plan;
     }
-    if (!flags.Receiving || flags.Pausing || flags.Stopping) {
+    if (!flags.receiving || flags.pausing || flags.stopping) {
         // Between piles or already stopping: the record of a pile that is
         // still being stopped is saved here rather than left to the
         // asynchronous stop, which would not run once the window is gone.
-        plan.StopAcquisition = true;
-        plan.SaveRecord = true;
-        plan.Close = true;
+        plan.stopAcquisition = true;
+        plan.saveRecord = true;
+        plan.close = true;
         return plan;
     }
-    if (!flags.DataReceived) {
-        plan.Close = true;
+    if (!flags.dataReceived) {
+        plan.close = true;
         return plan;
     }
     switch (answer) {
-    case TExitAnswer::None:
-        plan.Ask = true;
+    case ExitAnswer::None:
+        plan.ask = true;
         return plan;
-    case TExitAnswer::Yes:
-        plan.SuppressEndPopup = true;
-        plan.StopAcquisition = true;
-        plan.SaveRecord = true;
-        plan.Close = true;
+    case ExitAnswer::Yes:
+        plan.suppressEndPopup = true;
+        plan.stopAcquisition = true;
+        plan.saveRecord = true;
+        plan.close = true;
         return plan;
-    case TExitAnswer::No:
+    case ExitAnswer::No:
         return plan;
-    case TExitAnswer::Other:
-        plan.Close = true;
+    case ExitAnswer::Other:
+        plan.close = true;
         return plan;
     }
     return plan;

@@ -3,24 +3,24 @@
 // the end of a pile saves it before the program closes.
 #pragma once
 
-struct TExitFlags {
-    bool Acquiring;    // the graph window's Stop button is enabled (state 3)
-    bool Receiving;    // mReceiving
-    bool Pausing;      // mPausing
-    bool Stopping;     // mStopping
-    bool DataReceived; // a live frame arrived in the running pile
+struct ExitFlags {
+    bool acquiring;    // the graph window's Stop button is enabled (state 3)
+    bool receiving;    // mReceiving
+    bool pausing;      // mPausing
+    bool stopping;     // mStopping
+    bool dataReceived; // a live frame arrived in the running pile
 };
 
-enum class TExitAnswer { None, Yes, No, Other };
+enum class ExitAnswer { None, Yes, No, Other };
 
-struct TExitPlan {
-    bool Ask = false;               // ask "Receiving data.Do you want to quit the application?"
-    bool StopAcquisition = false;   // click the Stop button
-    bool SuppressEndPopup = false;  // the graph window shows no end-of-acquisition popup
-    bool SaveRecord = false;        // save the current record as at the end of a pile
-    bool Close = false;             // allow the close and close the main window
+struct ExitPlan {
+    bool ask = false;               // ask "Receiving data.Do you want to quit the application?"
+    bool stopAcquisition = false;   // click the Stop button
+    bool suppressEndPopup = false;  // the graph window shows no end-of-acquisition popup
+    bool saveRecord = false;        // save the current record as at the end of a pile
+    bool close = false;             // allow the close and close the main window
 };
 
 // The plan before any question is asked; when it says Ask, call again with
 // the user's answer.
-TExitPlan PlanExit(const TExitFlags& flags, TExitAnswer answer = TExitAnswer::None);
+ExitPlan planExit(const ExitFlags& flags, ExitAnswer answer = ExitAnswer::None);

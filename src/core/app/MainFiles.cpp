@@ -13,25 +13,25 @@
 namespace {
 QString beside(const QString& folder, const char* name)
 {
-    return PathBeside(folder, QString::fromLatin1(name));
+    return pathBeside(folder, QString::fromLatin1(name));
 }
 } // namespace
 
-void LoadSettingsAtStart(TNVOXSetup& setup, const QString& folder)
+void loadSettingsAtStart(TNVOXSetup& setup, const QString& folder)
 {
     setup.SetDefault(0);
     QString error;
     const QString settings = beside(folder, kSetupFileName);
-    if (QFileInfo::exists(settings) && !LoadSetupFile(setup, settings, &error)) {
+    if (QFileInfo::exists(settings) && !setup.LoadIni(settings, &error)) {
         qWarning("%s", qUtf8Printable(error));
         setup.SetDefault(0);
     }
     const QString ppt = beside(folder, kPPTParamFileName);
-    if (QFileInfo::exists(ppt) && !LoadPPTParamFile(setup, ppt, &error))
+    if (QFileInfo::exists(ppt) && !setup.LoadPPTIni(ppt, &error))
         qWarning("%s", qUtf8Printable(error));
 }
 
-void LoadDefaultBoreholeLog(TPIn_Histogram& soil, const QString& folder)
+void loadDefaultBoreholeLog(TPIn_Histogram& soil, const QString& folder)
 {
     const QString path = beside(folder, kDefaultBoreholeLogName);
     if (!QFileInfo::exists(path))
@@ -43,22 +43,22 @@ void LoadDefaultBoreholeLog(TPIn_Histogram& soil, const QString& folder)
     }
 }
 
-QList<TClosingFile> SaveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soil, const QString& folder)
+QList<ClosingFile> saveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soil, const QString& folder)
 {
-    QList<TClosingFile> files;
+    QList<ClosingFile> files;
     auto record = [&files](const char* name, bool written, const QString& error) {
         files.append({QString::fromLatin1(name), written, written ? QString() : error});
     };
     QString error;
-    record(kSetupFileName, SaveSetupFile(setup, beside(folder, kSetupFileName), &error), error);
+    record(kSetupFileName, setup.SaveIni(beside(folder, kSetupFileName), &error), error);
     const QString ppt = beside(folder, kPPTParamFileName);
     if (!QFileInfo::exists(ppt)) {
         error.clear();
-        record(kPPTParamFileName, SavePPTParamFile(setup, ppt, &error), error);
+        record(kPPTParamFileName, setup.SavePPTIni(ppt, &error), error);
     }
     error.clear();
     record(kDefaultBoreholeLogName, soil.SaveDimgFile(beside(folder, kDefaultBoreholeLogName), &error), error);
     error.clear();
-    record(kAppModeFileName, SaveAppModeFile(setup, beside(folder, kAppModeFileName), &error), error);
+    record(kAppModeFileName, setup.SaveAppMode(beside(folder, kAppModeFileName), &error), error);
     return files;
 }

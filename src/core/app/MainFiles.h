@@ -13,17 +13,17 @@ class TPIn_Histogram;
 // the PPT parameter file of the folder where they exist. A settings file that
 // cannot be read leaves the defaults; a PPT parameter file that cannot be
 // read leaves what the record held.
-void LoadSettingsAtStart(TNVOXSetup& setup, const QString& folder);
+void loadSettingsAtStart(TNVOXSetup& setup, const QString& folder);
 
 // The default borehole log from "536F696C" in the folder, when the file
 // exists; a file that cannot be read leaves the log empty.
-void LoadDefaultBoreholeLog(TPIn_Histogram& soil, const QString& folder);
+void loadDefaultBoreholeLog(TPIn_Histogram& soil, const QString& folder);
 
 // One file written at close, in the order of writing.
-struct TClosingFile {
-    QString Name;
-    bool Written = false;
-    QString Error; // why it could not be written
+struct ClosingFile {
+    QString name;
+    bool written = false;
+    QString error; // why it could not be written
 };
 
 // Writes the files of the close in their order and reports each one: the
@@ -32,4 +32,4 @@ struct TClosingFile {
 // application-mode file. Every
 // file is attempted even when one before it failed, so a full disk costs as
 // little as possible.
-QList<TClosingFile> SaveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soil, const QString& folder);
+QList<ClosingFile> saveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soil, const QString& folder);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-QRect ScreenWindowGeometry(const QSize& client, int menuBarWidth)
+QRect screenWindowGeometry(const QSize& client, int menuBarWidth)
 {
     return QRect(menuBarWidth, 0, client.width() - menuBarWidth, client.height());
 }
 
-QPoint ErrorWindowPosition(const QRect& designed, const QSize& client)
+QPoint errorWindowPosition(const QRect& designed, const QSize& client)
 {
     int left = designed.left() < 0 ? 0 : designed.left();
     int top = designed.top() < 0 ? 0 : designed.top();
@@ -18,7 +18,7 @@ QPoint ErrorWindowPosition(const QRect& designed, const QSize& client)
     return QPoint(left, top);
 }
 
-QPoint CentredWindowPosition(const QSize& window, const QRect& desktop)
+QPoint centredWindowPosition(const QSize& window, const QRect& desktop)
 {
     const int left = desktop.left() + (desktop.width() - window.width()) / 2;
     const int top = desktop.top() + (desktop.height() - window.height()) / 2;

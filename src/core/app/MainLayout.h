@@ -10,11 +10,11 @@
 // The main window's place before it is maximized: centred on the desktop,
 // but never above or left of it, so that its title bar stays reachable on a
 // desktop smaller than the window.
-QPoint CentredWindowPosition(const QSize& window, const QRect& desktop);
+QPoint centredWindowPosition(const QSize& window, const QRect& desktop);
 
 // The area every screen window takes: right of the menu bar, full height.
-QRect ScreenWindowGeometry(const QSize& client, int menuBarWidth);
+QRect screenWindowGeometry(const QSize& client, int menuBarWidth);
 
 // The error-text window's top-left corner: its designed place, moved back
 // inside the client area when it lies partly outside.
-QPoint ErrorWindowPosition(const QRect& designed, const QSize& client);
+QPoint errorWindowPosition(const QRect& designed, const QSize& client);

@@ -14,9 +14,9 @@ int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
 } // namespace
 
-TMenuBarGeometry MenuBarLayout(int clientHeight, bool relayShown)
+MenuBarGeometry menuBarLayout(int clientHeight, bool relayShown)
 {
-    TMenuBarGeometry g;
+    MenuBarGeometry g;
     const double H = clientHeight;
     g.margin = H * 0.005;
     g.buttonHeight = (H - 12 * g.margin) / 11;
@@ -32,7 +32,7 @@ TMenuBarGeometry MenuBarLayout(int clientHeight, bool relayShown)
     return g;
 }
 
-void FitMenuCaptionFont(QFont& font, const QString& text, double buttonWidth, int buttonHeight, double scale)
+void fitMenuCaptionFont(QFont& font, const QString& text, double buttonWidth, int buttonHeight, double scale)
 {
     int points = kStartPoints;
     font.setPointSize(points);
@@ -45,7 +45,7 @@ void FitMenuCaptionFont(QFont& font, const QString& text, double buttonWidth, in
         setFontHeight(font, limit);
 }
 
-bool MenuDropKeepsOpen(const QRect& panel, QPoint point)
+bool menuDropKeepsOpen(const QRect& panel, QPoint point)
 {
     return panel.left() < point.x() && point.x() < panel.left() + panel.width() && panel.top() < point.y() &&
            point.y() < panel.top() + panel.height();

@@ -12,13 +12,13 @@ constexpr int kDesignLeft[kMsgButtonCount] = {
 };
 
 // Escape presses the first shown of these, in the order the buttons were made.
-constexpr TKsMsgButton kEscapeButtons[] = {TKsMsgButton::Ok, TKsMsgButton::Yes, TKsMsgButton::Ref1};
+constexpr MsgButton kEscapeButtons[] = {MsgButton::Ok, MsgButton::Yes, MsgButton::Ref1};
 
 } // namespace
 
-TKsMsgLayout MsgBoxLayout(unsigned flags, bool sideBySide)
+MsgBoxLayout msgBoxLayout(unsigned flags, bool sideBySide)
 {
-    TKsMsgLayout layout;
+    MsgBoxLayout layout;
     for (int i = 0; i < kMsgButtonCount; ++i) {
         layout.shown[i] = (flags & (1u << i)) != 0;
         layout.left[i] = kDesignLeft[i];
@@ -26,10 +26,10 @@ TKsMsgLayout MsgBoxLayout(unsigned flags, bool sideBySide)
             layout.focus = i;
     }
     if (sideBySide && (flags & 0xFF) == (KS_MSG_CANCEL | KS_MSG_YES | KS_MSG_NO)) {
-        layout.left[static_cast<int>(TKsMsgButton::Yes)] -= kSideBySideShift;
-        layout.left[static_cast<int>(TKsMsgButton::No)] -= kSideBySideShift;
+        layout.left[static_cast<int>(MsgButton::Yes)] -= kSideBySideShift;
+        layout.left[static_cast<int>(MsgButton::No)] -= kSideBySideShift;
     }
-    for (TKsMsgButton b : kEscapeButtons) {
+    for (MsgButton b : kEscapeButtons) {
         if (layout.shown[static_cast<int>(b)]) {
             layout.escape = static_cast<int>(b);
             break;
@@ -40,7 +40,7 @@ TKsMsgLayout MsgBoxLayout(unsigned flags, bool sideBySide)
     return layout;
 }
 
-int MsgErrorTextId(int resultCode)
+int msgErrorTextId(int resultCode)
 {
     switch (resultCode) {
     case 1: return 51;

@@ -25,12 +25,12 @@ constexpr int KS_RESULT_NO = 7;
 constexpr int KS_RESULT_CLOSE = 8;
 
 // The buttons in flag-bit order.
-enum class TKsMsgButton { Ok, Cancel, Yes, No, Close, Ref1, Ref2 };
+enum class MsgButton { Ok, Cancel, Yes, No, Close, Ref1, Ref2 };
 constexpr int kMsgButtonCount = 7;
 constexpr int kMsgIconCount = 4; // alert, error, information, question
 
 // Which buttons and icons a flag word shows and where the buttons stand.
-struct TKsMsgLayout {
+struct MsgBoxLayout {
     std::array<bool, kMsgButtonCount> shown{};
     std::array<int, kMsgButtonCount> left{};
     std::array<bool, kMsgIconCount> icons{};
@@ -40,7 +40,7 @@ struct TKsMsgLayout {
 
 // sideBySide: the modal question box's rule that puts Yes, No and Cancel side
 // by side when the flag word's low byte is exactly Cancel + Yes + No.
-TKsMsgLayout MsgBoxLayout(unsigned flags, bool sideBySide);
+MsgBoxLayout msgBoxLayout(unsigned flags, bool sideBySide);
 
 // Catalogue id of the detail text for a communication result code.
-int MsgErrorTextId(int resultCode);
+int msgErrorTextId(int resultCode);

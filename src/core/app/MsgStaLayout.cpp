@@ -11,18 +11,18 @@ const LanguageFactors kFontFactors{1.0, 0.95, 0.7, 0.95};
 
 } // namespace
 
-int MsgStaFontHeight(int languageBase)
+int msgStaFontHeight(int languageBase)
 {
     return scaledPixels(kFontFactors.forBase(languageBase), kMsgStaFontHeight);
 }
 
-QPoint MsgStaTopRight(const QRect& mainFrame, int popupWidth)
+QPoint msgStaTopRight(const QRect& mainFrame, int popupWidth)
 {
     return {mainFrame.left() + mainFrame.width() - popupWidth - kTopRightGapRight,
             mainFrame.top() + kTopRightGapTop};
 }
 
-QPoint MsgStaCentred(const QRect& ownerFrame, QSize popupSize)
+QPoint msgStaCentred(const QRect& ownerFrame, QSize popupSize)
 {
     return {ownerFrame.left() + (ownerFrame.width() - popupSize.width()) / 2,
             ownerFrame.top() + (ownerFrame.height() - popupSize.height()) / 2};

@@ -10,10 +10,10 @@ inline constexpr int kMsgStaFontHeight = 60;
 
 // Height of the popup's text font for a language (60 scaled per language,
 // truncated toward zero).
-int MsgStaFontHeight(int languageBase);
+int msgStaFontHeight(int languageBase);
 
 // Where the popup goes: at the top right corner of the main window when an
 // acquisition starts, centred on its owner when a pile ends. Frames are the
 // windows' outer rectangles on the screen.
-QPoint MsgStaTopRight(const QRect& mainFrame, int popupWidth);
-QPoint MsgStaCentred(const QRect& ownerFrame, QSize popupSize);
+QPoint msgStaTopRight(const QRect& mainFrame, int popupWidth);
+QPoint msgStaCentred(const QRect& ownerFrame, QSize popupSize);

@@ -35,7 +35,7 @@ int OpeModeNames::catalogueId(int group, int pressInMode, int number)
 
 void OpeModeNames::loadOpeNames(const QString& fileName)
 {
-    const QString path = PathBeside(ProgramFolder(), fileName);
+    const QString path = pathBeside(programFolder(), fileName);
     if (!QFileInfo(path).isFile()) {
         defaultOpeNames();
         return;

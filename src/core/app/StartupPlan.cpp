@@ -5,9 +5,9 @@
 
 #include <QFileInfo>
 
-bool IsFirstStart(const QString& programFolder)
+bool isFirstStart(const QString& programFolder)
 {
-    return !QFileInfo::exists(PathBeside(programFolder, QString::fromLatin1(kAppModeFileName)));
+    return !QFileInfo::exists(pathBeside(programFolder, QString::fromLatin1(kAppModeFileName)));
 }
 
 namespace {
@@ -23,18 +23,18 @@ QString extensionOf(const QString& path)
 }
 } // namespace
 
-TStartupFile PlanStartupFile(const QStringList& arguments, const QString& comName)
+StartupFile planStartupFile(const QStringList& arguments, const QString& comName)
 {
-    TStartupFile plan;
+    StartupFile plan;
     if (arguments.isEmpty()) {
-        plan.Action = TStartupAction::ConnectCom;
+        plan.action = StartupAction::ConnectCom;
         return plan;
     }
     const QString ext = extensionOf(arguments.first()).toUpper();
     if (ext == QLatin1String(".PILX") || ext == QLatin1String(".PILD")) {
-        plan.Action = TStartupAction::OpenFile;
-        plan.Path = arguments.first();
-        plan.AskComPort = comName.isEmpty();
+        plan.action = StartupAction::OpenFile;
+        plan.path = arguments.first();
+        plan.askComPort = comName.isEmpty();
     }
     return plan;
 }

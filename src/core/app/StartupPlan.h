@@ -8,20 +8,20 @@
 // The first start is recognised by the missing application-mode file beside
 // the program: it is written at every close, so only a program that never
 // closed normally lacks it.
-bool IsFirstStart(const QString& programFolder);
+bool isFirstStart(const QString& programFolder);
 
-enum class TStartupAction {
+enum class StartupAction {
     ConnectCom, // no argument: the start-up COM connection
     OpenFile,   // a press-in file (.pilx or .pild) is opened
     Nothing,    // any other argument: neither a file nor a connection
 };
 
-struct TStartupFile {
-    TStartupAction Action = TStartupAction::Nothing;
-    QString Path;            // the file to open with OpenFile
-    bool AskComPort = false; // the COM chooser must be shown at the next COM connection
+struct StartupFile {
+    StartupAction action = StartupAction::Nothing;
+    QString path;            // the file to open with OpenFile
+    bool askComPort = false; // the COM chooser must be shown at the next COM connection
 };
 
 // arguments: the command-line arguments without the program name. Only the
 // first one counts; its extension is compared without regard to case.
-TStartupFile PlanStartupFile(const QStringList& arguments, const QString& comName);
+StartupFile planStartupFile(const QStringList& arguments, const QString& comName);

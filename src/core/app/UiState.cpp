@@ -1,9 +1,9 @@
 #include "core/app/UiState.h"
 
-std::optional<TUiStateRules> UiStateRules(int state)
+std::optional<UiStateRules> uiStateRules(int state)
 {
     //                 graph  drops  sts/gram dl/setup start  stop   menus  regist data   compare slot0  screens exit
-    static const TUiStateRules rules[] = {
+    static const UiStateRules rules[] = {
         /* idle      */ {true, true, true, true, false, false, true, true, true, true, true, true, true},
         /* busy      */ {false, false, false, false, false, false, false, false, false, false, false, false, false},
         /* connected */ {true, true, true, true, true, false, true, true, true, true, true, true, true},

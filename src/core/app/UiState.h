@@ -5,7 +5,7 @@
 
 #include <optional>
 
-enum TUiState : int {
+enum UiState : int {
     kUiIdle = 0,
     kUiBusy = 1,
     kUiConnected = 2,
@@ -13,25 +13,25 @@ enum TUiState : int {
     kUiPreview = 4,
 };
 
-struct TUiStateRules {
-    bool GraphEnabled;
-    bool GraphAcceptsDrops;
-    bool StatusAndGramEnabled;    // status panel, borehole-log editor
-    bool DownloadAndSetupEnabled; // manuals window, settings window
-    bool StartButton;             // graph window Start
-    bool StopButton;              // graph window Stop
-    bool MenuButtons;             // Menu buttons of graph window, log editor, PPT window
-    bool SetupRegistButton;       // settings registration
-    bool SetupDataEditable;       // reference/comparison data page
-    bool CompareEnabled;          // graph window comparison button
-    bool MenuConnectSlot;         // slot 0, Connect / Disconnect
-    bool MenuScreenSlots;         // slots 1, 2, 3, 5, 6, 7, 8
-    bool MenuExitSlot;            // slot 10
+struct UiStateRules {
+    bool graphEnabled;
+    bool graphAcceptsDrops;
+    bool statusAndGramEnabled;    // status panel, borehole-log editor
+    bool downloadAndSetupEnabled; // manuals window, settings window
+    bool startButton;             // graph window Start
+    bool stopButton;              // graph window Stop
+    bool menuButtons;             // Menu buttons of graph window, log editor, PPT window
+    bool setupRegistButton;       // settings registration
+    bool setupDataEditable;       // reference/comparison data page
+    bool compareEnabled;          // graph window comparison button
+    bool menuConnectSlot;         // slot 0, Connect / Disconnect
+    bool menuScreenSlots;         // slots 1, 2, 3, 5, 6, 7, 8
+    bool menuExitSlot;            // slot 10
 };
 
 // The rules of a state; none for a state outside 0 to 4 (then only the
 // common closing steps apply).
-std::optional<TUiStateRules> UiStateRules(int state);
+std::optional<UiStateRules> uiStateRules(int state);
 
 // The menu slots that the screen rule covers.
 inline constexpr int kMenuScreenSlots[] = {1, 2, 3, 5, 6, 7, 8};

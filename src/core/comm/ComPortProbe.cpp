@@ -2,7 +2,7 @@
 
 #include <QSerialPort>
 
-bool ProbeComPort(const QString& portName)
+bool probeComPort(const QString& portName)
 {
     if (portName.trimmed().isEmpty())
         return false;

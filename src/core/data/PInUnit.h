@@ -9,7 +9,7 @@
 // the bound also keeps graph lines, which hold one point per centimetre
 // between samples, to a sane size.
 inline constexpr std::int32_t kMaxSampleDepthMm = 1'000'000;
-inline bool IsPlausibleDepth(std::int32_t depthMm)
+inline bool isPlausibleDepth(std::int32_t depthMm)
 {
     return depthMm >= -kMaxSampleDepthMm && depthMm <= kMaxSampleDepthMm;
 }

@@ -55,13 +55,13 @@ constexpr qsizetype kFirstBlock = 4096;
 // Valid UTF-8, allowing a sequence cut off at the end when more bytes follow.
 bool validUtf8Prefix(QByteArrayView bytes, bool moreFollow)
 {
-    if (IsValidUtf8(bytes.toByteArray()))
+    if (isValidUtf8(bytes.toByteArray()))
         return true;
     if (!moreFollow)
         return false;
     for (qsizetype k = 1; k <= 3 && k < bytes.size(); ++k) {
         if (static_cast<unsigned char>(bytes[bytes.size() - k]) >= 0xC0)
-            return IsValidUtf8(bytes.first(bytes.size() - k).toByteArray());
+            return isValidUtf8(bytes.first(bytes.size() - k).toByteArray());
     }
     return false;
 }
@@ -155,7 +155,7 @@ int numberAfterRemoving(QString line, const QString& marker)
     const qsizetype at = line.indexOf(marker);
     if (at >= 0)
         line.remove(at, marker.size());
-    return ParseInt(QStringView(trimBlanks(line))).value_or(-1);
+    return parseInt(QStringView(trimBlanks(line))).value_or(-1);
 }
 
 enum class FirstLine { Mode0, Marked, Unknown };
@@ -194,9 +194,9 @@ bool classifyHead(const HeadLines& head, PressInFormat* format)
 
 } // namespace
 
-QString LoadConvertPath()
+QString loadConvertPath()
 {
-    return PathBeside(ProgramFolder(), QString::fromLatin1(kLoadConvertName));
+    return pathBeside(programFolder(), QString::fromLatin1(kLoadConvertName));
 }
 
 PressInFormat DetectPressInFormat(const QString& fileName)
@@ -219,7 +219,7 @@ PressInFormat DetectPressInFormat(const QString& fileName)
         return format;
 
     // Not recognisable as UTF-8: read it again as a code page 932 file.
-    const QString copy = LoadConvertPath();
+    const QString copy = loadConvertPath();
     if (!ConvertCp932FileToUtf8(fileName, copy))
         return format;
     format.fileToRead = copy;

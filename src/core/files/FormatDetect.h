@@ -17,7 +17,7 @@ struct PressInFormat {
 };
 
 // Full name of the converted copy ("LOAD_CONVERT" beside the program).
-QString LoadConvertPath();
+QString loadConvertPath();
 
 // Never fails: a file that cannot be opened, read or converted gives -1 and -1.
 // Callers name what they write after the name they passed in, never after

@@ -12,35 +12,35 @@ namespace {
 
 int integer(QStringView value, int fallback)
 {
-    return ParseInt(value.trimmed()).value_or(fallback);
+    return parseInt(value.trimmed()).value_or(fallback);
 }
 
 double real(QStringView value)
 {
-    return ParseDouble(value.trimmed()).value_or(0.0);
+    return parseDouble(value.trimmed()).value_or(0.0);
 }
 
 // Metres written from a centimetre member: rounded back, so that a value
 // such as 0.29 does not come back one centimetre short.
 int metresToCentimetres(QStringView value, double fallback = 0.0)
 {
-    const auto v = ParseDouble(value.trimmed());
-    return ScaledToInt(v.value_or(fallback), 100);
+    const auto v = parseDouble(value.trimmed());
+    return scaledToInt(v.value_or(fallback), 100);
 }
 
 int tenthOf(QStringView value, int fallback)
 {
-    return TruncToInt(integer(value, fallback) * 0.1);
+    return truncToInt(integer(value, fallback) * 0.1);
 }
 
 int timesTen(QStringView value, int fallback)
 {
-    return TruncToInt(integer(value, fallback) * 10.0);
+    return truncToInt(integer(value, fallback) * 10.0);
 }
 
 int timesHundred(QStringView value, int fallback)
 {
-    return TruncToInt(integer(value, fallback) * 100.0);
+    return truncToInt(integer(value, fallback) * 100.0);
 }
 
 // A number (true unless 0) or the words true and false in any case.
@@ -51,7 +51,7 @@ bool boolean(QStringView value)
         return true;
     if (v.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return false;
-    if (auto number = ParseDouble(v))
+    if (auto number = parseDouble(v))
         return *number != 0.0;
     return false;
 }

@@ -33,15 +33,15 @@ bool parseM2(TPIn_Unit& sample, QStringView row, bool setValuesInTenths)
     return forEachRowToken(row, [&](int col, double v, QStringView token) {
         if (col == 0) {
             // Seconds with a decimal, or tenths already.
-            sample.SetTime(token.contains(QLatin1Char('.')) ? TruncToInt((v + 0.05) * 10) : TruncToInt(v));
+            sample.SetTime(token.contains(QLatin1Char('.')) ? truncToInt((v + 0.05) * 10) : truncToInt(v));
         } else if (col == 1) {
-            sample.SetDepth(TruncToInt(v * 10));
+            sample.SetDepth(truncToInt(v * 10));
         } else if (col == 17) {
             sample.mCur.mWaterTotal = v;
         } else if (col >= 2 && col <= 49) {
             const int id = kM2Items[std::size_t(col - 2)];
             const bool tenths = setValuesInTenths && (id == 401 || id == 402 || id == 403);
-            sample.SetItemValue(id, TruncToInt(tenths ? v * 10 : v));
+            sample.SetItemValue(id, truncToInt(tenths ? v * 10 : v));
         } else if (col >= 52 && col <= 76) {
             sample.SetFlag(kM2Flags[std::size_t(col - 52)], v != 0 ? 1 : 0);
         }
@@ -71,13 +71,13 @@ bool ParseGraphLineM2V4(TPIn_Unit& sample, QStringView row)
     };
     return forEachRowToken(row, [&](int col, double v, QStringView) {
         if (col == 0)
-            sample.SetTime(TruncToInt(v));
+            sample.SetTime(truncToInt(v));
         else if (col == 1)
-            sample.SetDepth(TruncToInt(v * 10));
+            sample.SetDepth(truncToInt(v * 10));
         else if (col == 18)
             sample.mCur.mWaterTotal = v;
         else if (col < int(items.size()))
-            sample.SetItemValue(items[std::size_t(col)], TruncToInt(v));
+            sample.SetItemValue(items[std::size_t(col)], truncToInt(v));
         return true;
     });
 }
@@ -107,18 +107,18 @@ bool ParseGraphLineM1(TPIn_Unit& sample, QStringView row, int set, int formatVer
     const int waterColumn = pressIn ? 47 : 49;
     return forEachRowToken(row, [&](int col, double v, QStringView token) {
         if (col == 0) {
-            sample.SetDepth(TruncToInt(v * 10));
+            sample.SetDepth(truncToInt(v * 10));
             return true;
         }
         if (col == timeColumn) {
             if (v < 0) {
                 // The machine counted seconds in 16 bits.
-                const auto whole = ParseInt(token.trimmed());
+                const auto whole = parseInt(token.trimmed());
                 if (!whole)
                     return false;
                 v = ((*whole % 65536) + 65536) % 65536;
             }
-            sample.SetTime(TruncToInt(v * 10));
+            sample.SetTime(truncToInt(v * 10));
             return true;
         }
         if (col == waterColumn) {
@@ -126,7 +126,7 @@ bool ParseGraphLineM1(TPIn_Unit& sample, QStringView row, int set, int formatVer
             return true;
         }
         if (pressIn && col == 23) {
-            const int word = TruncToInt(v);
+            const int word = truncToInt(v);
             static constexpr std::array<std::pair<int, int>, 5> bits = {
                 {{0, 20}, {3, 3}, {5, 28}, {6, 21}, {7, 22}}};
             for (const auto& [bit, flag] : bits) {
@@ -143,7 +143,7 @@ bool ParseGraphLineM1(TPIn_Unit& sample, QStringView row, int set, int formatVer
                 id = 501;
             else if (!pressIn && id == 504)
                 id = 505;
-            sample.SetItemValue(id, TruncToInt(v));
+            sample.SetItemValue(id, truncToInt(v));
         }
         return true;
     });
@@ -155,34 +155,34 @@ bool ParseGraphLineM0(TPIn_Unit& sample, QStringView row, int set)
     return forEachRowToken(row, [&](int col, double v, QStringView) {
         switch (col) {
         case 0:
-            sample.SetDepth(TruncToInt(v * 10));
+            sample.SetDepth(truncToInt(v * 10));
             break;
         case 1:
             if (pressIn)
-                sample.SetItemValue(500, TruncToInt(v / 1000));
+                sample.SetItemValue(500, truncToInt(v / 1000));
             break;
         case 2:
             if (!pressIn)
-                sample.SetItemValue(501, TruncToInt(v / 1000));
+                sample.SetItemValue(501, truncToInt(v / 1000));
             break;
         case 5:
             if (pressIn)
-                sample.SetItemValue(314, TruncToInt(v));
+                sample.SetItemValue(314, truncToInt(v));
             break;
         case 6:
             if (pressIn)
-                sample.SetItemValue(315, TruncToInt(v));
+                sample.SetItemValue(315, truncToInt(v));
             break;
         case 7:
             if (pressIn)
-                sample.SetItemValue(319, TruncToInt(v));
+                sample.SetItemValue(319, truncToInt(v));
             break;
         case 8:
             if (!pressIn)
-                sample.SetItemValue(319, TruncToInt(v));
+                sample.SetItemValue(319, truncToInt(v));
             break;
         case 11:
-            sample.SetTime(TruncToInt(v * 10));
+            sample.SetTime(truncToInt(v * 10));
             break;
         default:
             break;
@@ -204,10 +204,10 @@ void parseRdep(TPIn_Unit& setting, QStringView line, bool modeOne)
     auto field = [&](int index) {
         if (index >= fields.size())
             return std::optional<int>();
-        return std::optional<int>(ParseInt(fields[index].trimmed()).value_or(0));
+        return std::optional<int>(parseInt(fields[index].trimmed()).value_or(0));
     };
     if (auto depth = field(0))
-        setting.SetDepth(modeOne ? *depth : TruncToInt(*depth * 10.0));
+        setting.SetDepth(modeOne ? *depth : truncToInt(*depth * 10.0));
     for (int k = 0; k < int(kRdepItems.size()); ++k) {
         const int id = kRdepItems[std::size_t(k)];
         const int index = (modeOne && k >= 3) ? k + 2 : k + 1;
@@ -219,7 +219,7 @@ void parseRdep(TPIn_Unit& setting, QStringView line, bool modeOne)
             factor = 10;
         else if (modeOne && (id == 510 || id == 511 || id == 512 || id == 513))
             factor = 10;
-        setting.SetItemValue(id, TruncToInt(double(*value) * factor));
+        setting.SetItemValue(id, truncToInt(double(*value) * factor));
     }
     if (auto time = field(modeOne ? 25 : 24))
         setting.SetTime(*time);

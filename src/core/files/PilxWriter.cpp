@@ -19,7 +19,7 @@ QString number(int value)
 
 QString real(double value)
 {
-    return FormatFloatQ(value);
+    return formatFloatQ(value);
 }
 
 QString flag(bool value)
@@ -50,18 +50,18 @@ QString joinedIds(const List& ids)
 QStringList iniValues(const TNVOXSetup& s, const TPIn_Data& r)
 {
     return {
-        SingleLineText(s.Title),                        // 1
+        singleLineText(s.Title),                        // 1
         real(s.StartDepth / 100.0),                     // 2
-        SingleLineText(s.PileType),                     // 3
+        singleLineText(s.PileType),                     // 3
         real(s.PileLength / 100.0),                     // 4
         real(s.PInLength / 100.0),                      // 5
-        SingleLineText(s.PrjName),                      // 6
-        SingleLineText(s.OpeName),                      // 7
-        SingleLineText(s.McnName),                      // 8
-        SingleLineText(s.Weather),                      // 9
-        SingleLineText(s.Proc),                         // 10
-        SingleLineText(s.AugHead),                      // 11
-        SingleLineText(s.Remarks),                      // 12
+        singleLineText(s.PrjName),                      // 6
+        singleLineText(s.OpeName),                      // 7
+        singleLineText(s.McnName),                      // 8
+        singleLineText(s.Weather),                      // 9
+        singleLineText(s.Proc),                         // 10
+        singleLineText(s.AugHead),                      // 11
+        singleLineText(s.Remarks),                      // 12
         number(s.YSt),                                  // 13
         number(s.XSt_It),                               // 14
         number(s.YEn),                                  // 15
@@ -77,7 +77,7 @@ QStringList iniValues(const TNVOXSetup& s, const TPIn_Data& r)
         real(r.mRunStartDateTime),                      // 25
         number(r.mLastDepth),                           // 26
         flag(s.Average),                                // 27
-        number(TruncToInt(r.mWaterTotal)),              // 28
+        number(truncToInt(r.mWaterTotal)),              // 28
         QStringLiteral("0"),                            // 29
         QStringLiteral("0"),                            // 30
         number(s.XSt_CA),                               // 31
@@ -98,12 +98,12 @@ QStringList iniValues(const TNVOXSetup& s, const TPIn_Data& r)
         number(s.XEn_PT),                               // 46
         number(s.XSt_Sp),                               // 47
         number(s.XEn_Sp),                               // 48
-        SingleLineText(s.Survey),                       // 49
-        SingleLineText(s.TestNo),                       // 50
-        SingleLineText(s.Place),                        // 51
-        SingleLineText(s.PileName),                     // 52
-        SingleLineText(s.TrialistsName),                // 53
-        SingleLineText(s.Measurer),                     // 54
+        singleLineText(s.Survey),                       // 49
+        singleLineText(s.TestNo),                       // 50
+        singleLineText(s.Place),                        // 51
+        singleLineText(s.PileName),                     // 52
+        singleLineText(s.TrialistsName),                // 53
+        singleLineText(s.Measurer),                     // 54
         number(s.HoleOpeAlt),                           // 55
         number(s.WatLv),                                // 56
         number(s.SoilLength),                           // 57
@@ -120,7 +120,7 @@ QStringList iniValues(const TNVOXSetup& s, const TPIn_Data& r)
 
 } // namespace
 
-QString SingleLineText(const QString& text)
+QString singleLineText(const QString& text)
 {
     QString out = text;
     out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -129,79 +129,79 @@ QString SingleLineText(const QString& text)
     return out;
 }
 
-void WritePressInHead(TextWriter& out, const TNVOXSetup& s, const TPIn_Data& r)
+void writePressInHead(TextWriter& out, const TNVOXSetup& s, const TPIn_Data& r)
 {
-    out.WriteLine("[ATUNYU_DATA_MODE]11");
-    out.WriteLine("[FILE FORMAT VERSION]0");
-    out.WriteLine(QStringLiteral("[SELECT GRAPH]") + joinedIds(s.SelI));
-    out.WriteLine(QStringLiteral("[VISIBLE GRAPH]") + joinedIds(s.ChkI));
-    out.WriteLine(QStringLiteral("[SELECT GRAPH C]") + joinedIds(s.SelC));
-    out.WriteLine(QStringLiteral("[VISIBLE GRAPH C]") + joinedIds(s.ChkC));
-    out.WriteLine(QStringLiteral("[PILE_NUM]") + number(r.mPileNum));
-    out.WriteLine(QStringLiteral("[PILER NAME]") + SingleLineText(r.mPilerName));
-    out.WriteLine(QStringLiteral("[PILER NUMBER]") + SingleLineText(r.mPilerNumber));
+    out.writeLine("[ATUNYU_DATA_MODE]11");
+    out.writeLine("[FILE FORMAT VERSION]0");
+    out.writeLine(QStringLiteral("[SELECT GRAPH]") + joinedIds(s.SelI));
+    out.writeLine(QStringLiteral("[VISIBLE GRAPH]") + joinedIds(s.ChkI));
+    out.writeLine(QStringLiteral("[SELECT GRAPH C]") + joinedIds(s.SelC));
+    out.writeLine(QStringLiteral("[VISIBLE GRAPH C]") + joinedIds(s.ChkC));
+    out.writeLine(QStringLiteral("[PILE_NUM]") + number(r.mPileNum));
+    out.writeLine(QStringLiteral("[PILER NAME]") + singleLineText(r.mPilerName));
+    out.writeLine(QStringLiteral("[PILER NUMBER]") + singleLineText(r.mPilerNumber));
 
-    out.WriteLine("[INI_START]");
+    out.writeLine("[INI_START]");
     const QStringList values = iniValues(s, r);
     for (int n = 1; n <= values.size(); ++n)
-        out.WriteLine(QStringLiteral("INI%1=").arg(n) + values.at(n - 1));
-    out.WriteLine("[INI_END]");
+        out.writeLine(QStringLiteral("INI%1=").arg(n) + values.at(n - 1));
+    out.writeLine("[INI_END]");
     for (const char* marker : {"[NUM_OBJ_START]", "[NUM_OBJ_END]", "[SET_INF_START]", "[SET_INF_END]",
                                "[SET_RDEP_START]", "[SET_RDEP_END]"})
-        out.WriteLine(marker);
+        out.writeLine(marker);
 
-    out.WriteLine("[SET_UNIT_START]");
+    out.writeLine("[SET_UNIT_START]");
     QStringList units;
     for (const TScaleUnit& unit : s.Units)
         units.append(number(unit.mExponent));
-    out.WriteLine(units.join(QLatin1Char(',')));
-    out.WriteLine("[SET_UNIT_END]");
+    out.writeLine(units.join(QLatin1Char(',')));
+    out.writeLine("[SET_UNIT_END]");
 
     // Every PPT unit but the last, each with its comma: the reader stops
     // there and the last unit keeps its built-in scale.
-    out.WriteLine("[SET_PPTUNIT_START]");
+    out.writeLine("[SET_PPTUNIT_START]");
     QString pptUnits;
     for (qsizetype i = 0; i + 1 < qsizetype(s.Units_PA.size()); ++i)
         pptUnits += number(s.Units_PA[i].mExponent) + QLatin1Char(',');
-    out.WriteLine(pptUnits);
-    out.WriteLine("[SET_PPTUNIT_END]");
+    out.writeLine(pptUnits);
+    out.writeLine("[SET_PPTUNIT_END]");
 
-    out.WriteLine("[GSOIL_DATA_START]");
+    out.writeLine("[GSOIL_DATA_START]");
     for (const Soil_Data& layer : s.GSoil_Data) {
-        out.WriteLine(QStringLiteral("%1,%2,%3,").arg(layer.Top).arg(layer.Bottom).arg(layer.Kind)
-                      + QString::fromStdString(FormatFixed(layer.Value, 6)));
+        out.writeLine(QStringLiteral("%1,%2,%3,").arg(layer.Top).arg(layer.Bottom).arg(layer.Kind)
+                      + QString::fromStdString(formatFixed(layer.Value, 6)));
     }
-    out.WriteLine("[GSOIL_DATA_END]");
+    out.writeLine("[GSOIL_DATA_END]");
 }
 
-void WriteItemList(TextWriter& out, const QString& header)
+void writeItemList(TextWriter& out, const QString& header)
 {
-    out.WriteLine("[ITEMLIST_START]");
-    out.WriteLine(header);
-    out.WriteLine("[ITEMLIST_END]");
+    out.writeLine("[ITEMLIST_START]");
+    out.writeLine(header);
+    out.writeLine("[ITEMLIST_END]");
 }
 
-void WriteColumnar(TextWriter& out, TPIn_Histogram* boreholeLog)
+void writeColumnar(TextWriter& out, TPIn_Histogram* boreholeLog)
 {
-    out.WriteLine("[COLUMNAR START]");
+    out.writeLine("[COLUMNAR START]");
     if (boreholeLog)
         boreholeLog->WriteDimg(&out);
-    out.WriteLine("[COLUMNAR END]");
+    out.writeLine("[COLUMNAR END]");
 }
 
-void WritePilxText(TextWriter& out, const TNVOXSetup& settings, const TPIn_Data& record,
+void writePilxText(TextWriter& out, const TNVOXSetup& settings, const TPIn_Data& record,
                    TPIn_Histogram* boreholeLog)
 {
-    WritePressInHead(out, settings, record);
-    WriteItemList(out, sampleRowHeader(record.mTimeColumn != 0));
-    out.WriteLine("[GRAPH_START]");
+    writePressInHead(out, settings, record);
+    writeItemList(out, sampleRowHeader(record.mTimeColumn != 0));
+    out.writeLine("[GRAPH_START]");
     for (int i = 0; i < record.GetCount(); ++i)
-        out.WriteLine(record.GetCsvLine(i));
-    out.WriteLine("[GRAPH_END]");
-    WriteColumnar(out, boreholeLog);
+        out.writeLine(record.GetCsvLine(i));
+    out.writeLine("[GRAPH_END]");
+    writeColumnar(out, boreholeLog);
 }
 
-bool WritePilx(const QString& fileName, const TPIn_Data* record, const TNVOXSetup& settings,
+bool mfWritePilx(const QString& fileName, const TPIn_Data* record, const TNVOXSetup& settings,
                TPIn_Histogram* boreholeLog, QString* error)
 {
     std::unique_ptr<TPIn_Data> empty;
@@ -210,6 +210,6 @@ bool WritePilx(const QString& fileName, const TPIn_Data* record, const TNVOXSetu
         record = empty.get();
     }
     TextWriter out;
-    WritePilxText(out, settings, *record, boreholeLog);
-    return out.Save(fileName, error);
+    writePilxText(out, settings, *record, boreholeLog);
+    return out.save(fileName, error);
 }

@@ -11,23 +11,23 @@ struct TNVOXSetup;
 
 // The file has no quoting, so a line break inside a user text would split
 // its line and damage the file: each CR, LF or CR LF becomes one blank.
-QString SingleLineText(const QString& text);
+QString singleLineText(const QString& text);
 
 // From "[ATUNYU_DATA_MODE]11" through "[GSOIL_DATA_END]".
-void WritePressInHead(TextWriter& out, const TNVOXSetup& settings, const TPIn_Data& record);
+void writePressInHead(TextWriter& out, const TNVOXSetup& settings, const TPIn_Data& record);
 
 // "[ITEMLIST_START]", the given column header line, "[ITEMLIST_END]".
-void WriteItemList(TextWriter& out, const QString& header);
+void writeItemList(TextWriter& out, const QString& header);
 
 // "[COLUMNAR START]", the borehole log as DIMG text, "[COLUMNAR END]".
-void WriteColumnar(TextWriter& out, TPIn_Histogram* boreholeLog);
+void writeColumnar(TextWriter& out, TPIn_Histogram* boreholeLog);
 
 // The whole .pilx text of the record, ready to be saved.
-void WritePilxText(TextWriter& out, const TNVOXSetup& settings, const TPIn_Data& record,
+void writePilxText(TextWriter& out, const TNVOXSetup& settings, const TPIn_Data& record,
                    TPIn_Histogram* boreholeLog);
 
 // Writes the record (a fresh empty record when null) as a .pilx file in one
 // atomic save, so a failure leaves an existing file as it was. False, with a
 // reason, when the file cannot be written.
-bool WritePilx(const QString& fileName, const TPIn_Data* record, const TNVOXSetup& settings,
+bool mfWritePilx(const QString& fileName, const TPIn_Data* record, const TNVOXSetup& settings,
                TPIn_Histogram* boreholeLog, QString* error = nullptr);

@@ -16,7 +16,7 @@ struct RowColumn {
 };
 
 // Columns 89 and 90 take their header from the record's time-column flag.
-constexpr RowColumn Columns[SampleRowColumns] = {
+constexpr RowColumn Columns[kSampleRowColumns] = {
     {u"経過時間", RowColumn::Time, 0},
     {u"深度", RowColumn::Depth, 0},
     {u"圧入力", RowColumn::Item, 500},
@@ -144,7 +144,7 @@ bool parseRow(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode, R
     std::int32_t time = sample.mTime;
     std::int32_t depth = sample.mDepth;
     const bool ok = forEachRowToken(row, [&](int column, double v, QStringView) {
-        if (column >= SampleRowColumns)
+        if (column >= kSampleRowColumns)
             return;
         const RowColumn& c = Columns[column];
         switch (c.kind) {
@@ -157,14 +157,14 @@ bool parseRow(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode, R
         }
         case RowColumn::Depth:
             if (kind == RowKind::Bind)
-                depth = TruncToInt(v + record.mResumeDepth);
+                depth = truncToInt(v + record.mResumeDepth);
             else if (mode >= 11)
-                depth = TruncToInt(v);
+                depth = truncToInt(v);
             else if (mode == 10)
-                depth = TruncToInt(v * 10); // mode 10 rows hold centimetres
+                depth = truncToInt(v * 10); // mode 10 rows hold centimetres
             break;
         case RowColumn::Item:
-            sample.SetItemValue(c.id, TruncToInt(v));
+            sample.SetItemValue(c.id, truncToInt(v));
             break;
         case RowColumn::Water:
             if (kind == RowKind::Graph)
@@ -194,7 +194,7 @@ bool parseRow(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode, R
 QString sampleRowHeader(bool timeColumn)
 {
     QString header;
-    for (int i = 0; i < SampleRowColumns - 2; ++i) {
+    for (int i = 0; i < kSampleRowColumns - 2; ++i) {
         header += QString::fromUtf16(Columns[i].header);
         header += QLatin1Char(',');
     }
@@ -209,7 +209,7 @@ QString TPIn_Data::GetCsvLine(std::int32_t index) const
     const TPIn_Unit& u = *mUnits[static_cast<std::size_t>(index)];
     QString row;
     row.reserve(400);
-    for (int i = 0; i < SampleRowColumns; ++i) {
+    for (int i = 0; i < kSampleRowColumns; ++i) {
         if (i > 0)
             row += QLatin1Char(',');
         const RowColumn& c = Columns[i];
@@ -217,7 +217,7 @@ QString TPIn_Data::GetCsvLine(std::int32_t index) const
         case RowColumn::Time: appendTime(row, u.mTime); break;
         case RowColumn::Depth: row += IntToText(u.mDepth); break;
         case RowColumn::Item: row += IntToText(u.GetItemValue(c.id)); break;
-        case RowColumn::Water: row += IntToText(TruncToInt(u.mCur.mWaterTotal)); break;
+        case RowColumn::Water: row += IntToText(truncToInt(u.mCur.mWaterTotal)); break;
         case RowColumn::Zero: row += QLatin1Char('0'); break;
         case RowColumn::Flag: row += FlagToText(u.GetFlag(c.id)); break;
         case RowColumn::AcqTime: row += Int64ToText(u.mCur.mAcqTime); break;

@@ -8,7 +8,7 @@
 #include <QStringView>
 #include <memory>
 
-constexpr int SampleRowColumns = 91;
+constexpr int kSampleRowColumns = 91;
 
 // The header line of 91 column names; the last two name the acquisition
 // time and a spare when the record's rows carry times, else two spares.

@@ -110,7 +110,7 @@ bool SectionReader::line(const QString& text)
     }
 
     if (has(text, QLatin1StringView("[PILE_NUM]"))) {
-        record().mPileNum = ParseInt(QStringView(text).sliced(10).trimmed()).value_or(1);
+        record().mPileNum = parseInt(QStringView(text).sliced(10).trimmed()).value_or(1);
         return true;
     }
     if (has(text, QLatin1StringView("[INI_START]")) || has(text, kFirstSettings)) {
@@ -301,7 +301,7 @@ bool SectionReader::iniLine(const QString& text)
 {
     if (mMode == 0) {
         const qsizetype colon = text.indexOf(QLatin1Char(':'));
-        const int key = colon < 0 ? -1 : ParseInt(QStringView(text).first(colon).trimmed()).value_or(-1);
+        const int key = colon < 0 ? -1 : parseInt(QStringView(text).first(colon).trimmed()).value_or(-1);
         const QStringView value = colon < 0 ? QStringView() : QStringView(text).sliced(colon + 1);
         return ParseIniLineM0(key, value, mSettings, record());
     }
@@ -309,7 +309,7 @@ bool SectionReader::iniLine(const QString& text)
     int key = 0;
     QStringView value;
     if (equals >= 3) {
-        key = ParseInt(QStringView(text).sliced(3, equals - 3).trimmed()).value_or(0);
+        key = parseInt(QStringView(text).sliced(3, equals - 3).trimmed()).value_or(0);
         value = QStringView(text).sliced(equals + 1);
     }
     if (mVersion == 0 && (mMode == 11 || (mMode == 10 && key <= 36)))
@@ -351,7 +351,7 @@ bool SectionReader::unitLine(const QString& text, TScaleUnit* units, int count, 
     int next = 0;
     qsizetype start = 0;
     auto take = [&](qsizetype end) {
-        const auto exponent = ParseInt(QStringView(text).sliced(start, end - start).trimmed());
+        const auto exponent = parseInt(QStringView(text).sliced(start, end - start).trimmed());
         if (!exponent)
             return false;
         units[next++].mExponent = *exponent;
@@ -378,10 +378,10 @@ bool SectionReader::groundLayerLine(const QString& text)
     const qsizetype c3 = c2 < 0 ? -1 : line.indexOf(QLatin1Char(','), c2 + 1);
     if (c3 < 0)
         return false;
-    const auto top = ParseInt(line.first(c1).trimmed());
-    const auto bottom = ParseInt(line.sliced(c1 + 1, c2 - c1 - 1).trimmed());
-    const auto kind = ParseInt(line.sliced(c2 + 1, c3 - c2 - 1).trimmed());
-    const auto value = ParseDouble(line.sliced(c3 + 1).trimmed());
+    const auto top = parseInt(line.first(c1).trimmed());
+    const auto bottom = parseInt(line.sliced(c1 + 1, c2 - c1 - 1).trimmed());
+    const auto kind = parseInt(line.sliced(c2 + 1, c3 - c2 - 1).trimmed());
+    const auto value = parseDouble(line.sliced(c3 + 1).trimmed());
     if (!top || !bottom || !kind || !value)
         return false;
     Soil_Data layer;
@@ -397,7 +397,7 @@ bool SectionReader::rowLine(const QString& text)
 {
     if (currentRows()) {
         auto sample = ParseGraphLine(record(), text, mMode);
-        if (!sample || !IsPlausibleDepth(sample->mDepth))
+        if (!sample || !isPlausibleDepth(sample->mDepth))
             return false;
         record().mUnits.push_back(std::move(sample));
         return true;
@@ -408,7 +408,7 @@ bool SectionReader::rowLine(const QString& text)
         const bool ok = mMode == 0
                             ? ParseGraphLineM0(*in, text, 0) && ParseGraphLineM0(*out, text, 1)
                             : ParseGraphLineM1(*in, text, 0, mVersion) && ParseGraphLineM1(*out, text, 1, mVersion);
-        if (!ok || !IsPlausibleDepth(in->mDepth) || !IsPlausibleDepth(out->mDepth))
+        if (!ok || !isPlausibleDepth(in->mDepth) || !isPlausibleDepth(out->mDepth))
             return false;
         mPressInSet.mUnits.push_back(std::move(in));
         mExtractionSet.mUnits.push_back(std::move(out));
@@ -420,7 +420,7 @@ bool SectionReader::rowLine(const QString& text)
     const bool ok = mVersion == 4   ? ParseGraphLineM2V4(*sample, text)
                     : mVersion == 5 ? ParseGraphLineM2V5(*sample, text)
                                     : ParseGraphLineM2V6(*sample, text);
-    if (!ok || !IsPlausibleDepth(sample->mDepth))
+    if (!ok || !isPlausibleDepth(sample->mDepth))
         return false;
     if (mVersion == 4)
         applySetInfo(*sample);
@@ -437,7 +437,7 @@ void SectionReader::finishFile()
 
 } // namespace
 
-QString NumberedPilxName(const QString& givenName, int n)
+QString numberedPilxName(const QString& givenName, int n)
 {
     QString base = givenName;
     const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
@@ -447,7 +447,7 @@ QString NumberedPilxName(const QString& givenName, int n)
     return base + QStringLiteral("_P%1.pilx").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-bool ReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersion, TNVOXSetup& settings,
+bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersion, TNVOXSetup& settings,
                        TPIn_Histogram& soil, std::unique_ptr<TPIn_Data>& slot, const QString& givenName,
                        bool writeOut, const SectionReadHooks& hooks)
 {
@@ -462,9 +462,9 @@ bool ReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersio
     } guard{slot, records};
 
     QString text;
-    if (!ReadTextFile(fileToRead, TextFallback::Utf8, &text))
+    if (!readTextFile(fileToRead, TextFallback::Utf8, &text))
         return false;
-    const QStringList lines = SplitLines(text);
+    const QStringList lines = splitLines(text);
     text.clear();
 
     bool cancelled = false;
@@ -493,10 +493,10 @@ bool ReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersio
             for (std::size_t n = 0; n < records.size(); ++n) {
                 TPIn_Data& record = *records[n];
                 settings.StartDepth = record.mStartDepth;
-                const QString name = NumberedPilxName(givenName, int(n) + 1);
+                const QString name = numberedPilxName(givenName, int(n) + 1);
                 record.mFilePath = name;
                 const bool written = hooks.writePilx ? hooks.writePilx(name, record)
-                                                     : WritePilx(name, &record, settings, &soil);
+                                                     : mfWritePilx(name, &record, settings, &soil);
                 if (!written)
                     return false;
             }

@@ -31,9 +31,9 @@ struct SectionReadHooks {
 // the slot holds the last pile read. False when the file cannot be read, a
 // value is damaged, a converted pile cannot be written, the read was
 // cancelled, or the file ends inside a section that must be closed.
-bool ReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersion,
+bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersion,
                        TNVOXSetup& settings, TPIn_Histogram& soil, std::unique_ptr<TPIn_Data>& slot,
                        const QString& givenName, bool writeOut, const SectionReadHooks& hooks = {});
 
 // The name of the n-th pile (from 1) written out of an older file.
-QString NumberedPilxName(const QString& givenName, int n);
+QString numberedPilxName(const QString& givenName, int n);

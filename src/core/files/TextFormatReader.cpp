@@ -15,12 +15,12 @@ namespace {
 
 int integer(QStringView text, int fallback)
 {
-    return ParseInt(text.trimmed()).value_or(fallback);
+    return parseInt(text.trimmed()).value_or(fallback);
 }
 
 double real(QStringView text)
 {
-    return ParseDouble(text.trimmed()).value_or(0.0);
+    return parseDouble(text.trimmed()).value_or(0.0);
 }
 
 // Head keys in the order they are looked for; the first found anywhere in
@@ -49,7 +49,7 @@ bool headLine(const QString& line, TNVOXSetup& s, TPIn_Data& r, int& startDepth)
             s.AugHead = value.toString();
         } else if (k == "depth") {
             // Truncated like the row depths it is subtracted from.
-            startDepth = TruncToInt(real(value) * 100);
+            startDepth = truncToInt(real(value) * 100);
             s.StartDepth = startDepth;
             r.mStartDepth = startDepth;
         } else if (k == "tys") {
@@ -84,31 +84,31 @@ QStringView field(const QString& line, int first, int last)
 
 } // namespace
 
-bool ReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Histogram& soil,
+bool mfReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Histogram& soil,
                     TPIn_Data& record, const QString& givenName, const PilxWriteFn& writePilx)
 {
-    const QString copy = LoadConvertPath();
+    const QString copy = loadConvertPath();
     QString text;
-    if (!ConvertCp932FileToUtf8(fileToRead, copy) || !ReadTextFile(copy, TextFallback::Utf8, &text))
+    if (!ConvertCp932FileToUtf8(fileToRead, copy) || !readTextFile(copy, TextFallback::Utf8, &text))
         return false;
 
     std::vector<std::unique_ptr<TPIn_Unit>> pressIn;
     std::vector<std::unique_ptr<TPIn_Unit>> extraction;
     bool inHead = true;
     int startDepth = 0;
-    for (const QString& line : SplitLines(text)) {
+    for (const QString& line : splitLines(text)) {
         if (inHead) {
             inHead = headLine(line, settings, record, startDepth);
             continue;
         }
         // The depth is stored in the unit the old rows give times 100.
-        const int depth = TruncToInt(real(field(line, 1, 5)) * 100) - startDepth;
-        if (!IsPlausibleDepth(depth)) {
+        const int depth = truncToInt(real(field(line, 1, 5)) * 100) - startDepth;
+        if (!isPlausibleDepth(depth)) {
             record.mUnits.clear();
             return false;
         }
-        const int inForce = TruncToInt(real(field(line, 7, 12)));
-        const int outForce = TruncToInt(real(field(line, 14, 19)));
+        const int inForce = truncToInt(real(field(line, 7, 12)));
+        const int outForce = truncToInt(real(field(line, 14, 19)));
         const int time = integer(field(line, 45, 46), 0) * 36000 + integer(field(line, 48, 49), 0) * 600
                          + integer(field(line, 51, 52), 0) * 10;
 
@@ -130,9 +130,9 @@ bool ReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Histog
     for (auto it = extraction.rbegin(); it != extraction.rend(); ++it)
         record.mUnits.push_back(std::move(*it));
 
-    const QString name = NumberedPilxName(givenName, 1);
+    const QString name = numberedPilxName(givenName, 1);
     record.mFilePath = name;
-    const bool written = writePilx ? writePilx(name, record) : WritePilx(name, &record, settings, &soil);
+    const bool written = writePilx ? writePilx(name, record) : mfWritePilx(name, &record, settings, &soil);
     if (!written) {
         record.mUnits.clear();
         return false;

@@ -16,5 +16,5 @@ struct TNVOXSetup;
 // by default WritePilx with the soil column). False, with the record left
 // without samples, when the file cannot be converted or the output cannot
 // be written.
-bool ReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Histogram& soil,
+bool mfReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Histogram& soil,
                     TPIn_Data& record, const QString& givenName, const PilxWriteFn& writePilx = {});

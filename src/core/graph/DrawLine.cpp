@@ -187,7 +187,7 @@ bool updatePoint(const LineDefinition& line, TLineData& point, const Reading& r,
 
 std::int32_t scaledValue(std::int32_t value, double factor)
 {
-    return factor == 1.0 ? value : TruncToInt(value * factor);
+    return factor == 1.0 ? value : truncToInt(value * factor);
 }
 
 } // namespace

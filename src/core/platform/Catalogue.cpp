@@ -75,12 +75,12 @@ bool Catalogue::load(const QString& path, QString* error)
 
     QString content;
     QString readError;
-    if (!ReadTextFile(path, TextFallback::Utf8, &content, &readError)) {
+    if (!readTextFile(path, TextFallback::Utf8, &content, &readError)) {
         if (error)
             *error = readError;
         return false;
     }
-    const QStringList lines = SplitLines(content);
+    const QStringList lines = splitLines(content);
     QHash<int, QString> texts;
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QString& line = lines.at(n);
@@ -94,7 +94,7 @@ bool Catalogue::load(const QString& path, QString* error)
             return fail(lineNo, QStringLiteral("expected %1 cells, found %2")
                                     .arg(1 + kLanguageCount)
                                     .arg(cells.size()));
-        const std::optional<int> id = ParseInt(QStringView(cells.first()));
+        const std::optional<int> id = parseInt(QStringView(cells.first()));
         if (!id || *id < 0 || *id > kMaxId)
             return fail(lineNo, QStringLiteral("bad id \"%1\"").arg(cells.first()));
         for (int lang = 0; lang < kLanguageCount; ++lang) {
@@ -125,7 +125,7 @@ bool reloadProgramCatalogue(QString* error)
     state.loaded = true;
     QString reason;
     const bool ok = state.catalogue.load(
-        PathBeside(ProgramFolder(), QString::fromLatin1(kCatalogueFileName)), &reason);
+        pathBeside(programFolder(), QString::fromLatin1(kCatalogueFileName)), &reason);
     if (!ok)
         qWarning("Message catalogue not loaded: %s", qUtf8Printable(reason));
     if (error)
@@ -206,7 +206,7 @@ int scaledPixels(double factor, long double value)
     const long double product = static_cast<long double>(factor) * value;
     if (std::isnan(product))
         return 0;
-    return TruncToInt(static_cast<double>(std::trunc(product)));
+    return truncToInt(static_cast<double>(std::trunc(product)));
 }
 
 void setFontHeight(QFont& font, int height)

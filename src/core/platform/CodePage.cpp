@@ -41,7 +41,7 @@ std::optional<QByteArray> convert(const char* to, const char* from, const QByteA
 
 } // namespace
 
-std::optional<QString> DecodeCp932(const QByteArray& bytes)
+std::optional<QString> decodeCp932(const QByteArray& bytes)
 {
     auto utf8 = convert("UTF-8", "CP932", bytes);
     if (!utf8)
@@ -49,12 +49,12 @@ std::optional<QString> DecodeCp932(const QByteArray& bytes)
     return QString::fromUtf8(*utf8);
 }
 
-std::optional<QByteArray> EncodeCp932(const QString& text)
+std::optional<QByteArray> encodeCp932(const QString& text)
 {
     return convert("CP932", "UTF-8", text.toUtf8());
 }
 
-bool IsValidUtf8(const QByteArray& bytes)
+bool isValidUtf8(const QByteArray& bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();

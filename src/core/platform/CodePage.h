@@ -7,9 +7,9 @@
 #include <optional>
 
 // Decodes code page 932 bytes; std::nullopt when a byte sequence is invalid.
-std::optional<QString> DecodeCp932(const QByteArray& bytes);
+std::optional<QString> decodeCp932(const QByteArray& bytes);
 
 // Encodes to code page 932; std::nullopt when a character has no mapping.
-std::optional<QByteArray> EncodeCp932(const QString& text);
+std::optional<QByteArray> encodeCp932(const QString& text);
 
-bool IsValidUtf8(const QByteArray& bytes);
+bool isValidUtf8(const QByteArray& bytes);

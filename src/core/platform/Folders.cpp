@@ -12,7 +12,7 @@ QString& programFolderOverride()
 }
 }
 
-QString ProgramFolder()
+QString programFolder()
 {
     if (!programFolderOverride().isEmpty())
         return programFolderOverride();
@@ -21,12 +21,12 @@ QString ProgramFolder()
     return QDir::currentPath();
 }
 
-void SetProgramFolder(const QString& folder)
+void setProgramFolder(const QString& folder)
 {
     programFolderOverride() = folder;
 }
 
-QString DocumentsFolder()
+QString documentsFolder()
 {
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (docs.isEmpty())
@@ -34,22 +34,22 @@ QString DocumentsFolder()
     return docs;
 }
 
-QString DataFolder()
+QString dataFolder()
 {
-    return DocumentsFolder() + QStringLiteral("/TORVA/N-VOX/Data");
+    return documentsFolder() + QStringLiteral("/TORVA/N-VOX/Data");
 }
 
-QString BoreholeLogFolder()
+QString boreholeLogFolder()
 {
-    return DocumentsFolder() + QStringLiteral("/TORVA/N-VOX/Borehole Log");
+    return documentsFolder() + QStringLiteral("/TORVA/N-VOX/Borehole Log");
 }
 
-QString ManualsFolder()
+QString manualsFolder()
 {
-    return DocumentsFolder() + QStringLiteral("/TORVA/N-VOX/Documents");
+    return documentsFolder() + QStringLiteral("/TORVA/N-VOX/Documents");
 }
 
-QString PathBeside(const QString& folder, const QString& name)
+QString pathBeside(const QString& folder, const QString& name)
 {
     if (folder.isEmpty())
         return name;
@@ -58,7 +58,7 @@ QString PathBeside(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
-bool EnsureFolder(const QString& folder)
+bool ensureFolder(const QString& folder)
 {
     return QDir().mkpath(folder);
 }

@@ -5,17 +5,17 @@
 #include <QString>
 
 // The folder of the executable; tests may point it elsewhere.
-QString ProgramFolder();
-void SetProgramFolder(const QString& folder);
+QString programFolder();
+void setProgramFolder(const QString& folder);
 
 // The user's documents folder and the program's folders under it.
-QString DocumentsFolder();
-QString DataFolder();        // .../TORVA/N-VOX/Data
-QString BoreholeLogFolder(); // .../TORVA/N-VOX/Borehole Log
-QString ManualsFolder();     // .../TORVA/N-VOX/Documents
+QString documentsFolder();
+QString dataFolder();        // .../TORVA/N-VOX/Data
+QString boreholeLogFolder(); // .../TORVA/N-VOX/Borehole Log
+QString manualsFolder();     // .../TORVA/N-VOX/Documents
 
 // Joins a folder and a file name with one separator.
-QString PathBeside(const QString& folder, const QString& name);
+QString pathBeside(const QString& folder, const QString& name);
 
 // Creates the folder and its parents when missing; false when it cannot.
-bool EnsureFolder(const QString& folder);
+bool ensureFolder(const QString& folder);

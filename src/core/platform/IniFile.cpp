@@ -50,7 +50,7 @@ bool IniFile::load(const QString& path, QString* error)
 {
     mSections.clear();
     QString text;
-    if (!ReadTextFile(path, TextFallback::Auto, &text, error))
+    if (!readTextFile(path, TextFallback::Auto, &text, error))
         return false;
     parse(text);
     return true;
@@ -61,7 +61,7 @@ void IniFile::parse(const QString& text)
     mSections.clear();
     // An index, not a pointer: a new section may move the others.
     qsizetype current = -1;
-    const QStringList all = SplitLines(text);
+    const QStringList all = splitLines(text);
     for (const QString& raw : all) {
         const QString line = trimBlanks(raw);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
@@ -100,8 +100,8 @@ bool IniFile::save(const QString& path, QString* error) const
     TextWriter writer;
     const QStringList all = lines();
     for (const QString& line : all)
-        writer.WriteLine(line);
-    return writer.Save(path, error);
+        writer.writeLine(line);
+    return writer.save(path, error);
 }
 
 void IniFile::clear()
@@ -178,7 +178,7 @@ double IniFile::readFloat(const QString& section, const QString& key, double fal
     const auto text = value(section, key);
     if (!text)
         return fallback;
-    return ParseDouble(QStringView(*text)).value_or(fallback);
+    return parseDouble(QStringView(*text)).value_or(fallback);
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
@@ -206,14 +206,14 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value)
 
 void IniFile::writeFloat(const QString& section, const QString& key, double value)
 {
-    writeString(section, key, FormatFloatQ(value));
+    writeString(section, key, formatFloatQ(value));
 }
 
 std::optional<int> IniFile::parseInteger(const QString& text)
 {
     if (text.size() > 2 && (text.startsWith(QLatin1String("0x")) || text.startsWith(QLatin1String("0X"))))
         return parseHexDigits(QStringView(text).sliced(2));
-    return ParseInt(QStringView(text));
+    return parseInt(QStringView(text));
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const

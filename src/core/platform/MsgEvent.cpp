@@ -12,7 +12,7 @@ bool PostMessage(QObject* to, unsigned id, qintptr wParam, qintptr lParam, QByte
     return true;
 }
 
-const TMsgEvent* AsMsgEvent(const QEvent* event)
+const TMsgEvent* asMsgEvent(const QEvent* event)
 {
     if (!event || event->type() != TMsgEvent::kType)
         return nullptr;

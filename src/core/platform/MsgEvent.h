@@ -38,4 +38,4 @@ bool PostMessage(QObject* to, unsigned id, qintptr wParam = 0, qintptr lParam = 
                  QByteArray payload = {});
 
 // The message carried by an event, or null when the event is no posted message.
-const TMsgEvent* AsMsgEvent(const QEvent* event);
+const TMsgEvent* asMsgEvent(const QEvent* event);

@@ -21,7 +21,7 @@ std::string toAscii(QStringView text)
 
 } // namespace
 
-std::string FormatFloat(double value)
+std::string formatFloat(double value)
 {
     if (std::isnan(value))
         return "NAN";
@@ -60,24 +60,24 @@ std::string FormatFloat(double value)
     return sign + digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
 }
 
-QString FormatFloatQ(double value)
+QString formatFloatQ(double value)
 {
-    return QString::fromStdString(FormatFloat(value));
+    return QString::fromStdString(formatFloat(value));
 }
 
-std::string FormatFixed(double value, int decimals)
+std::string formatFixed(double value, int decimals)
 {
     char buf[128];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     if (res.ec != std::errc())
-        return FormatFloat(value);
+        return formatFloat(value);
     std::string out(buf, res.ptr);
     if (out.size() > 1 && out.front() == '-' && out.find_first_not_of("-0.") == std::string::npos)
         out.erase(0, 1); // no "-0.00"
     return out;
 }
 
-std::optional<std::int64_t> ParseInt64(std::string_view text)
+std::optional<std::int64_t> parseInt64(std::string_view text)
 {
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
@@ -90,15 +90,15 @@ std::optional<std::int64_t> ParseInt64(std::string_view text)
     return value;
 }
 
-std::optional<int> ParseInt(std::string_view text)
+std::optional<int> parseInt(std::string_view text)
 {
-    auto v = ParseInt64(text);
+    auto v = parseInt64(text);
     if (!v || *v < INT_MIN || *v > INT_MAX)
         return std::nullopt;
     return static_cast<int>(*v);
 }
 
-std::optional<double> ParseDouble(std::string_view text)
+std::optional<double> parseDouble(std::string_view text)
 {
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
@@ -111,23 +111,23 @@ std::optional<double> ParseDouble(std::string_view text)
     return value;
 }
 
-std::optional<int> ParseInt(QStringView text)
+std::optional<int> parseInt(QStringView text)
 {
     const std::string ascii = toAscii(text);
     if (ascii.empty())
         return std::nullopt;
-    return ParseInt(std::string_view(ascii));
+    return parseInt(std::string_view(ascii));
 }
 
-std::optional<double> ParseDouble(QStringView text)
+std::optional<double> parseDouble(QStringView text)
 {
     const std::string ascii = toAscii(text);
     if (ascii.empty())
         return std::nullopt;
-    return ParseDouble(std::string_view(ascii));
+    return parseDouble(std::string_view(ascii));
 }
 
-std::optional<std::int64_t> ParseHex(QStringView text)
+std::optional<std::int64_t> parseHex(QStringView text)
 {
     std::string ascii = toAscii(text);
     std::string_view v(ascii);
@@ -144,12 +144,12 @@ std::optional<std::int64_t> ParseHex(QStringView text)
     return value;
 }
 
-int ScaledToInt(double value, int factor)
+int scaledToInt(double value, int factor)
 {
-    return TruncToInt(std::round(value * factor));
+    return truncToInt(std::round(value * factor));
 }
 
-int TruncToInt(double value)
+int truncToInt(double value)
 {
     if (std::isnan(value))
         return 0;

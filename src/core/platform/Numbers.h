@@ -11,26 +11,26 @@
 #include <string_view>
 
 // General form with up to 15 significant digits ("0.29", "12", "1E-7").
-std::string FormatFloat(double value);
-QString FormatFloatQ(double value);
+std::string formatFloat(double value);
+QString formatFloatQ(double value);
 
 // Fixed form with the given number of decimals ("1.50").
-std::string FormatFixed(double value, int decimals);
+std::string formatFixed(double value, int decimals);
 
 // Whole text must be a number: optional sign, no blanks, nothing after it.
-std::optional<std::int64_t> ParseInt64(std::string_view text);
-std::optional<int> ParseInt(std::string_view text);
-std::optional<double> ParseDouble(std::string_view text);
-std::optional<int> ParseInt(QStringView text);
-std::optional<double> ParseDouble(QStringView text);
+std::optional<std::int64_t> parseInt64(std::string_view text);
+std::optional<int> parseInt(std::string_view text);
+std::optional<double> parseDouble(std::string_view text);
+std::optional<int> parseInt(QStringView text);
+std::optional<double> parseDouble(QStringView text);
 
 // Hexadecimal with optional "0x"/"$" prefix.
-std::optional<std::int64_t> ParseHex(QStringView text);
+std::optional<std::int64_t> parseHex(QStringView text);
 
 // A value kept as an integer scaled by 10, 100 or 1000 and written as a
 // decimal comes back rounded, so that a write and read is exact
 // (0.29 * 100 is 28.999..., which truncation would turn into 28).
-int ScaledToInt(double value, int factor);
+int scaledToInt(double value, int factor);
 
 // Truncation toward zero, clamped to the int range (NaN gives 0).
-int TruncToInt(double value);
+int truncToInt(double value);

@@ -40,7 +40,7 @@ QStringList SplitText(QStringView text, QStringView delimiters)
 
 std::optional<double> rowTokenValue(QStringView token)
 {
-    return ParseDouble(token.trimmed());
+    return parseDouble(token.trimmed());
 }
 
 std::int64_t truncToInt64(double value)

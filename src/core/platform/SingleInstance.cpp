@@ -9,7 +9,7 @@ SingleInstance::SingleInstance(const QString& name)
     mLock.setStaleLockTime(0);
 }
 
-bool SingleInstance::TryAcquire()
+bool SingleInstance::tryAcquire()
 {
     if (mLock.isLocked())
         return true;

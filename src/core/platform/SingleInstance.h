@@ -13,8 +13,8 @@ public:
 
     // True when this process now holds the lock; false while another running
     // process holds it.
-    bool TryAcquire();
-    QString LockPath() const { return mPath; }
+    bool tryAcquire();
+    QString lockPath() const { return mPath; }
 
 private:
     QString mPath;

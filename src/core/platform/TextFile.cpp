@@ -10,7 +10,7 @@ namespace {
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 }
 
-bool DecodeText(const QByteArray& bytes, TextFallback fallback, QString* text)
+bool decodeText(const QByteArray& bytes, TextFallback fallback, QString* text)
 {
     if (bytes.startsWith(kUtf8Bom)) {
         *text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
@@ -27,13 +27,13 @@ bool DecodeText(const QByteArray& bytes, TextFallback fallback, QString* text)
         *text = QString::fromUtf8(bytes);
         return true;
     case TextFallback::Auto:
-        if (IsValidUtf8(bytes)) {
+        if (isValidUtf8(bytes)) {
             *text = QString::fromUtf8(bytes);
             return true;
         }
         [[fallthrough]];
     case TextFallback::Cp932: {
-        auto decoded = DecodeCp932(bytes);
+        auto decoded = decodeCp932(bytes);
         if (!decoded)
             return false;
         *text = std::move(*decoded);
@@ -43,7 +43,7 @@ bool DecodeText(const QByteArray& bytes, TextFallback fallback, QString* text)
     return false;
 }
 
-bool ReadTextFile(const QString& path, TextFallback fallback, QString* text, QString* error)
+bool readTextFile(const QString& path, TextFallback fallback, QString* text, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -57,7 +57,7 @@ bool ReadTextFile(const QString& path, TextFallback fallback, QString* text, QSt
             *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
-    if (!DecodeText(bytes, fallback, text)) {
+    if (!decodeText(bytes, fallback, text)) {
         if (error)
             *error = QStringLiteral("Cannot decode %1").arg(path);
         return false;
@@ -65,7 +65,7 @@ bool ReadTextFile(const QString& path, TextFallback fallback, QString* text, QSt
     return true;
 }
 
-QStringList SplitLines(const QString& text)
+QStringList splitLines(const QString& text)
 {
     QStringList lines;
     qsizetype start = 0;
@@ -84,7 +84,7 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
-bool SaveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
+bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
     // Unbuffered, so that a short write (a full disk, a size limit) shows in
@@ -108,40 +108,40 @@ bool SaveBytesAtomic(const QString& path, const QByteArray& bytes, QString* erro
     return true;
 }
 
-bool SaveTextFileUtf8Bom(const QString& path, const QString& text, QString* error)
+bool saveTextFileUtf8Bom(const QString& path, const QString& text, QString* error)
 {
     TextWriter writer;
-    const QStringList lines = SplitLines(text);
+    const QStringList lines = splitLines(text);
     for (const QString& line : lines)
-        writer.WriteLine(line);
-    return writer.Save(path, error);
+        writer.writeLine(line);
+    return writer.save(path, error);
 }
 
 TextWriter::TextWriter() : mBytes(kUtf8Bom) {}
 
-void TextWriter::WriteLine(const QString& line)
+void TextWriter::writeLine(const QString& line)
 {
     mBytes.append(line.toUtf8());
     mBytes.append("\r\n", 2);
 }
 
-void TextWriter::WriteLine(std::string_view utf8Line)
+void TextWriter::writeLine(std::string_view utf8Line)
 {
     mBytes.append(utf8Line.data(), static_cast<qsizetype>(utf8Line.size()));
     mBytes.append("\r\n", 2);
 }
 
-bool TextWriter::Save(const QString& path, QString* error) const
+bool TextWriter::save(const QString& path, QString* error) const
 {
-    return SaveBytesAtomic(path, mBytes, error);
+    return saveBytesAtomic(path, mBytes, error);
 }
 
 bool ConvertCp932FileToUtf8(const QString& source, const QString& destination, QString* error)
 {
     QString text;
-    if (!ReadTextFile(source, TextFallback::Cp932, &text, error))
+    if (!readTextFile(source, TextFallback::Cp932, &text, error))
         return false;
     QByteArray bytes("\xEF\xBB\xBF", 3);
     bytes.append(text.toUtf8());
-    return SaveBytesAtomic(destination, bytes, error);
+    return saveBytesAtomic(destination, bytes, error);
 }

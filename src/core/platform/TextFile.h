@@ -17,31 +17,31 @@ enum class TextFallback {
 
 // Reads and decodes a whole file. False, with a reason, when the file cannot
 // be opened or its bytes cannot be decoded.
-bool ReadTextFile(const QString& path, TextFallback fallback, QString* text,
+bool readTextFile(const QString& path, TextFallback fallback, QString* text,
                   QString* error = nullptr);
 
 // Decodes bytes as ReadTextFile does.
-bool DecodeText(const QByteArray& bytes, TextFallback fallback, QString* text);
+bool decodeText(const QByteArray& bytes, TextFallback fallback, QString* text);
 
 // Splits at CR LF, LF or a lone CR; a final line end adds no empty line.
-QStringList SplitLines(const QString& text);
+QStringList splitLines(const QString& text);
 
 // Writes bytes to a file atomically (temporary file in the same folder, then rename).
-bool SaveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Writes text as UTF-8 with a byte-order mark, converting every line end to CR LF.
-bool SaveTextFileUtf8Bom(const QString& path, const QString& text, QString* error = nullptr);
+bool saveTextFileUtf8Bom(const QString& path, const QString& text, QString* error = nullptr);
 
 // Collects lines in memory and saves them in one atomic write: UTF-8 with a
 // byte-order mark and CR LF after every line.
 class TextWriter {
 public:
     TextWriter();
-    void WriteLine(const QString& line);
-    void WriteLine(std::string_view utf8Line);
-    void WriteLine(const char* utf8Line) { WriteLine(std::string_view(utf8Line)); }
-    const QByteArray& Bytes() const { return mBytes; }
-    bool Save(const QString& path, QString* error = nullptr) const;
+    void writeLine(const QString& line);
+    void writeLine(std::string_view utf8Line);
+    void writeLine(const char* utf8Line) { writeLine(std::string_view(utf8Line)); }
+    const QByteArray& bytes() const { return mBytes; }
+    bool save(const QString& path, QString* error = nullptr) const;
 
 private:
     QByteArray mBytes;

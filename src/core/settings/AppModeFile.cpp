@@ -24,7 +24,7 @@ constexpr std::array<LanguageCode, 4> kLanguages{{
 
 } // namespace
 
-QString AppModeLanguageCode(int languageBase)
+QString appModeLanguageCode(int languageBase)
 {
     for (const LanguageCode& l : kLanguages) {
         if (l.base == languageBase)
@@ -33,7 +33,7 @@ QString AppModeLanguageCode(int languageBase)
     return QStringLiteral("JP");
 }
 
-int AppModeLanguageBase(const QString& code)
+int appModeLanguageBase(const QString& code)
 {
     for (const LanguageCode& l : kLanguages) {
         if (code == QLatin1String(l.code))
@@ -42,7 +42,7 @@ int AppModeLanguageBase(const QString& code)
     return 0;
 }
 
-bool LoadAppModeFile(TNVOXSetup& setup, const QString& path, QString* error)
+static bool loadAppModeFile(TNVOXSetup& setup, const QString& path, QString* error)
 {
     if (!QFileInfo::exists(path))
         return true;
@@ -50,7 +50,7 @@ bool LoadAppModeFile(TNVOXSetup& setup, const QString& path, QString* error)
     if (!ini.load(path, error))
         return false;
     if (ini.valueExists(kSection, "LNG"))
-        setup.LanguageBase = AppModeLanguageBase(ini.readString(kSection, "LNG", "JP"));
+        setup.LanguageBase = appModeLanguageBase(ini.readString(kSection, "LNG", "JP"));
     if (ini.valueExists(kSection, "GPS"))
         setup.GPS = ini.readBool(kSection, "GPS", false);
     if (ini.valueExists(kSection, "TCP"))
@@ -60,15 +60,25 @@ bool LoadAppModeFile(TNVOXSetup& setup, const QString& path, QString* error)
     return true;
 }
 
-bool SaveAppModeFile(const TNVOXSetup& setup, const QString& path, QString* error)
+static bool saveAppModeFile(const TNVOXSetup& setup, const QString& path, QString* error)
 {
     IniFile ini;
     // A file that exists but cannot be read is not replaced: its other keys would be lost.
     if (QFileInfo::exists(path) && !ini.load(path, error))
         return false;
-    ini.writeString(kSection, "LNG", AppModeLanguageCode(setup.LanguageBase));
+    ini.writeString(kSection, "LNG", appModeLanguageCode(setup.LanguageBase));
     ini.writeBool(kSection, "GPS", setup.GPS);
     ini.writeBool(kSection, "TCP", setup.TCP);
     ini.writeString(kSection, "COM", setup.COM);
     return ini.save(path, error);
+}
+
+bool TNVOXSetup::SaveAppMode(const QString& path, QString* error) const
+{
+    return saveAppModeFile(*this, path, error);
+}
+
+bool TNVOXSetup::LoadAppMode(const QString& path, QString* error)
+{
+    return loadAppModeFile(*this, path, error);
 }

@@ -241,6 +241,35 @@ struct TNVOXSetup
     // False, with nothing changed, when the list has no such entry.
     bool SetPipePile(double A, double D, double t, double L, const QString& name);
 
+    // The settings file ("5365747570"). SaveIni replaces the file atomically;
+    // false, with a reason, when it cannot be written, the old file then left
+    // as it was. LoadIni resets the record to its defaults and fills it from
+    // the file; missing or unreadable values take their fallbacks, and a
+    // ground-layer row that is not numbers is dropped. False, with a reason,
+    // when the file cannot be read (the record is then untouched).
+    [[nodiscard]] bool SaveIni(const QString& path, QString* error = nullptr) const;
+    [[nodiscard]] bool LoadIni(const QString& path, QString* error = nullptr);
+
+    // The PPT parameter file ("505054736575"). SavePPTIni replaces the file
+    // atomically. LoadPPTIni fills the PPT members: a missing or unreadable
+    // value leaves its member as it is; the literature texts of a file
+    // without them become empty; a pile row that is not eight numbers takes
+    // the row the record held, so the pile types always end as 17 entries
+    // with the steel pipe pile last. False, with a reason and nothing
+    // changed, when the file cannot be read.
+    [[nodiscard]] bool SavePPTIni(const QString& path, QString* error = nullptr) const;
+    [[nodiscard]] bool LoadPPTIni(const QString& path, QString* error = nullptr);
+
+    // The application-mode file ("4150504D4F4445"). LoadAppMode sets
+    // LanguageBase, GPS, TCP and COM from the keys present; a missing file or
+    // key leaves its member unchanged; false, with a reason and nothing
+    // changed, when the file exists but cannot be read. SaveAppMode sets the
+    // four keys in the file's present contents (a missing file starts empty)
+    // and replaces it atomically, so keys the program does not use survive;
+    // false, with the file left as it was, when it cannot be read or written.
+    [[nodiscard]] bool LoadAppMode(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool SaveAppMode(const QString& path, QString* error = nullptr) const;
+
     static int ItemCaptionId(int itemId);
     // Unit labels of the item graph's drawn lines, each label once.
     QString ItemAxisUnitText() const;

@@ -86,7 +86,7 @@ void readPileRows(const IniFile& ini, TNVOXSetup& s)
 
 } // namespace
 
-bool SavePPTParamFile(const TNVOXSetup& setup, const QString& path, QString* error)
+static bool savePPTParamFile(const TNVOXSetup& setup, const QString& path, QString* error)
 {
     IniFile ini;
     for (const ScaledKey& k : kScaled)
@@ -114,7 +114,7 @@ bool SavePPTParamFile(const TNVOXSetup& setup, const QString& path, QString* err
     return ini.save(path, error);
 }
 
-bool LoadPPTParamFile(TNVOXSetup& setup, const QString& path, QString* error)
+static bool loadPPTParamFile(TNVOXSetup& setup, const QString& path, QString* error)
 {
     IniFile ini;
     if (!ini.load(path, error))
@@ -122,8 +122,8 @@ bool LoadPPTParamFile(TNVOXSetup& setup, const QString& path, QString* error)
     for (const ScaledKey& k : kScaled) {
         // Rounded, not truncated: 0.3 is stored just below 0.3 and must give 30.
         const auto text = ini.value(kPPTData, QLatin1String(k.key));
-        if (const auto v = text ? ParseDouble(QStringView(*text)) : std::nullopt)
-            setup.*k.member = ScaledToInt(*v, kScale);
+        if (const auto v = text ? parseDouble(QStringView(*text)) : std::nullopt)
+            setup.*k.member = scaledToInt(*v, kScale);
     }
     for (const IntKey& k : kInts)
         setup.*k.member = ini.readInteger(kPPTData, QLatin1String(k.key), setup.*k.member);
@@ -140,4 +140,14 @@ bool LoadPPTParamFile(TNVOXSetup& setup, const QString& path, QString* error)
         setup.SOIL_ITEM[i] = ini.readFloat(kSoilData, numbered("SOIL_ITEM", static_cast<qsizetype>(i + 1)),
                                            setup.SOIL_ITEM[i]);
     return true;
+}
+
+bool TNVOXSetup::SavePPTIni(const QString& path, QString* error) const
+{
+    return savePPTParamFile(*this, path, error);
+}
+
+bool TNVOXSetup::LoadPPTIni(const QString& path, QString* error)
+{
+    return loadPPTParamFile(*this, path, error);
 }

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-const std::array<PileTableRow, kPileTableRows>& BuiltInPileTable()
+const std::array<PileTableRow, kPileTableRows>& builtInPileTable()
 {
     static const std::array<PileTableRow, kPileTableRows> table{{
         {"SP-IA", "400,85,8,4521,30800,1210,35.5,0.68"},
@@ -48,11 +48,11 @@ bool TNVOXSetup::AddPileType(const QString& name, const QString& text)
         // The last character always belongs to the final number, whatever it is.
         if (i == last)
             token += c;
-        const std::optional<double> number = ParseDouble(trimBlanks(token));
+        const std::optional<double> number = parseDouble(trimBlanks(token));
         if (!number)
             return false;
         switch (index) {
-        case 0: entry.Width = TruncToInt(*number); break;
+        case 0: entry.Width = truncToInt(*number); break;
         case 1: entry.Height = *number; break;
         case 2: entry.Thickness = *number; break;
         case 3: entry.SteelArea = *number; break;

@@ -16,4 +16,4 @@ struct PileTableRow
 inline constexpr int kPileTableRows = 17;
 inline constexpr int kPipePileIndex = 16;
 
-const std::array<PileTableRow, kPileTableRows>& BuiltInPileTable();
+const std::array<PileTableRow, kPileTableRows>& builtInPileTable();

@@ -177,7 +177,7 @@ void TNVOXSetup::SetDefault(int group)
         XSc_Sp = 10;
         AutoScr_PA = false;
         AutoRng_PA = false;
-        const auto& table = BuiltInPileTable();
+        const auto& table = builtInPileTable();
         for (std::size_t row = 0; row < table.size(); ++row)
             PileTable[row] = {QString::fromUtf8(table[row].name), QString::fromUtf8(table[row].numbers)};
         PileTypes.clear();

@@ -289,7 +289,7 @@ void writePA(IniFile& ini, const TNVOXSetup& s)
 void writeGP(IniFile& ini, const TNVOXSetup& s)
 {
     for (qsizetype i = 0; i < s.GSoil_Data.size(); ++i)
-        ini.writeString(kGP, numbered("GSoil_Data", i), FormatGroundLayer(s.GSoil_Data.at(i)));
+        ini.writeString(kGP, numbered("GSoil_Data", i), formatGroundLayer(s.GSoil_Data.at(i)));
 }
 
 // ---- reading ------------------------------------------------------------
@@ -457,23 +457,23 @@ bool readGP(const IniFile& ini, TNVOXSetup& s)
         const auto text = ini.value(kGP, numbered("GSoil_Data", i));
         if (!text)
             return true;
-        if (auto layer = ParseGroundLayer(*text))
+        if (auto layer = parseGroundLayer(*text))
             s.GSoil_Data.append(*layer);
     }
 }
 
 } // namespace
 
-QString FormatGroundLayer(const Soil_Data& layer)
+QString formatGroundLayer(const Soil_Data& layer)
 {
     return QStringLiteral("%1,%2,%3,%4")
         .arg(layer.Top)
         .arg(layer.Bottom)
         .arg(layer.Kind)
-        .arg(QString::fromStdString(FormatFixed(layer.Value, 6)));
+        .arg(QString::fromStdString(formatFixed(layer.Value, 6)));
 }
 
-std::optional<Soil_Data> ParseGroundLayer(const QString& text)
+std::optional<Soil_Data> parseGroundLayer(const QString& text)
 {
     Soil_Data layer;
     int index = 0;
@@ -488,17 +488,17 @@ std::optional<Soil_Data> ParseGroundLayer(const QString& text)
             continue;
         // Each piece goes through the general number form before it is stored,
         // so "150.0" is a whole number and "2.5" is not.
-        const auto number = ParseDouble(QStringView(trimBlanks(piece)));
+        const auto number = parseDouble(QStringView(trimBlanks(piece)));
         if (!number)
             return std::nullopt;
-        const std::string general = FormatFloat(*number);
+        const std::string general = formatFloat(*number);
         if (index < 3) {
-            const auto whole = ParseInt(std::string_view(general));
+            const auto whole = parseInt(std::string_view(general));
             if (!whole)
                 return std::nullopt;
             (index == 0 ? layer.Top : index == 1 ? layer.Bottom : layer.Kind) = *whole;
         } else if (index == 3) {
-            layer.Value = ParseDouble(std::string_view(general)).value_or(0.0);
+            layer.Value = parseDouble(std::string_view(general)).value_or(0.0);
         }
         ++index;
         piece.clear();
@@ -506,7 +506,7 @@ std::optional<Soil_Data> ParseGroundLayer(const QString& text)
     return layer;
 }
 
-bool SaveSetupFile(const TNVOXSetup& setup, const QString& path, QString* error)
+static bool saveSetupFile(const TNVOXSetup& setup, const QString& path, QString* error)
 {
     IniFile ini;
     writeDr(ini, setup);
@@ -519,7 +519,7 @@ bool SaveSetupFile(const TNVOXSetup& setup, const QString& path, QString* error)
     return ini.save(path, error);
 }
 
-bool LoadSetupFile(TNVOXSetup& setup, const QString& path, QString* error)
+static bool loadSetupFile(TNVOXSetup& setup, const QString& path, QString* error)
 {
     IniFile ini;
     if (!ini.load(path, error))
@@ -532,4 +532,14 @@ bool LoadSetupFile(TNVOXSetup& setup, const QString& path, QString* error)
     readStatusLists(ini, setup);
     readPA(ini, setup);
     return readGP(ini, setup);
+}
+
+bool TNVOXSetup::SaveIni(const QString& path, QString* error) const
+{
+    return saveSetupFile(*this, path, error);
+}
+
+bool TNVOXSetup::LoadIni(const QString& path, QString* error)
+{
+    return loadSetupFile(*this, path, error);
 }

@@ -28,7 +28,7 @@ constexpr int kColourClassCount = 6;
 
 bool parseField(const QString& field, int* value)
 {
-    const auto parsed = ParseInt(QStringView(field).trimmed());
+    const auto parsed = parseInt(QStringView(field).trimmed());
     if (!parsed)
         return false;
     *value = *parsed;
@@ -85,7 +85,7 @@ void writeTextLines(TextWriter& writer, QChar prefix, const QStringList& lines)
         if (c == QLatin1Char('\n'))
             continue;
         if (c == QLatin1Char('\r')) {
-            writer.WriteLine(counted(prefix, number++) + QLatin1Char(',') + collected);
+            writer.writeLine(counted(prefix, number++) + QLatin1Char(',') + collected);
             collected.clear();
             pending = false;
             continue;
@@ -94,8 +94,8 @@ void writeTextLines(TextWriter& writer, QChar prefix, const QStringList& lines)
         pending = true;
     }
     if (pending)
-        writer.WriteLine(counted(prefix, number) + QLatin1Char(',') + collected);
-    writer.WriteLine(QString(prefix) + QStringLiteral("END"));
+        writer.writeLine(counted(prefix, number) + QLatin1Char(',') + collected);
+    writer.writeLine(QString(prefix) + QStringLiteral("END"));
 }
 
 // Reads DIMG lines into a soil column. The pending entries and the collected
@@ -237,9 +237,9 @@ QString convertedCopyName(const QString& path)
 
 } // namespace
 
-QString DefaultBoreholeLogPath()
+QString defaultBoreholeLogPath()
 {
-    return PathBeside(ProgramFolder(), QString::fromLatin1(kDefaultBoreholeLogName));
+    return pathBeside(programFolder(), QString::fromLatin1(kDefaultBoreholeLogName));
 }
 
 bool TPIn_Histogram::WriteDimg(TextWriter* writer)
@@ -247,11 +247,11 @@ bool TPIn_Histogram::WriteDimg(TextWriter* writer)
     if (!writer)
         return true;
     TextWriter& w = *writer;
-    w.WriteLine(QStringLiteral("//DIMG FILE VER0.0"));
-    w.WriteLine(QStringLiteral("//柱状図"));
-    w.WriteLine(QStringLiteral("D1,") + QString::number(Layers().size()));
+    w.writeLine(QStringLiteral("//DIMG FILE VER0.0"));
+    w.writeLine(QStringLiteral("//柱状図"));
+    w.writeLine(QStringLiteral("D1,") + QString::number(Layers().size()));
     for (const TPIn_HGUnit& layer : Layers()) {
-        w.WriteLine(QStringLiteral("%1,%2,%3,%4,%5")
+        w.writeLine(QStringLiteral("%1,%2,%3,%4,%5")
                         .arg(layer.depth)
                         .arg(layer.value)
                         .arg(layer.admixtureId)
@@ -260,14 +260,14 @@ bool TPIn_Histogram::WriteDimg(TextWriter* writer)
         writeTextLines(w, QLatin1Char('K'), layer.descriptionLines);
         writeTextLines(w, QLatin1Char('C'), layer.commentLines);
     }
-    w.WriteLine(QStringLiteral("//N値データ"));
-    w.WriteLine(QStringLiteral("D2,") + QString::number(NValues().size()));
+    w.writeLine(QStringLiteral("//N値データ"));
+    w.writeLine(QStringLiteral("D2,") + QString::number(NValues().size()));
     for (const TPIn_HGUnit& n : NValues())
-        w.WriteLine(QStringLiteral("%1,%2").arg(n.depth).arg(n.value));
-    w.WriteLine(QStringLiteral("//水位データ"));
-    w.WriteLine(QStringLiteral("D3,") + QString::number(WaterLevels().size()));
+        w.writeLine(QStringLiteral("%1,%2").arg(n.depth).arg(n.value));
+    w.writeLine(QStringLiteral("//水位データ"));
+    w.writeLine(QStringLiteral("D3,") + QString::number(WaterLevels().size()));
     for (const TPIn_HGUnit& water : WaterLevels())
-        w.WriteLine(QString::number(water.depth));
+        w.writeLine(QString::number(water.depth));
 
     auto writeClasses = [&](int kind, int firstId) {
         for (int id = firstId; id < firstId + kColourClassCount; ++id) {
@@ -276,15 +276,15 @@ bool TPIn_Histogram::WriteDimg(TextWriter* writer)
                 continue;
             TPIn_Figure& figure = figures[static_cast<std::size_t>(index)];
             const QString line = QStringLiteral("%1,%2,%3").arg(id).arg(figure.colour).arg(figure.name);
-            w.WriteLine(line);
+            w.writeLine(line);
             applyColourLine(line, figure);
         }
     };
-    w.WriteLine(QStringLiteral("//COLOR CLASS"));
-    w.WriteLine(QStringLiteral("DC,6"));
+    w.writeLine(QStringLiteral("//COLOR CLASS"));
+    w.writeLine(QStringLiteral("DC,6"));
     writeClasses(TPIn_Figure::ColourClass, kColourClassFirst);
-    w.WriteLine(QStringLiteral("//COLOR PPT CLASS"));
-    w.WriteLine(QStringLiteral("DPC,6"));
+    w.writeLine(QStringLiteral("//COLOR PPT CLASS"));
+    w.writeLine(QStringLiteral("DPC,6"));
     writeClasses(TPIn_Figure::PptColourClass, kPptColourClassFirst);
     return true;
 }
@@ -293,10 +293,10 @@ bool TPIn_Histogram::SaveDimgFile(const QString& path, QString* error)
 {
     TextWriter writer;
     WriteDimg(&writer);
-    QByteArray bytes = writer.Bytes();
+    QByteArray bytes = writer.bytes();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    return SaveBytesAtomic(path, bytes, error);
+    return saveBytesAtomic(path, bytes, error);
 }
 
 bool TPIn_Histogram::LoadDimgFile(const QString& path, QString* error)
@@ -311,20 +311,20 @@ bool TPIn_Histogram::LoadDimgFile(const QString& path, QString* error)
     file.close();
 
     QString text;
-    DecodeText(bytes, TextFallback::Utf8, &text);
-    QStringList lines = SplitLines(text);
+    decodeText(bytes, TextFallback::Utf8, &text);
+    QStringList lines = splitLines(text);
     const bool hasBom = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE")
                         || bytes.startsWith("\xFE\xFF");
     const bool marked = !lines.isEmpty() && lines.first().contains(kDimgMark);
     // Bytes that are not UTF-8 are the legacy code page even when the ASCII
     // mark is there; reading them as UTF-8 would garble every Japanese text.
-    const bool legacy = !marked || (!hasBom && !IsValidUtf8(bytes));
+    const bool legacy = !marked || (!hasBom && !isValidUtf8(bytes));
     qsizetype first = 1;
     if (legacy) {
         const QString copy = convertedCopyName(path);
-        if (!ConvertCp932FileToUtf8(path, copy, error) || !ReadTextFile(copy, TextFallback::Utf8, &text, error))
+        if (!ConvertCp932FileToUtf8(path, copy, error) || !readTextFile(copy, TextFallback::Utf8, &text, error))
             return false;
-        lines = SplitLines(text);
+        lines = splitLines(text);
         first = 0;
     }
     blocks[0].Clear(0);

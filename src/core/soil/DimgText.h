@@ -7,4 +7,4 @@
 
 // File name of the default borehole log beside the program.
 inline constexpr char kDefaultBoreholeLogName[] = "536F696C";
-QString DefaultBoreholeLogPath();
+QString defaultBoreholeLogPath();

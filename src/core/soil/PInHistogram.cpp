@@ -48,8 +48,8 @@ void TPIn_Histogram::AddHGUnit(HGUnitList& list, double depth, double value, int
     unit.current = 1;
     // The 0.005 keeps a value typed with two decimals from losing a unit to
     // its binary representation (1.15 x 100 is 114.999...).
-    unit.depth = TruncToInt((depth + 0.005) * 100.0);
-    unit.value = scale ? TruncToInt((value + 0.005) * 100.0) : TruncToInt(value);
+    unit.depth = truncToInt((depth + 0.005) * 100.0);
+    unit.value = scale ? truncToInt((value + 0.005) * 100.0) : truncToInt(value);
     unit.admixtureId = admixtureId;
     unit.qualityId = qualityId;
     unit.baseId = baseId;

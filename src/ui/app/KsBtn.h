@@ -19,11 +19,11 @@ class QLabel;
 class QWidget;
 class TKsBtn;
 
-using TKsNotifyEvent = std::function<void(TKsBtn* sender)>;
-using TKsMouseEvent =
+using KsNotifyEvent = std::function<void(TKsBtn* sender)>;
+using KsMouseEvent =
     std::function<void(TKsBtn* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>;
-using TKsIntEvent = std::function<void(int value)>;
-using TKsBoolEvent = std::function<void(bool value)>;
+using KsIntEvent = std::function<void(int value)>;
+using KsBoolEvent = std::function<void(bool value)>;
 
 class TKsBtn {
 public:
@@ -66,8 +66,8 @@ public:
     bool IsDown() const { return ToggleMode && mDown; }
     int State() const { return mState; }
 
-    void SetOnClick(TKsNotifyEvent handler) { OnClick = std::move(handler); }
-    void SetOnMouseUp(TKsMouseEvent handler) { OnMouseUp = std::move(handler); }
+    void SetOnClick(KsNotifyEvent handler) { OnClick = std::move(handler); }
+    void SetOnMouseUp(KsMouseEvent handler) { OnMouseUp = std::move(handler); }
     // Binds an object's method, the usual way owners attach their handlers.
     template <class T>
     void SetOnClick(T* object, void (T::*method)(TKsBtn*))
@@ -98,14 +98,14 @@ public:
                                       QColor(Qt::black)};
     int Tag = 0;
 
-    TKsNotifyEvent OnClick;
-    TKsNotifyEvent OnMouseEnter;
-    TKsNotifyEvent OnMouseLeave;
-    TKsMouseEvent OnMouseDown;
-    TKsMouseEvent OnMouseUp;
-    TKsIntEvent OnHeightChange;
-    TKsIntEvent OnWidthChange;
-    TKsBoolEvent OnEnabledChange;
+    KsNotifyEvent OnClick;
+    KsNotifyEvent OnMouseEnter;
+    KsNotifyEvent OnMouseLeave;
+    KsMouseEvent OnMouseDown;
+    KsMouseEvent OnMouseUp;
+    KsIntEvent OnHeightChange;
+    KsIntEvent OnWidthChange;
+    KsBoolEvent OnEnabledChange;
 
     // Millisecond clock of the timed toggle; tests replace it.
     std::function<std::uint32_t()> MsClock;

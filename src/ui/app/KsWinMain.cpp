@@ -34,7 +34,7 @@ constexpr int kResumeFromSuspend = 7;
 
 QString besideProgram(const char* name)
 {
-    return PathBeside(ProgramFolder(), QString::fromLatin1(name));
+    return pathBeside(programFolder(), QString::fromLatin1(name));
 }
 } // namespace
 
@@ -45,13 +45,13 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner)
     resize(1164, 693);
     // Where the window returns to when it is restored from maximized.
     if (const QScreen* desktop = QGuiApplication::primaryScreen())
-        move(CentredWindowPosition(size(), desktop->availableGeometry()));
+        move(centredWindowPosition(size(), desktop->availableGeometry()));
 
     mSetupData.COM.clear();
     mSetupData.UpdateChannel = QStringLiteral("0");
-    const bool firstStart = IsFirstStart(ProgramFolder());
+    const bool firstStart = isFirstStart(programFolder());
     QString error;
-    if (!LoadAppModeFile(mSetupData, besideProgram(kAppModeFileName), &error))
+    if (!mSetupData.LoadAppMode(besideProgram(kAppModeFileName), &error))
         qWarning("%s", qUtf8Printable(error));
     mLangBase = mSetupData.LanguageBase;
     mComName = mSetupData.COM;
@@ -111,7 +111,7 @@ TKsWin_Main::~TKsWin_Main()
 
 void TKsWin_Main::FormCreate()
 {
-    LoadSettingsAtStart(mSetupData, ProgramFolder());
+    loadSettingsAtStart(mSetupData, programFolder());
 
     mMenuBar->RelayShown = mSetupData.TCP;
     mMenuBar->mfLayout();
@@ -121,10 +121,10 @@ void TKsWin_Main::FormCreate()
     mMsg->mfSetLanguage(mLangBase);
     mMsg2->mfSetLanguage(mLangBase);
 
-    LoadDefaultBoreholeLog(mSoilColumn, ProgramFolder());
+    loadDefaultBoreholeLog(mSoilColumn, programFolder());
 
-    const TStartupFile start = PlanStartupFile(mArguments, mComName);
-    if (start.Action == TStartupAction::OpenFile && start.AskComPort)
+    const StartupFile start = planStartupFile(mArguments, mComName);
+    if (start.action == StartupAction::OpenFile && start.askComPort)
         mAskComPort = true;
 
     FormResize();
@@ -135,13 +135,13 @@ void TKsWin_Main::FormResize()
     const QSize client = size();
     mMenuBar->setGeometry(0, 0, mMenuBar->width(), client.height());
     mMenuBar->mfLayout();
-    const QRect screen = ScreenWindowGeometry(client, mMenuBar->width());
+    const QRect screen = screenWindowGeometry(client, mMenuBar->width());
     for (QWidget* w : mfScreens()) {
         if (w)
             w->setGeometry(screen);
     }
     if (mErrMsg)
-        mErrMsg->move(ErrorWindowPosition(mErrMsg->geometry(), client));
+        mErrMsg->move(errorWindowPosition(mErrMsg->geometry(), client));
 }
 
 void TKsWin_Main::mfOnPowerBroadcast(int eventCode)
@@ -282,43 +282,43 @@ QString TKsWin_Main::mfGetVersion()
 
 int TKsWin_Main::mfMsgBox(unsigned flags, const QString& secondText, const QString& firstText)
 {
-    return RunMsgBox(this, mLangBase, flags, secondText, firstText);
+    return runMsgBox(this, mLangBase, flags, secondText, firstText);
 }
 
 bool TKsWin_Main::mfProbeComPort(const QString& portName)
 {
-    return ProbeComPort(portName);
+    return probeComPort(portName);
 }
 
 void TKsWin_Main::mfSetUiState(int state)
 {
-    if (const std::optional<TUiStateRules> rules = UiStateRules(state)) {
-        const TUiStateRules& r = *rules;
+    if (const std::optional<UiStateRules> rules = uiStateRules(state)) {
+        const UiStateRules& r = *rules;
         if (mGraph) {
-            mGraph->setEnabled(r.GraphEnabled);
-            mGraph->setAcceptDrops(r.GraphAcceptsDrops);
+            mGraph->setEnabled(r.graphEnabled);
+            mGraph->setAcceptDrops(r.graphAcceptsDrops);
         }
         for (QWidget* w : {mStatus.get(), mMakeGram.get()}) {
             if (w)
-                w->setEnabled(r.StatusAndGramEnabled);
+                w->setEnabled(r.statusAndGramEnabled);
         }
         for (QWidget* w : {mDownload.get(), mSetup.get()}) {
             if (w)
-                w->setEnabled(r.DownloadAndSetupEnabled);
+                w->setEnabled(r.downloadAndSetupEnabled);
         }
         const std::pair<TKsBtn*, bool> buttons[] = {
-            {mBtnStart, r.StartButton},         {mBtnStop, r.StopButton},
-            {mBtnGraphMenu, r.MenuButtons},     {mBtnGramMenu, r.MenuButtons},
-            {mBtnPPTMenu, r.MenuButtons},       {mBtnSetupRegist, r.SetupRegistButton},
+            {mBtnStart, r.startButton},         {mBtnStop, r.stopButton},
+            {mBtnGraphMenu, r.menuButtons},     {mBtnGramMenu, r.menuButtons},
+            {mBtnPPTMenu, r.menuButtons},       {mBtnSetupRegist, r.setupRegistButton},
         };
         for (const auto& [button, enabled] : buttons) {
             if (button)
                 button->SetEnabled(enabled);
         }
-        mMenuBar->mBtns[0]->SetEnabled(r.MenuConnectSlot);
+        mMenuBar->mBtns[0]->SetEnabled(r.menuConnectSlot);
         for (int slot : kMenuScreenSlots)
-            mMenuBar->mBtns[slot]->SetEnabled(r.MenuScreenSlots);
-        mMenuBar->mBtns[10]->SetEnabled(r.MenuExitSlot);
+            mMenuBar->mBtns[slot]->SetEnabled(r.menuScreenSlots);
+        mMenuBar->mBtns[10]->SetEnabled(r.menuExitSlot);
     }
     mUiState = state;
     if (state >= kUiIdle && state <= kUiReceiving)
@@ -344,23 +344,23 @@ bool TKsWin_Main::mfAcquiring() const
 
 void TKsWin_Main::mfExit()
 {
-    const TExitFlags flags{mfAcquiring(), mReceiving, mPausing, mStopping, mDataReceived};
-    TExitPlan plan = PlanExit(flags);
-    if (plan.Ask) {
+    const ExitFlags flags{mfAcquiring(), mReceiving, mPausing, mStopping, mDataReceived};
+    ExitPlan plan = planExit(flags);
+    if (plan.ask) {
         constexpr unsigned kQuestionYesNo = KS_MSG_QUEST | KS_MSG_YES | KS_MSG_NO; // 2060
         const int result = mfMsgBox(kQuestionYesNo, catalogueText(mLangBase, 684), QString());
-        const TExitAnswer answer = result == KS_RESULT_YES  ? TExitAnswer::Yes
-                                   : result == KS_RESULT_NO ? TExitAnswer::No
-                                                            : TExitAnswer::Other;
-        plan = PlanExit(flags, answer);
+        const ExitAnswer answer = result == KS_RESULT_YES  ? ExitAnswer::Yes
+                                   : result == KS_RESULT_NO ? ExitAnswer::No
+                                                            : ExitAnswer::Other;
+        plan = planExit(flags, answer);
     }
-    if (plan.SuppressEndPopup && mGraphExitHooks.SuppressEndPopup)
-        mGraphExitHooks.SuppressEndPopup();
-    if (plan.StopAcquisition && mBtnStop)
+    if (plan.suppressEndPopup && mGraphExitHooks.suppressEndPopup)
+        mGraphExitHooks.suppressEndPopup();
+    if (plan.stopAcquisition && mBtnStop)
         mBtnStop->Click();
-    if (plan.SaveRecord && mGraphExitHooks.SaveRecordAsEndOfPile)
+    if (plan.saveRecord && mGraphExitHooks.SaveRecordAsEndOfPile)
         mGraphExitHooks.SaveRecordAsEndOfPile();
-    if (!plan.Close)
+    if (!plan.close)
         return;
     mCloseAllowed = true;
     close();
@@ -376,9 +376,9 @@ bool TKsWin_Main::FormCloseQuery()
 
 void TKsWin_Main::FormClose()
 {
-    for (const TClosingFile& file : SaveFilesAtClose(mSetupData, mSoilColumn, ProgramFolder())) {
-        if (!file.Written)
-            qWarning("%s: %s", qUtf8Printable(file.Name), qUtf8Printable(file.Error));
+    for (const ClosingFile& file : saveFilesAtClose(mSetupData, mSoilColumn, programFolder())) {
+        if (!file.written)
+            qWarning("%s: %s", qUtf8Printable(file.name), qUtf8Printable(file.error));
     }
 }
 
@@ -401,7 +401,7 @@ void TKsWin_Main::resizeEvent(QResizeEvent* event)
 
 void TKsWin_Main::customEvent(QEvent* event)
 {
-    const TMsgEvent* msg = AsMsgEvent(event);
+    const TMsgEvent* msg = asMsgEvent(event);
     if (!msg) {
         QWidget::customEvent(event);
         return;

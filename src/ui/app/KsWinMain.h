@@ -27,7 +27,7 @@ public:
 
     // False when the first-start language dialog was closed without OK: the
     // program then ends without showing the window.
-    bool startAccepted() const { return mStartAccepted; }
+    bool StartAccepted() const { return mStartAccepted; }
 
     void FormCreate();
     void FormResize();
@@ -59,25 +59,25 @@ public:
     void acChangeNowSetExecute();
     void acChangeGrpStsExecute();
 
-    TKsWin_MenuBar* menuBar() const { return mMenuBar.get(); }
-    TKsWin_Msg* statusBox() const { return mMsg.get(); }
-    TKsWin_Msg* secondBox() const { return mMsg2.get(); }
-    int languageBase() const { return mLangBase; }
-    int uiState() const { return mUiState; }
-    bool askComPort() const { return mAskComPort; }
-    const TNVOXSetup& setupData() const { return mSetupData; }
+    TKsWin_MenuBar* MenuBar() const { return mMenuBar.get(); }
+    TKsWin_Msg* StatusBox() const { return mMsg.get(); }
+    TKsWin_Msg* SecondBox() const { return mMsg2.get(); }
+    int LanguageBase() const { return mLangBase; }
+    int CurrentUiState() const { return mUiState; }
+    bool AskComPort() const { return mAskComPort; }
+    const TNVOXSetup& SetupData() const { return mSetupData; }
 
     // What Exit needs of the graph window's current pile. The graph window
     // installs these when it is created; while they are empty there is no
     // pile to stop or save.
-    struct TGraphExitHooks {
-        std::function<void()> SuppressEndPopup; // no end-of-acquisition popup at the next end of pile
+    struct GraphExitHooks {
+        std::function<void()> suppressEndPopup; // no end-of-acquisition popup at the next end of pile
         // Saves the current record as the end of a pile saves it and marks it
         // saved; false, leaving it unsaved, when it could not be written. A
         // record already saved (between piles) is not written again.
         std::function<bool()> SaveRecordAsEndOfPile;
     };
-    TGraphExitHooks mGraphExitHooks;
+    GraphExitHooks mGraphExitHooks;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -34,7 +34,7 @@ const LanguageFactors kCaptionHeightScale{1.0, 0.9, 0.7, 0.9};
 
 QString PictureBase(const char* name)
 {
-    return PathBeside(ProgramFolder(), QStringLiteral("bmp/") + QLatin1String(name));
+    return pathBeside(programFolder(), QStringLiteral("bmp/") + QLatin1String(name));
 }
 
 int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
@@ -134,7 +134,7 @@ void TKsWin_MenuBar::mfMakeButtons()
 
 void TKsWin_MenuBar::mfLayout()
 {
-    const TMenuBarGeometry g = MenuBarLayout(height(), RelayShown);
+    const MenuBarGeometry g = menuBarLayout(height(), RelayShown);
     const double scale = kCaptionHeightScale.forBase(mLanguageBase);
     const double offset = CaptionOffset(mLanguageBase);
     const int captionWidth = Trunc(g.buttonWidth);
@@ -149,7 +149,7 @@ void TKsWin_MenuBar::mfLayout()
         btn.GetCaptionLabel()->setGeometry(CaptionRect(btn.Height(), captionWidth, offset + 0.65));
         btn.SetCaption(btn.Caption());
         QFont font = btn.CaptionFont();
-        FitMenuCaptionFont(font, btn.Caption(), g.buttonWidth, btn.Height(), scale);
+        fitMenuCaptionFont(font, btn.Caption(), g.buttonWidth, btn.Height(), scale);
         btn.SetCaptionFont(font);
     }
     for (int i = 0; i < kMenuDropCount; ++i) {
@@ -163,7 +163,7 @@ void TKsWin_MenuBar::mfLayout()
         label->setGeometry(CaptionRect(drop.Height(), captionWidth, 0.65));
         label->setWordWrap(true);
         QFont font = drop.CaptionFont();
-        FitMenuCaptionFont(font, drop.Caption(), g.buttonWidth, drop.Height(), scale);
+        fitMenuCaptionFont(font, drop.Caption(), g.buttonWidth, drop.Height(), scale);
         drop.SetCaptionFont(font);
     }
     resize(g.clientWidth, height());
@@ -203,7 +203,7 @@ void TKsWin_MenuBar::mfSetConnectState(int state)
 
 void TKsWin_MenuBar::mfOnDropMouseLeave()
 {
-    if (!MenuDropKeepsOpen(mpnDrop->geometry(), mapFromGlobal(QCursor::pos())))
+    if (!menuDropKeepsOpen(mpnDrop->geometry(), mapFromGlobal(QCursor::pos())))
         mpnDrop->hide();
 }
 

@@ -55,7 +55,7 @@ TKsWin_Msg::ModalScript& InstalledScript()
 
 QString PicturePath(const char* name)
 {
-    return PathBeside(ProgramFolder(), QStringLiteral("bmp/") + QLatin1String(name) + QStringLiteral(".png"));
+    return pathBeside(programFolder(), QStringLiteral("bmp/") + QLatin1String(name) + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -107,7 +107,7 @@ TKsWin_Msg::TKsWin_Msg(QWidget* owner, bool modal, QObject* notify)
     mBtnRef2 = new QPushButton(mPnlBtn);
     mBtnRef1 = new QPushButton(mPnlBtn);
     mButtons = {mBtnOk, mBtnCancel, mBtnYes, mBtnNo, mBtnClose, mBtnRef1, mBtnRef2};
-    const TKsMsgLayout design = MsgBoxLayout(0, false);
+    const MsgBoxLayout design = msgBoxLayout(0, false);
     for (int i = 0; i < kMsgButtonCount; ++i) {
         QPushButton* b = mButtons[i];
         b->setGeometry(design.left[i], kButtonTop, kButtonWidth, kButtonHeight);
@@ -116,7 +116,7 @@ TKsWin_Msg::TKsWin_Msg(QWidget* owner, bool modal, QObject* notify)
             b->setIconSize(QSize(16, 16));
         }
         b->setAutoDefault(true);
-        const auto which = static_cast<TKsMsgButton>(i);
+        const auto which = static_cast<MsgButton>(i);
         connect(b, &QPushButton::clicked, this, [this, which] { ButtonPressed(which); });
     }
 }
@@ -152,7 +152,7 @@ void TKsWin_Msg::mfSetLanguage(int languageBase)
 
 void TKsWin_Msg::mfSetFlags(unsigned flags, bool sideBySide)
 {
-    const TKsMsgLayout layout = MsgBoxLayout(flags, sideBySide);
+    const MsgBoxLayout layout = msgBoxLayout(flags, sideBySide);
     for (int i = 0; i < kMsgButtonCount; ++i) {
         mButtons[i]->setVisible(layout.shown[i]);
         mButtons[i]->setEnabled(layout.shown[i]);
@@ -174,7 +174,7 @@ void TKsWin_Msg::mfSetTexts(const QString& first, const QString& second)
 
 QString TKsWin_Msg::mfErrorText(int resultCode) const
 {
-    return catalogueText(mLanguageBase, MsgErrorTextId(resultCode));
+    return catalogueText(mLanguageBase, msgErrorTextId(resultCode));
 }
 
 TKsWin_Msg::ModalScript TKsWin_Msg::SetModalScript(ModalScript script)
@@ -232,7 +232,7 @@ void TKsWin_Msg::reject()
         hide();
 }
 
-void TKsWin_Msg::ButtonPressed(TKsMsgButton b)
+void TKsWin_Msg::ButtonPressed(MsgButton b)
 {
     const ButtonInfo& info = kButtonInfo[static_cast<int>(b)];
     if (mModal) {
@@ -244,15 +244,15 @@ void TKsWin_Msg::ButtonPressed(TKsMsgButton b)
     mButtons[static_cast<int>(b)]->setEnabled(false);
 }
 
-void TKsWin_Msg::mBtnOkClick() { ButtonPressed(TKsMsgButton::Ok); }
-void TKsWin_Msg::mBtnCancelClick() { ButtonPressed(TKsMsgButton::Cancel); }
-void TKsWin_Msg::mBtnYesClick() { ButtonPressed(TKsMsgButton::Yes); }
-void TKsWin_Msg::mBtnNoClick() { ButtonPressed(TKsMsgButton::No); }
-void TKsWin_Msg::mBtnCloseClick() { ButtonPressed(TKsMsgButton::Close); }
-void TKsWin_Msg::mBtnRef1Click() { ButtonPressed(TKsMsgButton::Ref1); }
-void TKsWin_Msg::mBtnRef2Click() { ButtonPressed(TKsMsgButton::Ref2); }
+void TKsWin_Msg::mBtnOkClick() { ButtonPressed(MsgButton::Ok); }
+void TKsWin_Msg::mBtnCancelClick() { ButtonPressed(MsgButton::Cancel); }
+void TKsWin_Msg::mBtnYesClick() { ButtonPressed(MsgButton::Yes); }
+void TKsWin_Msg::mBtnNoClick() { ButtonPressed(MsgButton::No); }
+void TKsWin_Msg::mBtnCloseClick() { ButtonPressed(MsgButton::Close); }
+void TKsWin_Msg::mBtnRef1Click() { ButtonPressed(MsgButton::Ref1); }
+void TKsWin_Msg::mBtnRef2Click() { ButtonPressed(MsgButton::Ref2); }
 
-int RunMsgBox(QWidget* owner, int languageBase, unsigned flags, const QString& secondText,
+int runMsgBox(QWidget* owner, int languageBase, unsigned flags, const QString& secondText,
               const QString& firstText)
 {
     TKsWin_Msg box(owner, true, owner);

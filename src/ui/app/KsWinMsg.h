@@ -45,7 +45,7 @@ public:
     using ModalScript = std::function<void(TKsWin_Msg& box)>;
     static ModalScript SetModalScript(ModalScript script);
 
-    QPushButton* Button(TKsMsgButton b) const { return mButtons[static_cast<int>(b)]; }
+    QPushButton* Button(MsgButton b) const { return mButtons[static_cast<int>(b)]; }
     QLabel* Icon(int index) const { return mIcons[index]; }
 
     QWidget* mPnlMsg = nullptr;
@@ -83,7 +83,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void ButtonPressed(TKsMsgButton b);
+    void ButtonPressed(MsgButton b);
 
     std::array<QPushButton*, kMsgButtonCount> mButtons{};
     std::array<QLabel*, kMsgIconCount> mIcons{};
@@ -97,5 +97,5 @@ private:
 // The modal question the main window asks (its mfMsgBox): a new modal box in
 // the given language, the flag word with Yes, No and Cancel side by side,
 // first text over second; returns the result (6 Yes, 7 No and so on).
-int RunMsgBox(QWidget* owner, int languageBase, unsigned flags, const QString& secondText,
+int runMsgBox(QWidget* owner, int languageBase, unsigned flags, const QString& secondText,
               const QString& firstText);

@@ -54,7 +54,7 @@ void TKsWin_MsgSta::mfSetLanguage(int languageBase)
     mLanguageBase = languageBase;
     QFont font = mLbl1->font();
     applyLanguageFont(font, languageBase);
-    setFontHeight(font, MsgStaFontHeight(languageBase));
+    setFontHeight(font, msgStaFontHeight(languageBase));
     mLbl1->setFont(font);
     FitToText();
 }
@@ -76,9 +76,9 @@ void TKsWin_MsgSta::resizeEvent(QResizeEvent* e)
     LayOut();
 }
 
-void TKsWin_MsgSta::mfPlaceTopRight(const QRect& mainFrame) { move(MsgStaTopRight(mainFrame, width())); }
+void TKsWin_MsgSta::mfPlaceTopRight(const QRect& mainFrame) { move(msgStaTopRight(mainFrame, width())); }
 
-void TKsWin_MsgSta::mfPlaceCentred(const QRect& ownerFrame) { move(MsgStaCentred(ownerFrame, size())); }
+void TKsWin_MsgSta::mfPlaceCentred(const QRect& ownerFrame) { move(msgStaCentred(ownerFrame, size())); }
 
 void TKsWin_MsgSta::mfRestartCloseTimer()
 {

@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Talvero"));
 
     SingleInstance instance;
-    if (!instance.TryAcquire()) {
+    if (!instance.tryAcquire()) {
         showSystemMessage(QMessageBox::Critical,
                           QStringLiteral("Cannot run this software. This software is already running."));
         return -1;
@@ -41,7 +41,7 @@ int main(int argc, char* argv[])
     registerFontSubstitutions();
     try {
         TKsWin_Main window(QApplication::arguments().mid(1));
-        if (!window.startAccepted())
+        if (!window.StartAccepted())
             return 0;
         window.showMaximized();
         // A second application form, as the program always had; the graph

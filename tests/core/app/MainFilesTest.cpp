@@ -11,11 +11,11 @@ namespace {
 const QStringList kClosingOrder = {QStringLiteral("5365747570"), QStringLiteral("505054736575"),
                                    QStringLiteral("536F696C"), QStringLiteral("4150504D4F4445")};
 
-QStringList names(const QList<TClosingFile>& files)
+QStringList names(const QList<ClosingFile>& files)
 {
     QStringList out;
-    for (const TClosingFile& f : files)
-        out << f.Name;
+    for (const ClosingFile& f : files)
+        out << f.name;
     return out;
 }
 
@@ -32,11 +32,11 @@ TEST(MainFiles, CloseWritesEveryFileInOrder)
     QTemporaryDir dir;
     TNVOXSetup setup = defaults();
     TPIn_Histogram soil;
-    const QList<TClosingFile> files = SaveFilesAtClose(setup, soil, dir.path());
+    const QList<ClosingFile> files = saveFilesAtClose(setup, soil, dir.path());
     EXPECT_EQ(names(files), kClosingOrder);
-    for (const TClosingFile& f : files) {
-        EXPECT_TRUE(f.Written) << qPrintable(f.Name) << qPrintable(f.Error);
-        EXPECT_TRUE(QFile::exists(dir.filePath(f.Name))) << qPrintable(f.Name);
+    for (const ClosingFile& f : files) {
+        EXPECT_TRUE(f.written) << qPrintable(f.name) << qPrintable(f.error);
+        EXPECT_TRUE(QFile::exists(dir.filePath(f.name))) << qPrintable(f.name);
     }
 }
 
@@ -49,7 +49,7 @@ TEST(MainFiles, ExistingPPTParameterFileIsLeftAsTheUserEditedIt)
     ppt.close();
     TNVOXSetup setup = defaults();
     TPIn_Histogram soil;
-    const QList<TClosingFile> files = SaveFilesAtClose(setup, soil, dir.path());
+    const QList<ClosingFile> files = saveFilesAtClose(setup, soil, dir.path());
     EXPECT_EQ(names(files), (QStringList{kClosingOrder[0], kClosingOrder[2], kClosingOrder[3]}));
     ASSERT_TRUE(ppt.open(QIODevice::ReadOnly));
     EXPECT_EQ(ppt.readAll(), QByteArray("edited by hand\r\n"));
@@ -62,12 +62,12 @@ TEST(MainFiles, OneFileThatCannotBeWrittenDoesNotStopTheOthers)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("5365747570")));
     TNVOXSetup setup = defaults();
     TPIn_Histogram soil;
-    const QList<TClosingFile> files = SaveFilesAtClose(setup, soil, dir.path());
+    const QList<ClosingFile> files = saveFilesAtClose(setup, soil, dir.path());
     ASSERT_EQ(names(files), kClosingOrder);
-    EXPECT_FALSE(files[0].Written);
-    EXPECT_FALSE(files[0].Error.isEmpty());
+    EXPECT_FALSE(files[0].written);
+    EXPECT_FALSE(files[0].error.isEmpty());
     for (int i = 1; i < files.size(); ++i)
-        EXPECT_TRUE(files[i].Written) << qPrintable(files[i].Name);
+        EXPECT_TRUE(files[i].written) << qPrintable(files[i].name);
 }
 
 TEST(MainFiles, StartReadsWhatCloseWroteAndFallsBackToDefaults)
@@ -78,16 +78,16 @@ TEST(MainFiles, StartReadsWhatCloseWroteAndFallsBackToDefaults)
     written.LanguageBase = 20000;
     TPIn_Histogram soil;
     TPIn_Histogram::AddHGUnit(soil.Layers(), 1.0, 2.5, 0, 0, 1, QString(), true);
-    SaveFilesAtClose(written, soil, dir.path());
+    saveFilesAtClose(written, soil, dir.path());
 
     TNVOXSetup read;
     read.LanguageBase = 10000; // the application-mode file's, kept by the settings load
     read.YEn = 12345;
-    LoadSettingsAtStart(read, dir.path());
+    loadSettingsAtStart(read, dir.path());
     EXPECT_EQ(read.YEn, written.YEn);
     EXPECT_EQ(read.LanguageBase, 10000);
     TPIn_Histogram soilRead;
-    LoadDefaultBoreholeLog(soilRead, dir.path());
+    loadDefaultBoreholeLog(soilRead, dir.path());
     ASSERT_EQ(soilRead.Layers().size(), 1u);
     EXPECT_EQ(soilRead.Layers()[0].depth, 100);
 
@@ -96,14 +96,14 @@ TEST(MainFiles, StartReadsWhatCloseWroteAndFallsBackToDefaults)
     QTemporaryDir bad;
     ASSERT_TRUE(QDir(bad.path()).mkdir(QStringLiteral("5365747570")));
     ASSERT_TRUE(QDir(bad.path()).mkdir(QStringLiteral("536F696C")));
-    LoadSettingsAtStart(read, bad.path());
+    loadSettingsAtStart(read, bad.path());
     EXPECT_EQ(read.YEn, defaults().YEn);
-    LoadDefaultBoreholeLog(soilRead, bad.path());
+    loadDefaultBoreholeLog(soilRead, bad.path());
     EXPECT_TRUE(soilRead.Layers().empty());
 
     // No files at all: defaults, and the log as it was.
     QTemporaryDir none;
     read.YEn = 12345;
-    LoadSettingsAtStart(read, none.path());
+    loadSettingsAtStart(read, none.path());
     EXPECT_EQ(read.YEn, defaults().YEn);
 }

@@ -35,7 +35,7 @@ TEST(MsgBoxLayout, FlagWordsChooseButtonsPositionsIconsAndKeys)
         {KS_MSG_REF1 | KS_MSG_REF2, false, {H, H, H, H, H, 270, 270}, {false, false, false, false}, 6, 5},
     };
     for (const LayoutCase& c : cases) {
-        const TKsMsgLayout l = MsgBoxLayout(c.flags, c.sideBySide);
+        const MsgBoxLayout l = msgBoxLayout(c.flags, c.sideBySide);
         for (int i = 0; i < kMsgButtonCount; ++i) {
             EXPECT_EQ(l.shown[i], c.lefts[i] != kHidden) << c.flags << " button " << i;
             if (c.lefts[i] != kHidden) {
@@ -55,7 +55,7 @@ TEST(MsgBoxLayout, ErrorTextsForResultCodes)
         {8, 54}, {9, 55}, {10, 246}, {11, 248}, {12, 56}, {13, 50}, {-1, 50},
     };
     for (auto [code, id] : cases)
-        EXPECT_EQ(MsgErrorTextId(code), id) << code;
+        EXPECT_EQ(msgErrorTextId(code), id) << code;
 }
 
 } // namespace

@@ -18,11 +18,11 @@ class OpeModeNamesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetProgramFolder(QStringLiteral(TALVERO_BIN_DIR));
+        setProgramFolder(QStringLiteral(TALVERO_BIN_DIR));
         ASSERT_TRUE(reloadProgramCatalogue());
         ASSERT_TRUE(mDir.isValid());
     }
-    void TearDown() override { SetProgramFolder(QStringLiteral(TALVERO_BIN_DIR)); }
+    void TearDown() override { setProgramFolder(QStringLiteral(TALVERO_BIN_DIR)); }
 
     // Loads from a program folder that holds the given bytes as the name file.
     OpeModeNames loadFrom(const QByteArray& bytes)
@@ -31,7 +31,7 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
         file.close();
-        SetProgramFolder(mDir.path());
+        setProgramFolder(mDir.path());
         OpeModeNames names;
         names.loadOpeNames(QString::fromLatin1(OpeModeNames::kFileName));
         return names;
@@ -65,7 +65,7 @@ TEST_F(OpeModeNamesTest, SectionNamesAndCatalogueIds)
 
 TEST_F(OpeModeNamesTest, WithoutAFileTheCatalogueNamesEveryMode)
 {
-    SetProgramFolder(mDir.path());
+    setProgramFolder(mDir.path());
     OpeModeNames names;
     names.loadOpeNames(QString::fromLatin1(OpeModeNames::kFileName));
 
@@ -159,7 +159,7 @@ TEST_F(OpeModeNamesTest, AnUnreadableFileFallsBackToTheCatalogue)
     // A folder of that name is no file either.
     QTemporaryDir other;
     ASSERT_TRUE(QDir(other.path()).mkdir(QString::fromLatin1(OpeModeNames::kFileName)));
-    SetProgramFolder(other.path());
+    setProgramFolder(other.path());
     OpeModeNames fromFolder;
     fromFolder.loadOpeNames(QString::fromLatin1(OpeModeNames::kFileName));
     EXPECT_EQ(fromFolder.name(kLangEnglish, 0, 0, 2), QStringLiteral("Eco Mode"));

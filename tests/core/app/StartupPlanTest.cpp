@@ -10,29 +10,29 @@ TEST(StartupPlan, CommandLineDecidesBetweenFileConnectionAndNothing)
     struct Case {
         QStringList args;
         QString comName;
-        TStartupAction action;
+        StartupAction action;
         bool askComPort;
     };
     const Case cases[] = {
-        {{}, QString(), TStartupAction::ConnectCom, false},
-        {{}, QStringLiteral("ttyS0"), TStartupAction::ConnectCom, false},
-        {{QStringLiteral("/data/p1.pilx")}, QString(), TStartupAction::OpenFile, true},
-        {{QStringLiteral("/data/p1.PilD")}, QString(), TStartupAction::OpenFile, true},
-        {{QStringLiteral("/data/p1.pild")}, QStringLiteral("ttyS0"), TStartupAction::OpenFile, false},
-        {{QStringLiteral("/data/p1.txt")}, QString(), TStartupAction::Nothing, false},
-        {{QStringLiteral("/data/p1.pilx.bak")}, QString(), TStartupAction::Nothing, false},
-        {{QStringLiteral("/data.pilx/p1")}, QString(), TStartupAction::Nothing, false},
+        {{}, QString(), StartupAction::ConnectCom, false},
+        {{}, QStringLiteral("ttyS0"), StartupAction::ConnectCom, false},
+        {{QStringLiteral("/data/p1.pilx")}, QString(), StartupAction::OpenFile, true},
+        {{QStringLiteral("/data/p1.PilD")}, QString(), StartupAction::OpenFile, true},
+        {{QStringLiteral("/data/p1.pild")}, QStringLiteral("ttyS0"), StartupAction::OpenFile, false},
+        {{QStringLiteral("/data/p1.txt")}, QString(), StartupAction::Nothing, false},
+        {{QStringLiteral("/data/p1.pilx.bak")}, QString(), StartupAction::Nothing, false},
+        {{QStringLiteral("/data.pilx/p1")}, QString(), StartupAction::Nothing, false},
         // Only the first argument counts.
-        {{QStringLiteral("notes.txt"), QStringLiteral("p1.pilx")}, QString(), TStartupAction::Nothing, false},
-        {{QStringLiteral("p1.pilx"), QStringLiteral("notes.txt")}, QString(), TStartupAction::OpenFile, true},
+        {{QStringLiteral("notes.txt"), QStringLiteral("p1.pilx")}, QString(), StartupAction::Nothing, false},
+        {{QStringLiteral("p1.pilx"), QStringLiteral("notes.txt")}, QString(), StartupAction::OpenFile, true},
     };
     for (const Case& c : cases) {
-        const TStartupFile plan = PlanStartupFile(c.args, c.comName);
+        const StartupFile plan = planStartupFile(c.args, c.comName);
         const QString label = c.args.join(QLatin1Char(' '));
-        EXPECT_EQ(plan.Action, c.action) << qPrintable(label);
-        EXPECT_EQ(plan.AskComPort, c.askComPort) << qPrintable(label);
-        if (c.action == TStartupAction::OpenFile) {
-            EXPECT_EQ(plan.Path, c.args.first());
+        EXPECT_EQ(plan.action, c.action) << qPrintable(label);
+        EXPECT_EQ(plan.askComPort, c.askComPort) << qPrintable(label);
+        if (c.action == StartupAction::OpenFile) {
+            EXPECT_EQ(plan.path, c.args.first());
         }
     }
 }
@@ -41,16 +41,16 @@ TEST(StartupPlan, FirstStartIsTheMissingApplicationModeFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    EXPECT_TRUE(IsFirstStart(dir.path()));
+    EXPECT_TRUE(isFirstStart(dir.path()));
     QFile f(dir.filePath(QStringLiteral("4150504D4F4445")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_FALSE(IsFirstStart(dir.path()));
+    EXPECT_FALSE(isFirstStart(dir.path()));
 }
 
 TEST(MainLayout, ScreensBesideTheMenuBarAndTheErrorWindowInside)
 {
-    EXPECT_EQ(ScreenWindowGeometry(QSize(1164, 693), 149), QRect(149, 0, 1015, 693));
+    EXPECT_EQ(screenWindowGeometry(QSize(1164, 693), 149), QRect(149, 0, 1015, 693));
 
     const QSize client(1000, 600);
     struct Case {
@@ -67,7 +67,7 @@ TEST(MainLayout, ScreensBesideTheMenuBarAndTheErrorWindowInside)
         {QRect(0, 0, 1200, 200), QPoint(-200, 0)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ErrorWindowPosition(c.designed, client), c.expected) << c.designed.x() << "," << c.designed.y();
+        EXPECT_EQ(errorWindowPosition(c.designed, client), c.expected) << c.designed.x() << "," << c.designed.y();
 }
 
 TEST(MainLayout, MainWindowStartsCentredOnTheDesktop)
@@ -85,5 +85,5 @@ TEST(MainLayout, MainWindowStartsCentredOnTheDesktop)
         {QSize(1180, 720), QRect(0, 0, 800, 600), QPoint(0, 0)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CentredWindowPosition(c.window, c.desktop), c.expected) << c.desktop.x() << "," << c.desktop.width();
+        EXPECT_EQ(centredWindowPosition(c.window, c.desktop), c.expected) << c.desktop.x() << "," << c.desktop.width();
 }

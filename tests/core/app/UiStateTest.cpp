@@ -7,7 +7,7 @@ TEST(UiState, TableOfEveryState)
 {
     struct Row {
         int state;
-        TUiStateRules rules;
+        UiStateRules rules;
     };
     // graph, drops, status/gram, manuals/setup, start, stop, menus, regist,
     // data page, compare, slot 0, screen slots, exit
@@ -19,54 +19,54 @@ TEST(UiState, TableOfEveryState)
         {4, {true, false, false, false, false, false, false, false, false, false, false, false, true}},
     };
     for (const Row& r : rows) {
-        auto got = UiStateRules(r.state);
+        auto got = uiStateRules(r.state);
         ASSERT_TRUE(got.has_value()) << r.state;
-        const TUiStateRules& g = *got;
-        const TUiStateRules& e = r.rules;
-        EXPECT_EQ(g.GraphEnabled, e.GraphEnabled) << r.state;
-        EXPECT_EQ(g.GraphAcceptsDrops, e.GraphAcceptsDrops) << r.state;
-        EXPECT_EQ(g.StatusAndGramEnabled, e.StatusAndGramEnabled) << r.state;
-        EXPECT_EQ(g.DownloadAndSetupEnabled, e.DownloadAndSetupEnabled) << r.state;
-        EXPECT_EQ(g.StartButton, e.StartButton) << r.state;
-        EXPECT_EQ(g.StopButton, e.StopButton) << r.state;
-        EXPECT_EQ(g.MenuButtons, e.MenuButtons) << r.state;
-        EXPECT_EQ(g.SetupRegistButton, e.SetupRegistButton) << r.state;
-        EXPECT_EQ(g.SetupDataEditable, e.SetupDataEditable) << r.state;
-        EXPECT_EQ(g.CompareEnabled, e.CompareEnabled) << r.state;
-        EXPECT_EQ(g.MenuConnectSlot, e.MenuConnectSlot) << r.state;
-        EXPECT_EQ(g.MenuScreenSlots, e.MenuScreenSlots) << r.state;
-        EXPECT_EQ(g.MenuExitSlot, e.MenuExitSlot) << r.state;
+        const UiStateRules& g = *got;
+        const UiStateRules& e = r.rules;
+        EXPECT_EQ(g.graphEnabled, e.graphEnabled) << r.state;
+        EXPECT_EQ(g.graphAcceptsDrops, e.graphAcceptsDrops) << r.state;
+        EXPECT_EQ(g.statusAndGramEnabled, e.statusAndGramEnabled) << r.state;
+        EXPECT_EQ(g.downloadAndSetupEnabled, e.downloadAndSetupEnabled) << r.state;
+        EXPECT_EQ(g.startButton, e.startButton) << r.state;
+        EXPECT_EQ(g.stopButton, e.stopButton) << r.state;
+        EXPECT_EQ(g.menuButtons, e.menuButtons) << r.state;
+        EXPECT_EQ(g.setupRegistButton, e.setupRegistButton) << r.state;
+        EXPECT_EQ(g.setupDataEditable, e.setupDataEditable) << r.state;
+        EXPECT_EQ(g.compareEnabled, e.compareEnabled) << r.state;
+        EXPECT_EQ(g.menuConnectSlot, e.menuConnectSlot) << r.state;
+        EXPECT_EQ(g.menuScreenSlots, e.menuScreenSlots) << r.state;
+        EXPECT_EQ(g.menuExitSlot, e.menuExitSlot) << r.state;
     }
-    EXPECT_FALSE(UiStateRules(-1).has_value());
-    EXPECT_FALSE(UiStateRules(5).has_value());
+    EXPECT_FALSE(uiStateRules(-1).has_value());
+    EXPECT_FALSE(uiStateRules(5).has_value());
 }
 
 TEST(ExitPlan, EveryCase)
 {
     struct Case {
         const char* name;
-        TExitFlags flags;
-        TExitAnswer answer;
-        TExitPlan expected;
+        ExitFlags flags;
+        ExitAnswer answer;
+        ExitPlan expected;
     };
     // Ask, Stop, SuppressPopup, Save, Close
     const Case cases[] = {
-        {"not acquiring", {false, false, false, false, false}, TExitAnswer::None, {false, false, false, false, true}},
-        {"between piles", {true, false, false, false, true}, TExitAnswer::None, {false, true, false, true, true}},
-        {"pausing", {true, true, true, false, true}, TExitAnswer::None, {false, true, false, true, true}},
-        {"stopping", {true, true, false, true, true}, TExitAnswer::None, {false, true, false, true, true}},
-        {"before first frame", {true, true, false, false, false}, TExitAnswer::None, {false, false, false, false, true}},
-        {"data flowing", {true, true, false, false, true}, TExitAnswer::None, {true, false, false, false, false}},
-        {"data flowing, yes", {true, true, false, false, true}, TExitAnswer::Yes, {false, true, true, true, true}},
-        {"data flowing, no", {true, true, false, false, true}, TExitAnswer::No, {false, false, false, false, false}},
-        {"data flowing, other", {true, true, false, false, true}, TExitAnswer::Other, {false, false, false, false, true}},
+        {"not acquiring", {false, false, false, false, false}, ExitAnswer::None, {false, false, false, false, true}},
+        {"between piles", {true, false, false, false, true}, ExitAnswer::None, {false, true, false, true, true}},
+        {"pausing", {true, true, true, false, true}, ExitAnswer::None, {false, true, false, true, true}},
+        {"stopping", {true, true, false, true, true}, ExitAnswer::None, {false, true, false, true, true}},
+        {"before first frame", {true, true, false, false, false}, ExitAnswer::None, {false, false, false, false, true}},
+        {"data flowing", {true, true, false, false, true}, ExitAnswer::None, {true, false, false, false, false}},
+        {"data flowing, yes", {true, true, false, false, true}, ExitAnswer::Yes, {false, true, true, true, true}},
+        {"data flowing, no", {true, true, false, false, true}, ExitAnswer::No, {false, false, false, false, false}},
+        {"data flowing, other", {true, true, false, false, true}, ExitAnswer::Other, {false, false, false, false, true}},
     };
     for (const Case& c : cases) {
-        const TExitPlan p = PlanExit(c.flags, c.answer);
-        EXPECT_EQ(p.Ask, c.expected.Ask) << c.name;
-        EXPECT_EQ(p.StopAcquisition, c.expected.StopAcquisition) << c.name;
-        EXPECT_EQ(p.SuppressEndPopup, c.expected.SuppressEndPopup) << c.name;
-        EXPECT_EQ(p.SaveRecord, c.expected.SaveRecord) << c.name;
-        EXPECT_EQ(p.Close, c.expected.Close) << c.name;
+        const ExitPlan p = planExit(c.flags, c.answer);
+        EXPECT_EQ(p.ask, c.expected.ask) << c.name;
+        EXPECT_EQ(p.stopAcquisition, c.expected.stopAcquisition) << c.name;
+        EXPECT_EQ(p.suppressEndPopup, c.expected.suppressEndPopup) << c.name;
+        EXPECT_EQ(p.saveRecord, c.expected.saveRecord) << c.name;
+        EXPECT_EQ(p.close, c.expected.close) << c.name;
     }
 }

@@ -12,12 +12,12 @@ TEST(ComPortProbe, OpensAnExistingTerminalAndRefusesOtherNames)
     char name[256] = {};
     ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
     ::close(slave);
-    EXPECT_TRUE(ProbeComPort(QString::fromLocal8Bit(name)));
+    EXPECT_TRUE(probeComPort(QString::fromLocal8Bit(name)));
     // The port is closed again at once: a second probe opens it as well.
-    EXPECT_TRUE(ProbeComPort(QString::fromLocal8Bit(name)));
+    EXPECT_TRUE(probeComPort(QString::fromLocal8Bit(name)));
     ::close(master);
 
-    EXPECT_FALSE(ProbeComPort(QString()));
-    EXPECT_FALSE(ProbeComPort(QStringLiteral("COM3")));
-    EXPECT_FALSE(ProbeComPort(QStringLiteral("/dev/ttyTalveroMissing")));
+    EXPECT_FALSE(probeComPort(QString()));
+    EXPECT_FALSE(probeComPort(QStringLiteral("COM3")));
+    EXPECT_FALSE(probeComPort(QStringLiteral("/dev/ttyTalveroMissing")));
 }

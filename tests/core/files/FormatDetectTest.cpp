@@ -16,9 +16,9 @@ protected:
     {
         ASSERT_TRUE(mProgram.isValid());
         ASSERT_TRUE(mData.isValid());
-        SetProgramFolder(mProgram.path());
+        setProgramFolder(mProgram.path());
     }
-    void TearDown() override { SetProgramFolder(QString()); }
+    void TearDown() override { setProgramFolder(QString()); }
 
     QString write(const QString& name, const QByteArray& bytes)
     {
@@ -37,7 +37,7 @@ protected:
 
 QByteArray cp932(const char16_t* text)
 {
-    auto bytes = EncodeCp932(QString::fromUtf16(text));
+    auto bytes = encodeCp932(QString::fromUtf16(text));
     EXPECT_TRUE(bytes.has_value());
     return bytes.value_or(QByteArray());
 }

@@ -37,16 +37,16 @@ protected:
     {
         TextWriter out;
         for (const QString& line : lines)
-            out.WriteLine(line);
+            out.writeLine(line);
         const QString file = path(name);
-        EXPECT_TRUE(out.Save(file));
+        EXPECT_TRUE(out.save(file));
         return file;
     }
 
     bool read(const QString& file, int mode, int version, bool writeOut = true,
               const SectionReadHooks& hooks = {})
     {
-        return ReadSectionFormat(file, mode, version, mSettings, mSoil, mSlot, file, writeOut, hooks);
+        return mfReadSectionFormat(file, mode, version, mSettings, mSoil, mSlot, file, writeOut, hooks);
     }
 
     QTemporaryDir mDir;
@@ -114,7 +114,7 @@ TEST_F(PilxReader, CurrentFileReadsBackWhatTheWriterWrote)
     }
     TPIn_Histogram log;
     const QString file = path("pile.pilx");
-    ASSERT_TRUE(WritePilx(file, &r, s, &log));
+    ASSERT_TRUE(mfWritePilx(file, &r, s, &log));
     const QByteArray written = readAll(file);
 
     mSettings.Units_PA[4].mExponent = 1;
@@ -255,7 +255,7 @@ TEST_F(PilxReader, Mode0PileRunsDownAndBackUp)
     auto again = std::make_unique<TPIn_Data>();
     TNVOXSetup s;
     s.SetDefault(0);
-    ASSERT_TRUE(ReadSectionFormat(out1, 11, 0, s, mSoil, again, out1, true));
+    ASSERT_TRUE(mfReadSectionFormat(out1, 11, 0, s, mSoil, again, out1, true));
     EXPECT_EQ(again->GetCount(), 6);
     EXPECT_EQ(s.Title, QStringLiteral("Old pile"));
 }
@@ -405,18 +405,18 @@ TEST_F(PilxReader, Mode10KeepsCentimetresAndShortHead)
 
 TEST(PilxReaderNames, NumberedNames)
 {
-    EXPECT_EQ(NumberedPilxName("/d/A.pil", 1), QStringLiteral("/d/A_P01.pilx"));
-    EXPECT_EQ(NumberedPilxName("/d/A.pil", 10), QStringLiteral("/d/A_P10.pilx"));
-    EXPECT_EQ(NumberedPilxName("/site.1/p7.gdt", 1), QStringLiteral("/site.1/p7_P01.pilx"));
-    EXPECT_EQ(NumberedPilxName("/site.1/p7", 2), QStringLiteral("/site.1/p7_P02.pilx"));
+    EXPECT_EQ(numberedPilxName("/d/A.pil", 1), QStringLiteral("/d/A_P01.pilx"));
+    EXPECT_EQ(numberedPilxName("/d/A.pil", 10), QStringLiteral("/d/A_P10.pilx"));
+    EXPECT_EQ(numberedPilxName("/site.1/p7.gdt", 1), QStringLiteral("/site.1/p7_P01.pilx"));
+    EXPECT_EQ(numberedPilxName("/site.1/p7", 2), QStringLiteral("/site.1/p7_P02.pilx"));
 }
 
 TEST_F(PilxReader, Cp932OlderFileIsReadThroughItsCopy)
 {
-    SetProgramFolder(mDir.path());
+    setProgramFolder(mDir.path());
     const QString source = path("legacy.pil");
     {
-        auto bytes = EncodeCp932(QString::fromUtf16(u"[ATUNYU_DATA_MODE]2\r\n[FILE FORMAT VERSION]6\r\n"
+        auto bytes = encodeCp932(QString::fromUtf16(u"[ATUNYU_DATA_MODE]2\r\n[FILE FORMAT VERSION]6\r\n"
                                                     u"[INI_START]\r\nINI1=試験杭\r\n[INI_END]\r\n"
                                                     u"[GRAPH_START]\r\n1,10\r\n[GRAPH_END]\r\n"));
         ASSERT_TRUE(bytes.has_value());
@@ -425,11 +425,11 @@ TEST_F(PilxReader, Cp932OlderFileIsReadThroughItsCopy)
         f.write(*bytes);
     }
     const PressInFormat format = DetectPressInFormat(source);
-    SetProgramFolder(QString());
+    setProgramFolder(QString());
     ASSERT_EQ(format.dataMode, 2);
     ASSERT_EQ(format.formatVersion, 6);
     ASSERT_NE(format.fileToRead, source);
-    ASSERT_TRUE(ReadSectionFormat(format.fileToRead, 2, 6, mSettings, mSoil, mSlot, source, true));
+    ASSERT_TRUE(mfReadSectionFormat(format.fileToRead, 2, 6, mSettings, mSoil, mSlot, source, true));
     EXPECT_EQ(mSettings.Title, QString::fromUtf16(u"試験杭"));
     // Read from the copy, so written out under the source's name.
     EXPECT_EQ(mSlot->mFilePath, path("legacy_P01.pilx"));

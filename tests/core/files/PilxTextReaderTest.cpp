@@ -33,16 +33,16 @@ protected:
     {
         ASSERT_TRUE(mProgram.isValid());
         ASSERT_TRUE(mData.isValid());
-        SetProgramFolder(mProgram.path());
+        setProgramFolder(mProgram.path());
         mSettings.SetDefault(0);
     }
-    void TearDown() override { SetProgramFolder(QString()); }
+    void TearDown() override { setProgramFolder(QString()); }
 
     QString writeCp932(const QString& relative, const QStringList& lines)
     {
         const QString path = mData.filePath(relative);
         QDir().mkpath(QFileInfo(path).path());
-        auto bytes = EncodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        auto bytes = encodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         EXPECT_TRUE(bytes.has_value());
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -67,7 +67,7 @@ TEST_F(PilxTextReader, ReadsHeadAndRowsAndWritesTheCurrentFile)
          "close_n:x", "something without a key", "end", gdtRow("2.00", "0", "12.7", "13", "05", "09"),
          gdtRow("2.50", "30.9", "0", "13", "06", "00"), gdtRow("3.00", "-4", "1", "", "xx", "1")});
     mSettings.YEn = 1234;
-    ASSERT_TRUE(ReadTextFormat(source, mSettings, mSoil, mRecord, source));
+    ASSERT_TRUE(mfReadTextFormat(source, mSettings, mSoil, mRecord, source));
 
     EXPECT_EQ(mSettings.Title, QString::fromUtf16(u"試験杭 depth 1"));
     EXPECT_EQ(mSettings.McnName, QStringLiteral("machine"));
@@ -106,7 +106,7 @@ TEST_F(PilxTextReader, HeadWithoutEndGivesNoRowsAndStillWrites)
 {
     const QString source = writeCp932("short.gdt", {"title:t", gdtRow("2.00", "5", "5", "1", "1", "1")});
     mSettings.YEn = 1234;
-    ASSERT_TRUE(ReadTextFormat(source, mSettings, mSoil, mRecord, source));
+    ASSERT_TRUE(mfReadTextFormat(source, mSettings, mSoil, mRecord, source));
     EXPECT_EQ(mRecord.GetCount(), 0);
     EXPECT_EQ(mSettings.YEn, 1234);
     EXPECT_TRUE(QFile::exists(mData.filePath("short_P01.pilx")));
@@ -116,7 +116,7 @@ TEST_F(PilxTextReader, FailuresLeaveNoSamples)
 {
     const QString source = writeCp932("a.gdt", {"end", gdtRow("1.00", "5", "5", "1", "1", "1")});
     QString writtenName;
-    EXPECT_FALSE(ReadTextFormat(source, mSettings, mSoil, mRecord, source, [&](const QString& name, TPIn_Data&) {
+    EXPECT_FALSE(mfReadTextFormat(source, mSettings, mSoil, mRecord, source, [&](const QString& name, TPIn_Data&) {
         writtenName = name;
         return false;
     }));
@@ -126,11 +126,11 @@ TEST_F(PilxTextReader, FailuresLeaveNoSamples)
     // A depth beyond any pile marks a damaged file.
     const QString deep = writeCp932("deep.gdt", {"end", gdtRow("99999", "5", "5", "1", "1", "1")});
     mRecord.AddUnit(1, 1);
-    EXPECT_FALSE(ReadTextFormat(deep, mSettings, mSoil, mRecord, deep));
+    EXPECT_FALSE(mfReadTextFormat(deep, mSettings, mSoil, mRecord, deep));
     EXPECT_EQ(mRecord.GetCount(), 0);
     EXPECT_FALSE(QFile::exists(mData.filePath("deep_P01.pilx")));
 
-    EXPECT_FALSE(ReadTextFormat(mData.filePath("missing.gdt"), mSettings, mSoil, mRecord,
+    EXPECT_FALSE(mfReadTextFormat(mData.filePath("missing.gdt"), mSettings, mSoil, mRecord,
                                 mData.filePath("missing.gdt")));
     EXPECT_FALSE(QFile::exists(mData.filePath("missing_P01.pilx")));
 }

@@ -103,7 +103,7 @@ TEST_F(PilxWriter, WritesHeadSectionsRowsAndLogInOrder)
         // A user locale with a decimal comma changes no number of the file.
         const QLocale user;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        const bool written = WritePilx(file, &r, s, &log, &error);
+        const bool written = mfWritePilx(file, &r, s, &log, &error);
         QLocale::setDefault(user);
         ASSERT_TRUE(written) << error.toStdString();
     }
@@ -160,7 +160,7 @@ TEST_F(PilxWriter, ScrollFlagsMapToOneCode)
         TNVOXSetup s;
         s.AutoScr = s.AutoScr_PA = c.scroll;
         s.AutoRng = s.AutoRng_PA = c.range;
-        ASSERT_TRUE(WritePilx(path("scroll.pilx"), nullptr, s, nullptr));
+        ASSERT_TRUE(mfWritePilx(path("scroll.pilx"), nullptr, s, nullptr));
         const QStringList lines = fileLines(path("scroll.pilx"));
         EXPECT_EQ(iniValue(lines, 36), QString::fromLatin1(c.ini36));
         EXPECT_EQ(iniValue(lines, 64), QString::fromLatin1(c.ini64));
@@ -170,7 +170,7 @@ TEST_F(PilxWriter, ScrollFlagsMapToOneCode)
 TEST_F(PilxWriter, NullRecordWritesAFreshRecordWithoutRows)
 {
     TNVOXSetup s;
-    ASSERT_TRUE(WritePilx(path("empty.pilx"), nullptr, s, nullptr));
+    ASSERT_TRUE(mfWritePilx(path("empty.pilx"), nullptr, s, nullptr));
     const QStringList lines = fileLines(path("empty.pilx"));
     EXPECT_EQ(lines[6], QStringLiteral("[PILE_NUM]1"));
     EXPECT_EQ(iniValue(lines, 23), QStringLiteral("0"));
@@ -188,7 +188,7 @@ TEST_F(PilxWriter, HeaderFollowsTheTimeColumnFlag)
     TNVOXSetup s;
     TPIn_Data r;
     r.mTimeColumn = 0;
-    ASSERT_TRUE(WritePilx(path("old.pilx"), &r, s, nullptr));
+    ASSERT_TRUE(mfWritePilx(path("old.pilx"), &r, s, nullptr));
     const QStringList lines = fileLines(path("old.pilx"));
     const qsizetype at = lines.indexOf(QStringLiteral("[ITEMLIST_START]"));
     ASSERT_GT(at, 0);
@@ -207,7 +207,7 @@ TEST_F(PilxWriter, LineBreaksInUserTextsBecomeBlanks)
     TPIn_Data r;
     r.mPilerName = QStringLiteral("name\r\n2");
     r.mPilerNumber = QStringLiteral("1\n2");
-    ASSERT_TRUE(WritePilx(path("texts.pilx"), &r, s, nullptr));
+    ASSERT_TRUE(mfWritePilx(path("texts.pilx"), &r, s, nullptr));
     const QStringList lines = fileLines(path("texts.pilx"));
     EXPECT_EQ(lines[7], QStringLiteral("[PILER NAME]name 2"));
     EXPECT_EQ(lines[8], QStringLiteral("[PILER NUMBER]1 2"));
@@ -233,13 +233,13 @@ TEST_F(PilxWriter, FailedWriteKeepsTheOldFile)
     bool written = true;
     {
         FileSizeLimit limit(64);
-        written = WritePilx(file, nullptr, s, nullptr, &error);
+        written = mfWritePilx(file, nullptr, s, nullptr, &error);
     }
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readAll(file), QByteArray("old contents"));
 
-    EXPECT_FALSE(WritePilx(path("no/such/folder/x.pilx"), nullptr, s, nullptr, &error));
+    EXPECT_FALSE(mfWritePilx(path("no/such/folder/x.pilx"), nullptr, s, nullptr, &error));
 }
 
 TEST_F(PilxWriter, DefaultRecordMatchesTheGoldenFile)
@@ -252,7 +252,7 @@ TEST_F(PilxWriter, DefaultRecordMatchesTheGoldenFile)
     r.mRunStartDateTime = 46003.5;
     TPIn_Histogram log;
     const QString file = path("default.pilx");
-    ASSERT_TRUE(WritePilx(file, &r, s, &log));
+    ASSERT_TRUE(mfWritePilx(file, &r, s, &log));
     const QString golden = QStringLiteral(TALVERO_SOURCE_DIR "/tests/core/files/golden/default.pilx");
     if (qEnvironmentVariableIsSet("TALVERO_UPDATE_GOLDEN")) {
         QFile::remove(golden);

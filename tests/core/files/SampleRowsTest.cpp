@@ -27,8 +27,8 @@ TEST(SampleRows, HeaderNamesAndBothEndings)
 {
     const QString withTime = sampleRowHeader(true);
     const QString withoutTime = sampleRowHeader(false);
-    EXPECT_EQ(withTime.split(QLatin1Char(',')).size(), SampleRowColumns);
-    EXPECT_EQ(withoutTime.split(QLatin1Char(',')).size(), SampleRowColumns);
+    EXPECT_EQ(withTime.split(QLatin1Char(',')).size(), kSampleRowColumns);
+    EXPECT_EQ(withoutTime.split(QLatin1Char(',')).size(), kSampleRowColumns);
     EXPECT_TRUE(withTime.startsWith(QStringLiteral("経過時間,深度,圧入力,引抜力,オーガ正転トルク,")));
     EXPECT_TRUE(withTime.endsWith(QStringLiteral(
         "設定水量(LS-A),設定水量(LS-B),設定水量(LS-C),設定水量(LS-D),データ取得日時,予備1")));
@@ -181,7 +181,7 @@ TEST(SampleRows, EmptyTokensShiftLaterColumnsLeft)
 TEST(SampleRows, FlagColumnsReadNonZeroAsOne)
 {
     TPIn_Data d;
-    QStringList cols(SampleRowColumns, QStringLiteral("0"));
+    QStringList cols(kSampleRowColumns, QStringLiteral("0"));
     cols[52] = QStringLiteral("2");
     cols[53] = QStringLiteral("-1");
     cols[54] = QStringLiteral("0.0");
@@ -204,7 +204,7 @@ TEST(SampleRows, MissingAndExtraColumns)
     EXPECT_EQ(u.GetItemValue(520), 44); // missing columns keep their values
     EXPECT_EQ(u.mCur.mAcqTime, 99);
 
-    QStringList cols(SampleRowColumns + 3, QStringLiteral("7"));
+    QStringList cols(kSampleRowColumns + 3, QStringLiteral("7"));
     TPIn_Unit extra(0, 0);
     ASSERT_TRUE(ParseGraphLine(d, extra, cols.join(QLatin1Char(',')), 11));
     EXPECT_EQ(extra.GetItemValue(520), 7);
@@ -315,7 +315,7 @@ TEST(SampleRows, OutOfRangeNumbersSaturate)
         EXPECT_EQ(read->mDepth, saturated(c.depth)) << c.row;
     }
 
-    QStringList cols(SampleRowColumns, QStringLiteral("0"));
+    QStringList cols(kSampleRowColumns, QStringLiteral("0"));
     cols[89] = QStringLiteral("1e300");
     TPIn_Data d;
     auto far = ParseGraphLine(d, cols.join(QLatin1Char(',')), 11);

@@ -11,13 +11,13 @@ TEST(AtomicSave, ShortWriteFailsAndKeepsTheOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("target");
-    ASSERT_TRUE(SaveBytesAtomic(path, "old"));
+    ASSERT_TRUE(saveBytesAtomic(path, "old"));
     for (int size : {100, 5000, 40000}) {
         QString error;
         bool saved = true;
         {
             FileSizeLimit limit(64);
-            saved = SaveBytesAtomic(path, QByteArray(size, 'x'), &error);
+            saved = saveBytesAtomic(path, QByteArray(size, 'x'), &error);
         }
         EXPECT_FALSE(saved) << size;
         EXPECT_FALSE(error.isEmpty()) << size;

@@ -179,7 +179,7 @@ class CatalogueProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        SetProgramFolder(QStringLiteral(TALVERO_BIN_DIR));
+        setProgramFolder(QStringLiteral(TALVERO_BIN_DIR));
         QString error;
         ASSERT_TRUE(reloadProgramCatalogue(&error)) << error.toStdString();
     }
@@ -219,10 +219,10 @@ QString unescape(const QString& cell)
 TEST_F(CatalogueProgram, EnglishTextsAreTheQuotedOnes)
 {
     QString content;
-    ASSERT_TRUE(ReadTextFile(QStringLiteral(TALVERO_SOURCE_DIR "/tests/core/platform/catalogue_quoted.tsv"),
+    ASSERT_TRUE(readTextFile(QStringLiteral(TALVERO_SOURCE_DIR "/tests/core/platform/catalogue_quoted.tsv"),
                              TextFallback::Utf8, &content));
     int checked = 0;
-    for (const QString& line : SplitLines(content)) {
+    for (const QString& line : splitLines(content)) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));

@@ -130,7 +130,7 @@ TEST(IniFile, ReadsFilesWithoutBomAsUtf8OrCodePage932)
     const QString path = dir.filePath("ini");
     const QString name = u(u"\u521D\u671F\u8A2D\u5B9A\u2460");
 
-    auto cp932 = EncodeCp932(QStringLiteral("[Pj]\r\nPrjName=") + name + QStringLiteral("\r\n"));
+    auto cp932 = encodeCp932(QStringLiteral("[Pj]\r\nPrjName=") + name + QStringLiteral("\r\n"));
     ASSERT_TRUE(cp932.has_value());
     writeAll(path, *cp932);
     IniFile ini;

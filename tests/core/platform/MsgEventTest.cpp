@@ -13,7 +13,7 @@ struct Receiver : QObject {
     std::vector<QByteArray> payloads;
     void customEvent(QEvent* e) override
     {
-        if (const TMsgEvent* m = AsMsgEvent(e)) {
+        if (const TMsgEvent* m = asMsgEvent(e)) {
             ids.push_back(m->Id());
             payloads.push_back(m->Payload());
         }

@@ -30,20 +30,20 @@ TEST(CodePage, DecodesNecExtensionAndWaveDashAsCp932)
 {
     // 87 40 is the circled digit one (NEC row 13); 81 60 is the wave dash,
     // which code page 932 maps to the full-width tilde.
-    auto text = DecodeCp932(QByteArray("\x87\x40\x81\x60\x82\xa0", 6));
+    auto text = decodeCp932(QByteArray("\x87\x40\x81\x60\x82\xa0", 6));
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, QString::fromUtf16(u"\u2460\uFF5E\u3042"));
-    auto back = EncodeCp932(*text);
+    auto back = encodeCp932(*text);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, QByteArray("\x87\x40\x81\x60\x82\xa0", 6));
 }
 
 TEST(CodePage, RejectsInvalidBytesAndUnmappableText)
 {
-    EXPECT_FALSE(DecodeCp932(QByteArray("\x82", 1)).has_value());
-    EXPECT_FALSE(EncodeCp932(QString::fromUtf16(u"\U0001F600")).has_value());
-    EXPECT_TRUE(IsValidUtf8(QByteArray("\xE3\x81\x82")));
-    EXPECT_FALSE(IsValidUtf8(QByteArray("\x82\xa0")));
+    EXPECT_FALSE(decodeCp932(QByteArray("\x82", 1)).has_value());
+    EXPECT_FALSE(encodeCp932(QString::fromUtf16(u"\U0001F600")).has_value());
+    EXPECT_TRUE(isValidUtf8(QByteArray("\xE3\x81\x82")));
+    EXPECT_FALSE(isValidUtf8(QByteArray("\x82\xa0")));
 }
 
 TEST(CodePage, ConvertsFileToUtf8CopyWithBom)
@@ -71,14 +71,14 @@ TEST(TextFile, WriterProducesBomAndCrLfAndSavesAtomically)
     QTemporaryDir dir;
     const QString path = dir.filePath("out.txt");
     TextWriter w;
-    w.WriteLine(QStringLiteral("a,1"));
-    w.WriteLine("b");
-    ASSERT_TRUE(w.Save(path));
+    w.writeLine(QStringLiteral("a,1"));
+    w.writeLine("b");
+    ASSERT_TRUE(w.save(path));
     EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF" "a,1\r\nb\r\n"));
 
     // A save into a folder that does not exist fails and reports it.
     QString error;
-    EXPECT_FALSE(w.Save(dir.filePath("no/such/folder/x.txt"), &error));
+    EXPECT_FALSE(w.save(dir.filePath("no/such/folder/x.txt"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF" "a,1\r\nb\r\n"));
 }
@@ -103,18 +103,18 @@ TEST(TextFile, ReaderDetectsBomAndFallsBack)
     for (const Case& c : cases) {
         writeAll(path, c.bytes);
         QString text;
-        ASSERT_TRUE(ReadTextFile(path, c.fallback, &text));
+        ASSERT_TRUE(readTextFile(path, c.fallback, &text));
         EXPECT_EQ(text, c.expected) << c.bytes.toHex().toStdString();
     }
     QString text, error;
-    EXPECT_FALSE(ReadTextFile(dir.filePath("missing"), TextFallback::Utf8, &text, &error));
+    EXPECT_FALSE(readTextFile(dir.filePath("missing"), TextFallback::Utf8, &text, &error));
 }
 
 TEST(TextFile, SplitLinesHandlesEveryLineEnd)
 {
-    EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (QStringList{"a", "b", "c", "d"}));
-    EXPECT_EQ(SplitLines("a\r\n\r\n"), (QStringList{"a", ""}));
-    EXPECT_TRUE(SplitLines("").isEmpty());
+    EXPECT_EQ(splitLines("a\r\nb\nc\rd"), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(splitLines("a\r\n\r\n"), (QStringList{"a", ""}));
+    EXPECT_TRUE(splitLines("").isEmpty());
 }
 
 TEST(Numbers, FormatsLocaleFree)
@@ -131,48 +131,48 @@ TEST(Numbers, FormatsLocaleFree)
                           {-2.5e16, "-2.5E16"}, {0.05, "0.05"}, {2, "2"}, {1.5, "1.5"},
                           {100, "100"}, {35.123456789012345, "35.1234567890123"}};
     for (const Case& c : cases)
-        EXPECT_EQ(FormatFloat(c.v), c.text);
-    EXPECT_EQ(FormatFixed(1.5, 2), "1.50");
-    EXPECT_EQ(FormatFixed(-0.001, 1), "0.0");
+        EXPECT_EQ(formatFloat(c.v), c.text);
+    EXPECT_EQ(formatFixed(1.5, 2), "1.50");
+    EXPECT_EQ(formatFixed(-0.001, 1), "0.0");
 }
 
 TEST(Numbers, ParsesStrictly)
 {
-    EXPECT_EQ(ParseInt(std::string_view("42")), 42);
-    EXPECT_EQ(ParseInt(std::string_view("-7")), -7);
-    EXPECT_EQ(ParseInt(std::string_view("+7")), 7);
+    EXPECT_EQ(parseInt(std::string_view("42")), 42);
+    EXPECT_EQ(parseInt(std::string_view("-7")), -7);
+    EXPECT_EQ(parseInt(std::string_view("+7")), 7);
     for (const char* bad : {"", " 1", "1 ", "1.0", "abc", "++1", "99999999999"})
-        EXPECT_FALSE(ParseInt(std::string_view(bad)).has_value()) << bad;
-    EXPECT_DOUBLE_EQ(*ParseDouble(QStringView(u"0.29")), 0.29);
-    EXPECT_DOUBLE_EQ(*ParseDouble(std::string_view("1E-3")), 0.001);
+        EXPECT_FALSE(parseInt(std::string_view(bad)).has_value()) << bad;
+    EXPECT_DOUBLE_EQ(*parseDouble(QStringView(u"0.29")), 0.29);
+    EXPECT_DOUBLE_EQ(*parseDouble(std::string_view("1E-3")), 0.001);
     for (const char* bad : {"", "1,5", "nan", "inf", "1.0x"})
-        EXPECT_FALSE(ParseDouble(std::string_view(bad)).has_value()) << bad;
-    EXPECT_FALSE(ParseInt(QStringView(u"１")).has_value());
-    EXPECT_EQ(ParseHex(QStringView(u"0xFF")), 255);
-    EXPECT_EQ(ParseHex(QStringView(u"$10")), 16);
+        EXPECT_FALSE(parseDouble(std::string_view(bad)).has_value()) << bad;
+    EXPECT_FALSE(parseInt(QStringView(u"１")).has_value());
+    EXPECT_EQ(parseHex(QStringView(u"0xFF")), 255);
+    EXPECT_EQ(parseHex(QStringView(u"$10")), 16);
 }
 
 TEST(Numbers, ScaledValuesRoundTripExactly)
 {
     for (int cm = -1000; cm <= 100000; ++cm) {
-        const double written = *ParseDouble(FormatFloat(cm / 100.0));
-        ASSERT_EQ(ScaledToInt(written, 100), cm);
+        const double written = *parseDouble(formatFloat(cm / 100.0));
+        ASSERT_EQ(scaledToInt(written, 100), cm);
     }
-    EXPECT_EQ(ScaledToInt(0.3, 100), 30);
-    EXPECT_EQ(ScaledToInt(0.7, 100), 70);
-    EXPECT_EQ(TruncToInt(-2.9), -2);
-    EXPECT_EQ(TruncToInt(1e300), INT_MAX);
+    EXPECT_EQ(scaledToInt(0.3, 100), 30);
+    EXPECT_EQ(scaledToInt(0.7, 100), 70);
+    EXPECT_EQ(truncToInt(-2.9), -2);
+    EXPECT_EQ(truncToInt(1e300), INT_MAX);
 }
 
 TEST(Folders, ProgramAndDocumentFolders)
 {
     QTemporaryDir dir;
-    SetProgramFolder(dir.path());
-    EXPECT_EQ(ProgramFolder(), dir.path());
-    SetProgramFolder(QString());
-    EXPECT_TRUE(DataFolder().endsWith("/TORVA/N-VOX/Data"));
-    EXPECT_TRUE(BoreholeLogFolder().endsWith("/TORVA/N-VOX/Borehole Log"));
-    EXPECT_TRUE(ManualsFolder().endsWith("/TORVA/N-VOX/Documents"));
-    EXPECT_EQ(PathBeside("a/", "b"), "a/b");
-    EXPECT_EQ(PathBeside("a", "b"), "a/b");
+    setProgramFolder(dir.path());
+    EXPECT_EQ(programFolder(), dir.path());
+    setProgramFolder(QString());
+    EXPECT_TRUE(dataFolder().endsWith("/TORVA/N-VOX/Data"));
+    EXPECT_TRUE(boreholeLogFolder().endsWith("/TORVA/N-VOX/Borehole Log"));
+    EXPECT_TRUE(manualsFolder().endsWith("/TORVA/N-VOX/Documents"));
+    EXPECT_EQ(pathBeside("a/", "b"), "a/b");
+    EXPECT_EQ(pathBeside("a", "b"), "a/b");
 }

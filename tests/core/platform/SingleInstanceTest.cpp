@@ -17,12 +17,12 @@ TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstReleases)
     const QString name = uniqueName();
     {
         SingleInstance first(name);
-        ASSERT_TRUE(first.TryAcquire());
+        ASSERT_TRUE(first.tryAcquire());
         SingleInstance second(name);
-        EXPECT_FALSE(second.TryAcquire());
+        EXPECT_FALSE(second.tryAcquire());
     }
     SingleInstance third(name);
-    EXPECT_TRUE(third.TryAcquire());
+    EXPECT_TRUE(third.tryAcquire());
 }
 
 TEST(SingleInstance, StaleLockOfADeadProcessDoesNotBlock)
@@ -34,9 +34,9 @@ TEST(SingleInstance, StaleLockOfADeadProcessDoesNotBlock)
     dead.start(QStringLiteral("/bin/true"));
     ASSERT_TRUE(dead.waitForFinished(5000));
     const qint64 deadPid = dead.processId() ? dead.processId() : 999999;
-    QFile f(probe.LockPath());
+    QFile f(probe.lockPath());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray::number(deadPid) + "\ntalvero\n\n");
     f.close();
-    EXPECT_TRUE(probe.TryAcquire());
+    EXPECT_TRUE(probe.tryAcquire());
 }

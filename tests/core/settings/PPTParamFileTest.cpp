@@ -23,7 +23,7 @@ struct PPTParamFileTest : ::testing::Test {
         writeAll(path, text.toUtf8());
         TNVOXSetup loaded;
         loaded.SetDefault(0);
-        EXPECT_TRUE(LoadPPTParamFile(loaded, path));
+        EXPECT_TRUE(loaded.LoadPPTIni(path));
         return loaded;
     }
 };
@@ -40,7 +40,7 @@ QStringList pileNames(const TNVOXSetup& s)
 
 TEST_F(PPTParamFileTest, FirstFileHoldsTheDefaultsInSectionOrder)
 {
-    ASSERT_TRUE(SavePPTParamFile(setup, path));
+    ASSERT_TRUE(setup.SavePPTIni(path));
     const QStringList lines = fileLines(path);
     const QStringList head = lines.mid(0, 21);
     EXPECT_EQ(head, QStringList({"[PPT_DATA]", "UpperLimits=0.1", "LowerLimits=0.2", "Alpha=0.9", "Beta=0.9",
@@ -92,8 +92,8 @@ TEST_F(PPTParamFileTest, EveryValueSurvivesASaveAndLoad)
         setup.LowerLimits = v + 1;
         setup.Alpha = -v;
         setup.Beta = v * 7;
-        ASSERT_TRUE(SavePPTParamFile(setup, path));
-        ASSERT_TRUE(LoadPPTParamFile(back, path));
+        ASSERT_TRUE(setup.SavePPTIni(path));
+        ASSERT_TRUE(back.LoadPPTIni(path));
         ASSERT_EQ(back.UpperLimits, setup.UpperLimits);
         ASSERT_EQ(back.LowerLimits, setup.LowerLimits);
         ASSERT_EQ(back.Alpha, setup.Alpha);
@@ -151,7 +151,7 @@ TEST_F(PPTParamFileTest, PileRowsAreRebuiltWithTheSteelPipePileLast)
     // Written again (after the file was deleted): names from the pile types,
     // numbers from the table.
     ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(SavePPTParamFile(s, path));
+    ASSERT_TRUE(s.SavePPTIni(path));
     const QStringList lines = fileLines(path);
     EXPECT_TRUE(lines.contains("PILE_NAME3=My III"));
     EXPECT_TRUE(lines.contains("PILE_ITEM3=400,125,13,7000,42854,1440,60,0.6"));
@@ -186,17 +186,17 @@ TEST_F(PPTParamFileTest, UnreadableFileChangesNothingAndFailedSaveKeepsTheOldFil
 {
     writeAll(path, QByteArray("[PPT_DATA]\r\nPa=90\r\nA=\x82", 23));
     QString error;
-    EXPECT_FALSE(LoadPPTParamFile(setup, path, &error));
+    EXPECT_FALSE(setup.LoadPPTIni(path, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(setup.Pa, 100);
     EXPECT_EQ(setup.PileTypes.size(), 17);
 
-    ASSERT_TRUE(SavePPTParamFile(setup, path));
+    ASSERT_TRUE(setup.SavePPTIni(path));
     const QByteArray old = readAll(path);
     setup.THESIS_NAME[0] = QString(65536, QLatin1Char('x'));
     {
         FileSizeLimit limit(4096);
-        EXPECT_FALSE(SavePPTParamFile(setup, path, &error));
+        EXPECT_FALSE(setup.SavePPTIni(path, &error));
     }
     EXPECT_EQ(readAll(path), old);
 }

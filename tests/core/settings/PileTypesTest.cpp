@@ -8,7 +8,7 @@ namespace {
 TNVOXSetup recordWithBuiltInTypes()
 {
     TNVOXSetup setup;
-    for (const PileTableRow& row : BuiltInPileTable())
+    for (const PileTableRow& row : builtInPileTable())
         EXPECT_TRUE(setup.AddPileType(QString::fromUtf8(row.name), QString::fromUtf8(row.numbers)));
     return setup;
 }
@@ -108,7 +108,7 @@ TEST(PileTypes, ShortOrBadTextsAddNothing)
 TEST(PileTypes, ExtraNumbersAppendOnceAndKeepThePipePileAtIndex16)
 {
     TNVOXSetup setup;
-    const auto& table = BuiltInPileTable();
+    const auto& table = builtInPileTable();
     for (int row = 0; row < kPipePileIndex; ++row) {
         QString text = QString::fromUtf8(table[row].numbers);
         if (row == 3)

@@ -41,7 +41,7 @@ struct SetupFileTest : ::testing::Test {
     {
         writeAll(path, text);
         TNVOXSetup loaded;
-        EXPECT_EQ(LoadSetupFile(loaded, path), expectOk);
+        EXPECT_EQ(loaded.LoadIni(path), expectOk);
         return loaded;
     }
 };
@@ -153,12 +153,12 @@ TNVOXSetup changedRecord(SetupFileTest& t)
 TEST_F(SetupFileTest, SaveAndLoadReproduceEveryStoredMember)
 {
     const TNVOXSetup s = changedRecord(*this);
-    ASSERT_TRUE(SaveSetupFile(s, path));
+    ASSERT_TRUE(s.SaveIni(path));
     const QByteArray first = readAll(path);
 
     TNVOXSetup b;
     b.PrjNameHistory = {"kept"};
-    ASSERT_TRUE(LoadSetupFile(b, path));
+    ASSERT_TRUE(b.LoadIni(path));
 
     EXPECT_EQ(std::tie(b.YSt, b.YEn, b.YSc, b.XSt_It, b.XEn_It, b.XSc_It, b.XSt_CA, b.XEn_CA, b.XSc_CA,
                        b.XSt_CB, b.XEn_CB, b.XSc_CB, b.SampNum, b.LineWidth),
@@ -232,7 +232,7 @@ TEST_F(SetupFileTest, SaveAndLoadReproduceEveryStoredMember)
     // Written again, the loaded record gives the same file, byte for byte
     // (bar the history entry the loaded record held before).
     b.PrjNameHistory.removeFirst();
-    ASSERT_TRUE(SaveSetupFile(b, path));
+    ASSERT_TRUE(b.SaveIni(path));
     EXPECT_EQ(readAll(path), first);
 }
 
@@ -240,7 +240,7 @@ TEST_F(SetupFileTest, WritesSectionsAndKeysInTheirOrder)
 {
     TNVOXSetup s = changedRecord(*this);
     s.BaseData.removeLast();
-    ASSERT_TRUE(SaveSetupFile(s, path));
+    ASSERT_TRUE(s.SaveIni(path));
     const QStringList lines = fileLines(path);
     EXPECT_EQ(sectionNames(lines), QStringList({"[Dr]", "[Sh]", "[BC]", "[Pj]", "[NS]", "[NS_J]", "[NS_A]",
                                                 "[NS_V]", "[PA]", "[GP]"}));
@@ -376,7 +376,7 @@ TEST_F(SetupFileTest, ReferencePilesOnlyForFilesThatExist)
     EXPECT_EQ(s.BaseAL[1].AL1, 7);
 
     // The surviving pile moves to slot 0 together with alert line 1.
-    ASSERT_TRUE(SaveSetupFile(s, path));
+    ASSERT_TRUE(s.SaveIni(path));
     const QStringList lines = fileLines(path);
     const qsizetype bc = lines.indexOf("[BC]");
     EXPECT_EQ(lines.mid(bc + 1, 4), QStringList({"Base0N=" + existing, "Base0A=1", "Base0AL1=5", "Base0AL2=6"}));
@@ -407,15 +407,15 @@ TEST_F(SetupFileTest, GroundLayerTexts)
         {"1E20,1,1,1", false, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        const auto layer = ParseGroundLayer(QString::fromLatin1(c.text));
+        const auto layer = parseGroundLayer(QString::fromLatin1(c.text));
         ASSERT_EQ(layer.has_value(), c.ok) << c.text;
         if (!layer)
             continue;
         EXPECT_EQ(std::tie(layer->Top, layer->Bottom, layer->Kind), std::tie(c.top, c.bottom, c.kind)) << c.text;
         EXPECT_EQ(layer->Value, c.value) << c.text;
     }
-    EXPECT_EQ(FormatGroundLayer(Soil_Data{0, 150, "name", 2, 12.5}), "0,150,2,12.500000");
-    EXPECT_EQ(FormatGroundLayer(Soil_Data{-5, 7, "", 1, 0.1234567}), "-5,7,1,0.123457");
+    EXPECT_EQ(formatGroundLayer(Soil_Data{0, 150, "name", 2, 12.5}), "0,150,2,12.500000");
+    EXPECT_EQ(formatGroundLayer(Soil_Data{-5, 7, "", 1, 0.1234567}), "-5,7,1,0.123457");
 }
 
 TEST_F(SetupFileTest, DamagedGroundLayerIsDroppedAndTheRestKept)
@@ -424,7 +424,7 @@ TEST_F(SetupFileTest, DamagedGroundLayerIsDroppedAndTheRestKept)
                    "GSoil_Data1=0,150,2.5,12\nGSoil_Data2=150,300,0,25\n");
     TNVOXSetup s;
     QString error;
-    EXPECT_TRUE(LoadSetupFile(s, path, &error)) << error.toStdString();
+    EXPECT_TRUE(s.LoadIni(path, &error)) << error.toStdString();
     EXPECT_EQ(s.PrjNameHistory, QStringList{"early"});
     EXPECT_EQ(s.MachineIndex, 3);
     ASSERT_EQ(s.GSoil_Data.size(), 2);
@@ -451,7 +451,7 @@ TEST_F(SetupFileTest, TextsAndNumbersOfTheFile)
 TEST_F(SetupFileTest, ReadsAFileWithoutBomInCodePage932)
 {
     const QString name = QString::fromUtf16(u"\u6771\u4EAC\u73FE\u5834\u2460");
-    auto bytes = EncodeCp932("[Pj]\r\nPrjName=" + name + "\r\n[Dr]\r\nUnit1N=kN-m\r\n");
+    auto bytes = encodeCp932("[Pj]\r\nPrjName=" + name + "\r\n[Dr]\r\nUnit1N=kN-m\r\n");
     ASSERT_TRUE(bytes.has_value());
     const TNVOXSetup s = loadText(*bytes);
     EXPECT_EQ(s.PrjName, name);
@@ -465,20 +465,20 @@ TEST_F(SetupFileTest, UnreadableFileLeavesTheRecordAndFailedSaveTheFile)
     s.YSt = 5;
     writeAll(path, QByteArray("[Dr]\r\nYSt=1\r\nX=\x82", 16));
     QString error;
-    EXPECT_FALSE(LoadSetupFile(s, path, &error));
+    EXPECT_FALSE(s.LoadIni(path, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(s.YSt, 5);
-    EXPECT_FALSE(LoadSetupFile(s, dir.filePath("missing"), &error));
+    EXPECT_FALSE(s.LoadIni(dir.filePath("missing"), &error));
 
-    ASSERT_TRUE(SaveSetupFile(s, path));
+    ASSERT_TRUE(s.SaveIni(path));
     const QByteArray old = readAll(path);
     s.Remarks = QString(65536, QLatin1Char('r'));
     {
         FileSizeLimit limit(4096);
         error.clear();
-        EXPECT_FALSE(SaveSetupFile(s, path, &error));
+        EXPECT_FALSE(s.SaveIni(path, &error));
     }
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readAll(path), old);
-    EXPECT_FALSE(SaveSetupFile(s, dir.filePath("no/folder/" + QString(kSetupFileName))));
+    EXPECT_FALSE(s.SaveIni(dir.filePath("no/folder/" + QString(kSetupFileName))));
 }

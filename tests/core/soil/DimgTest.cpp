@@ -26,8 +26,8 @@ TPIn_Figure figure(int id, int kind, const QString& name, int colour = 0)
 QStringList linesOf(const TextWriter& writer)
 {
     QString text;
-    EXPECT_TRUE(DecodeText(writer.Bytes(), TextFallback::Utf8, &text));
-    return SplitLines(text);
+    EXPECT_TRUE(decodeText(writer.bytes(), TextFallback::Utf8, &text));
+    return splitLines(text);
 }
 
 QStringList written(TPIn_Histogram& h)
@@ -110,7 +110,7 @@ TEST(Dimg, WritesTheDocumentedLineSequence)
 
     // Into a writer that already holds a file's lines: appended, nothing else.
     TextWriter writer;
-    writer.WriteLine("[COLUMNAR START]");
+    writer.writeLine("[COLUMNAR START]");
     h.WriteDimg(&writer);
     const QStringList lines = linesOf(writer);
     EXPECT_EQ(lines.first(), QStringLiteral("[COLUMNAR START]"));
@@ -404,7 +404,7 @@ TEST(Dimg, RandomDamageNeverCrashes)
     TPIn_Histogram source = sampleColumn();
     TextWriter writer;
     source.WriteDimg(&writer);
-    const QByteArray clean = writer.Bytes();
+    const QByteArray clean = writer.bytes();
     QRandomGenerator random(1234);
     const QString path = dir.filePath("fuzz.dps");
     for (int round = 0; round < 300; ++round) {
@@ -416,7 +416,7 @@ TEST(Dimg, RandomDamageNeverCrashes)
         TPIn_Histogram h = sampleColumn();
         h.LoadDimgFile(path);
         QString text = QString::fromUtf8(bytes);
-        h.ParseColumnar(SplitLines(text));
+        h.ParseColumnar(splitLines(text));
     }
 }
 
@@ -426,7 +426,7 @@ TEST(Dimg, LegacyCodePageFileIsReadThroughConvertedCopy)
     const QString legacyText = QStringLiteral(
         "//柱状図\r\nD1,1\r\n100,250,-1,-1,3\r\nK01,砂質シルト\r\nK02,①含む\r\nKEND\r\nC01,～湿潤\r\nCEND\r\n"
         "D2,1\r\n150,8\r\nD3,1\r\n90\r\n");
-    const auto encoded = EncodeCp932(legacyText);
+    const auto encoded = encodeCp932(legacyText);
     ASSERT_TRUE(encoded.has_value());
 
     auto check = [](const TPIn_Histogram& h) {
@@ -477,8 +477,8 @@ TEST(Dimg, LegacyCodePageFileIsReadThroughConvertedCopy)
 TEST(Dimg, DefaultLogLivesBesideTheProgram)
 {
     QTemporaryDir dir;
-    const QString saved = ProgramFolder();
-    SetProgramFolder(dir.path());
-    EXPECT_EQ(DefaultBoreholeLogPath(), dir.filePath("536F696C"));
-    SetProgramFolder(saved);
+    const QString saved = programFolder();
+    setProgramFolder(dir.path());
+    EXPECT_EQ(defaultBoreholeLogPath(), dir.filePath("536F696C"));
+    setProgramFolder(saved);
 }

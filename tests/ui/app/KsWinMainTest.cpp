@@ -30,12 +30,12 @@ protected:
     {
         ASSERT_TRUE(mDir.isValid());
         ASSERT_TRUE(QFile::copy(QStringLiteral(TALVERO_BIN_DIR "/catalogue.tsv"), path("catalogue.tsv")));
-        SetProgramFolder(mDir.path());
+        setProgramFolder(mDir.path());
         ASSERT_TRUE(reloadProgramCatalogue());
     }
     void TearDown() override
     {
-        SetProgramFolder(QString());
+        setProgramFolder(QString());
         reloadProgramCatalogue();
     }
 
@@ -97,9 +97,9 @@ TEST_F(MainWindowFolder, FirstStartAsksForTheLanguage)
     EXPECT_EQ(answer.title, QStringLiteral("Select Language"));
     EXPECT_EQ(items, (QStringList{QStringLiteral("日本語"), QStringLiteral("English"), QStringLiteral("中文"),
                                   QStringLiteral("Português")}));
-    EXPECT_TRUE(w.startAccepted());
-    EXPECT_EQ(w.languageBase(), 20000);
-    EXPECT_EQ(w.setupData().LanguageBase, 20000);
+    EXPECT_TRUE(w.StartAccepted());
+    EXPECT_EQ(w.LanguageBase(), 20000);
+    EXPECT_EQ(w.SetupData().LanguageBase, 20000);
 
     // The choice reaches the application-mode file at close, which also ends
     // the first start.
@@ -113,7 +113,7 @@ TEST_F(MainWindowFolder, FirstStartCancelledEndsWithoutWritingAnything)
     {
         TKsWin_Main w({QStringLiteral("x.txt")});
         EXPECT_TRUE(answer.shown);
-        EXPECT_FALSE(w.startAccepted());
+        EXPECT_FALSE(w.StartAccepted());
     }
     EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("catalogue.tsv")});
 }
@@ -123,8 +123,8 @@ TEST_F(MainWindowFolder, LaterStartsTakeTheStoredLanguageWithoutAsking)
     writeAppMode("PT");
     ModalAnswer answer([](QDialog* d) { d->reject(); });
     TKsWin_Main w({QStringLiteral("x.txt")});
-    EXPECT_TRUE(w.startAccepted());
-    EXPECT_EQ(w.languageBase(), 30000);
+    EXPECT_TRUE(w.StartAccepted());
+    EXPECT_EQ(w.LanguageBase(), 30000);
     QApplication::processEvents();
     EXPECT_FALSE(answer.shown);
     w.mfExit();
@@ -154,8 +154,8 @@ TEST_F(MainWindowFolder, LanguageButtonCyclesThroughTheFourLanguages)
     const int expected[] = {10000, 20000, 30000, 0, 10000};
     for (int base : expected) {
         w.mfNextLanguage();
-        EXPECT_EQ(w.languageBase(), base);
-        EXPECT_EQ(w.setupData().LanguageBase, base);
+        EXPECT_EQ(w.LanguageBase(), base);
+        EXPECT_EQ(w.SetupData().LanguageBase, base);
     }
     w.mfExit();
     EXPECT_EQ(storedLanguage(), QStringLiteral("EN"));
@@ -180,7 +180,7 @@ TEST_F(MainWindowFolder, PressInFileOnTheCommandLineAsksForThePortNextTime)
         f.write(QByteArray("[Mode]\r\nLNG=EN\r\n") + c.comLine);
         f.close();
         TKsWin_Main w({QString::fromLatin1(c.arg)});
-        EXPECT_EQ(w.askComPort(), c.askComPort) << c.arg << " " << c.comLine;
+        EXPECT_EQ(w.AskComPort(), c.askComPort) << c.arg << " " << c.comLine;
         w.mfExit();
     }
 }
@@ -200,14 +200,14 @@ TEST_F(MainWindowFolder, LanguageReachesEveryWindow)
 {
     writeAppMode("JP");
     TKsWin_Main w({QStringLiteral("x.txt")});
-    TKsWin_MenuBar* menu = w.menuBar();
+    TKsWin_MenuBar* menu = w.MenuBar();
     EXPECT_EQ(menu->mBtns[10]->Caption(), catalogueText(0, 5890));
     for (int base : {10000, 20000, 30000, 0}) {
         w.mfNextLanguage();
         EXPECT_EQ(menu->LanguageBase(), base);
         EXPECT_EQ(menu->mBtns[10]->Caption(), catalogueText(base, 5890)) << base;
-        EXPECT_EQ(w.statusBox()->LanguageBase(), base);
-        EXPECT_EQ(w.secondBox()->LanguageBase(), base);
+        EXPECT_EQ(w.StatusBox()->LanguageBase(), base);
+        EXPECT_EQ(w.SecondBox()->LanguageBase(), base);
     }
     EXPECT_EQ(catalogueText(10000, 5890), QStringLiteral("Exit"));
     w.mfExit();
@@ -217,26 +217,26 @@ TEST_F(MainWindowFolder, UserInterfaceStatesSwitchTheMenu)
 {
     writeAppMode("EN");
     TKsWin_Main w({QStringLiteral("x.txt")});
-    TKsWin_MenuBar* menu = w.menuBar();
+    TKsWin_MenuBar* menu = w.MenuBar();
     for (int state = 0; state <= 4; ++state) {
         w.mfSetUiState(state);
-        const TUiStateRules rules = *UiStateRules(state);
-        EXPECT_EQ(menu->mBtns[0]->IsEnabled(), rules.MenuConnectSlot) << state;
+        const UiStateRules rules = *uiStateRules(state);
+        EXPECT_EQ(menu->mBtns[0]->IsEnabled(), rules.menuConnectSlot) << state;
         for (int slot : kMenuScreenSlots)
-            EXPECT_EQ(menu->mBtns[slot]->IsEnabled(), rules.MenuScreenSlots) << state << " slot " << slot;
-        EXPECT_EQ(menu->mBtns[10]->IsEnabled(), rules.MenuExitSlot) << state;
+            EXPECT_EQ(menu->mBtns[slot]->IsEnabled(), rules.menuScreenSlots) << state << " slot " << slot;
+        EXPECT_EQ(menu->mBtns[10]->IsEnabled(), rules.menuExitSlot) << state;
     }
     // Only Exit is usable while a preview is open, and its closing brings back
     // the state before it.
     w.mfSetUiState(2);
     PostMessage(&w, WM_KS_PREVIEW_SHOWN);
     QApplication::sendPostedEvents(&w);
-    EXPECT_EQ(w.uiState(), 4);
+    EXPECT_EQ(w.CurrentUiState(), 4);
     EXPECT_FALSE(menu->mBtns[1]->IsEnabled());
     EXPECT_TRUE(menu->mBtns[10]->IsEnabled());
     PostMessage(&w, WM_KS_PREVIEW_CLOSED);
     QApplication::sendPostedEvents(&w);
-    EXPECT_EQ(w.uiState(), 2);
+    EXPECT_EQ(w.CurrentUiState(), 2);
     EXPECT_TRUE(menu->mBtns[1]->IsEnabled());
 
     // A state outside the table changes no switch.
@@ -252,12 +252,12 @@ TEST_F(MainWindowFolder, MenuButtonsRunTheirCommands)
     writeAppMode("EN");
     TKsWin_Main w({QStringLiteral("x.txt")});
     w.show();
-    TKsWin_MenuBar* menu = w.menuBar();
+    TKsWin_MenuBar* menu = w.MenuBar();
     EXPECT_FALSE(menu->mpnDrop->isVisible());
     menu->mBtns[0]->Click();
     EXPECT_TRUE(menu->mpnDrop->isVisible());
     menu->mBtns[8]->Click();
-    EXPECT_EQ(w.languageBase(), 20000);
+    EXPECT_EQ(w.LanguageBase(), 20000);
     menu->mBtns[10]->Click();
     EXPECT_FALSE(w.isVisible());
 }
@@ -270,7 +270,7 @@ TEST_F(MainWindowFolder, MenuBarTakesTheFullHeightAndResumeLaysOutAgain)
     w.resize(1200, 1000);
     QApplication::processEvents();
     ASSERT_EQ(w.size(), QSize(1200, 1000));
-    TKsWin_MenuBar* menu = w.menuBar();
+    TKsWin_MenuBar* menu = w.MenuBar();
     EXPECT_EQ(menu->geometry(), QRect(0, 0, 149, 1000));
     EXPECT_EQ(menu->mBtns[10]->Top(), 909);
 

@@ -21,7 +21,7 @@ struct Receiver : QObject {
     std::vector<Notice> notices;
     void customEvent(QEvent* e) override
     {
-        if (const TMsgEvent* m = AsMsgEvent(e))
+        if (const TMsgEvent* m = asMsgEvent(e))
             notices.emplace_back(m->Id(), m->WParam());
     }
     std::vector<Notice> Take()
@@ -56,8 +56,8 @@ TEST(KsWinMsg, ShowingAFlagWordSetsTheWidgets)
     box.mfSetFlags(0x7F | 0xF00);
     box.mfSetFlags(2060);
     for (int i = 0; i < kMsgButtonCount; ++i) {
-        const auto b = static_cast<TKsMsgButton>(i);
-        const bool shown = b == TKsMsgButton::Yes || b == TKsMsgButton::No;
+        const auto b = static_cast<MsgButton>(i);
+        const bool shown = b == MsgButton::Yes || b == MsgButton::No;
         EXPECT_EQ(box.Button(b)->isVisibleTo(&box), shown) << i;
         EXPECT_EQ(box.Button(b)->isEnabled(), shown) << i;
     }
@@ -98,14 +98,14 @@ TEST(KsWinMsg, ModalBoxReturnsThePressedButtonsResult)
         unsigned seen = 0;
         ScriptedAnswer answer([&](TKsWin_Msg& box) {
             for (int i = 0; i < kMsgButtonCount; ++i) {
-                QPushButton* b = box.Button(static_cast<TKsMsgButton>(i));
+                QPushButton* b = box.Button(static_cast<MsgButton>(i));
                 if (b->isVisibleTo(&box)) {
                     seen |= 1u << i;
                     b->click();
                 }
             }
         });
-        EXPECT_EQ(RunMsgBox(nullptr, kLangEnglish, flag, "second", "first"), result) << flag;
+        EXPECT_EQ(runMsgBox(nullptr, kLangEnglish, flag, "second", "first"), result) << flag;
         EXPECT_EQ(seen, flag);
     }
 }
@@ -126,20 +126,20 @@ TEST(KsWinMsg, EscapePressesTheFirstShownOfOkYesAndFirstExtra)
         QApplication::sendEvent(&box, &key);
     };
     ScriptedAnswer answer(pressEscape);
-    EXPECT_EQ(RunMsgBox(nullptr, kLangEnglish, 0x80E, "", ""), KS_RESULT_YES);
-    EXPECT_EQ(RunMsgBox(nullptr, kLangEnglish, KS_MSG_OK | KS_MSG_REF1, "", ""), KS_RESULT_OK);
-    EXPECT_EQ(RunMsgBox(nullptr, kLangEnglish, KS_MSG_CLOSE, "", ""), 0) << "no button for Escape";
+    EXPECT_EQ(runMsgBox(nullptr, kLangEnglish, 0x80E, "", ""), KS_RESULT_YES);
+    EXPECT_EQ(runMsgBox(nullptr, kLangEnglish, KS_MSG_OK | KS_MSG_REF1, "", ""), KS_RESULT_OK);
+    EXPECT_EQ(runMsgBox(nullptr, kLangEnglish, KS_MSG_CLOSE, "", ""), 0) << "no button for Escape";
 }
 
 TEST(KsWinMsg, ModelessPressPostsItsNoticeOnceAndHidingIsPosted)
 {
     Receiver owner;
     TKsWin_Msg box(nullptr, false, &owner);
-    const std::pair<TKsMsgButton, Notice> cases[] = {
-        {TKsMsgButton::Ok, {WM_KS_MSG_OK, 1}},         {TKsMsgButton::Cancel, {WM_KS_MSG_CANCEL, 0}},
-        {TKsMsgButton::Yes, {WM_KS_MSG_YES, 0}},       {TKsMsgButton::No, {WM_KS_MSG_NO, 0}},
-        {TKsMsgButton::Close, {WM_KS_MSG_CLOSE, 0}},   {TKsMsgButton::Ref1, {WM_KS_MSG_REF1, 0}},
-        {TKsMsgButton::Ref2, {WM_KS_MSG_REF2, 0}},
+    const std::pair<MsgButton, Notice> cases[] = {
+        {MsgButton::Ok, {WM_KS_MSG_OK, 1}},         {MsgButton::Cancel, {WM_KS_MSG_CANCEL, 0}},
+        {MsgButton::Yes, {WM_KS_MSG_YES, 0}},       {MsgButton::No, {WM_KS_MSG_NO, 0}},
+        {MsgButton::Close, {WM_KS_MSG_CLOSE, 0}},   {MsgButton::Ref1, {WM_KS_MSG_REF1, 0}},
+        {MsgButton::Ref2, {WM_KS_MSG_REF2, 0}},
     };
     for (auto [button, notice] : cases) {
         box.mfSetFlags(0x7F);
