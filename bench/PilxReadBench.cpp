@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+using namespace talvero;
+
 namespace {
 
 constexpr int kRows = 100000;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace talvero;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QString text;

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace talvero;
+
 namespace {
 
 struct Layout {

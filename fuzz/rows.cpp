@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace talvero;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString row = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

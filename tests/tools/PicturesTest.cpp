@@ -23,7 +23,7 @@ const char* const kButtonPictures[] = {
 
 const char* const kStates[] = {"_Pull.png", "_Push.png", "_Dsbl.png", "_MsOn.png"};
 
-QImage Picture(const QString& file)
+QImage picture(const QString& file)
 {
     return QImage(QStringLiteral(TALVERO_BIN_DIR "/bmp/") + file);
 }
@@ -34,7 +34,7 @@ struct Tone {
     double saturation = 0;
 };
 
-Tone ToneOf(const QImage& img)
+Tone toneOf(const QImage& img)
 {
     Tone t;
     int n = 0;
@@ -60,7 +60,7 @@ TEST(Pictures, EveryButtonPictureExistsInFourStates)
     for (const char* base : kButtonPictures) {
         for (const char* state : kStates) {
             const QString file = QLatin1String(base) + QLatin1String(state);
-            const QImage img = Picture(file);
+            const QImage img = picture(file);
             EXPECT_FALSE(img.isNull()) << file.toStdString();
         }
     }
@@ -70,11 +70,11 @@ TEST(Pictures, StatesLookPressedDisabledAndHighlighted)
 {
     for (const char* base : kButtonPictures) {
         const QString b = QLatin1String(base);
-        const Tone pull = ToneOf(Picture(b + "_Pull.png"));
-        const Tone push = ToneOf(Picture(b + "_Push.png"));
-        const Tone dsbl = ToneOf(Picture(b + "_Dsbl.png"));
-        const QImage pullImg = Picture(b + "_Pull.png");
-        const QImage msOnImg = Picture(b + "_MsOn.png");
+        const Tone pull = toneOf(picture(b + "_Pull.png"));
+        const Tone push = toneOf(picture(b + "_Push.png"));
+        const Tone dsbl = toneOf(picture(b + "_Dsbl.png"));
+        const QImage pullImg = picture(b + "_Pull.png");
+        const QImage msOnImg = picture(b + "_MsOn.png");
         EXPECT_LT(push.lightness, pull.lightness) << base << ": pressed is darker";
         EXPECT_LT(dsbl.saturation, 0.02) << base << ": disabled is grey";
         EXPECT_NE(pullImg, msOnImg) << base << ": pointer over is highlighted";
@@ -85,9 +85,9 @@ TEST(Pictures, StatesLookPressedDisabledAndHighlighted)
 TEST(Pictures, MessageBoxIconsAndGlyphs)
 {
     for (const char* name : {"MsgAlert", "MsgError", "MsgInfo", "MsgQuest"})
-        EXPECT_EQ(Picture(QLatin1String(name) + ".png").size(), QSize(48, 48)) << name;
+        EXPECT_EQ(picture(QLatin1String(name) + ".png").size(), QSize(48, 48)) << name;
     for (const char* name : {"MsgGlyphOk", "MsgGlyphYes", "MsgGlyphNo", "MsgGlyphCancel", "MsgGlyphClose"})
-        EXPECT_EQ(Picture(QLatin1String(name) + ".png").size(), QSize(16, 16)) << name;
+        EXPECT_EQ(picture(QLatin1String(name) + ".png").size(), QSize(16, 16)) << name;
 }
 
 } // namespace

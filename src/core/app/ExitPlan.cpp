@@ -1,5 +1,7 @@
 #include "core/app/ExitPlan.h"
 
+namespace talvero {
+
 ExitPlan planExit(const ExitFlags& flags, ExitAnswer answer)
 {
     ExitPlan plan;
@@ -38,3 +40,5 @@ ExitPlan planExit(const ExitFlags& flags, ExitAnswer answer)
     }
     return plan;
 }
+
+} // namespace talvero

@@ -3,6 +3,8 @@
 // the end of a pile saves it before the program closes.
 #pragma once
 
+namespace talvero {
+
 struct ExitFlags {
     bool acquiring;    // the graph window's Stop button is enabled (state 3)
     bool receiving;    // mReceiving
@@ -24,3 +26,5 @@ struct ExitPlan {
 // The plan before any question is asked; when it says Ask, call again with
 // the user's answer.
 ExitPlan planExit(const ExitFlags& flags, ExitAnswer answer = ExitAnswer::None);
+
+} // namespace talvero

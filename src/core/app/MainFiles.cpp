@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+namespace talvero {
+
 namespace {
 QString beside(const QString& folder, const char* name)
 {
@@ -62,3 +64,5 @@ QList<ClosingFile> saveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soi
     record(kAppModeFileName, setup.SaveAppMode(beside(folder, kAppModeFileName), &error), error);
     return files;
 }
+
+} // namespace talvero

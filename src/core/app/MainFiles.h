@@ -9,6 +9,8 @@
 struct TNVOXSetup;
 class TPIn_Histogram;
 
+namespace talvero {
+
 // The record reset to its defaults, then filled from the settings file and
 // the PPT parameter file of the folder where they exist. A settings file that
 // cannot be read leaves the defaults; a PPT parameter file that cannot be
@@ -33,3 +35,5 @@ struct ClosingFile {
 // file is attempted even when one before it failed, so a full disk costs as
 // little as possible.
 QList<ClosingFile> saveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soil, const QString& folder);
+
+} // namespace talvero

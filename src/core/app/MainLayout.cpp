@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace talvero {
+
 QRect screenWindowGeometry(const QSize& client, int menuBarWidth)
 {
     return QRect(menuBarWidth, 0, client.width() - menuBarWidth, client.height());
@@ -24,3 +26,5 @@ QPoint centredWindowPosition(const QSize& window, const QRect& desktop)
     const int top = desktop.top() + (desktop.height() - window.height()) / 2;
     return QPoint(std::max(left, desktop.left()), std::max(top, desktop.top()));
 }
+
+} // namespace talvero

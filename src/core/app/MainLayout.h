@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+namespace talvero {
+
 // The main window's place before it is maximized: centred on the desktop,
 // but never above or left of it, so that its title bar stays reachable on a
 // desktop smaller than the window.
@@ -18,3 +20,5 @@ QRect screenWindowGeometry(const QSize& client, int menuBarWidth);
 // The error-text window's top-left corner: its designed place, moved back
 // inside the client area when it lies partly outside.
 QPoint errorWindowPosition(const QRect& designed, const QSize& client);
+
+} // namespace talvero

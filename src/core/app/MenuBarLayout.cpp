@@ -1,16 +1,18 @@
 #include "core/app/MenuBarLayout.h"
 
 #include "core/platform/Catalogue.h"
+#include "core/platform/Numbers.h"
 
 #include <QFontMetrics>
 #include <cmath>
+
+namespace talvero {
 
 namespace {
 
 constexpr int kStartPoints = 24;
 constexpr int kMinPoints = 5;
 
-int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
 } // namespace
 
@@ -22,10 +24,10 @@ MenuBarGeometry menuBarLayout(int clientHeight, bool relayShown)
     g.buttonHeight = (H - 12 * g.margin) / 11;
     g.buttonWidth = g.buttonHeight * 167 / 102;
     for (int i = 0; i < kMenuSlotCount; ++i) {
-        g.slotRects[i] = QRect(Trunc(g.margin), Trunc(g.margin + (g.buttonHeight + g.margin) * i),
-                           Trunc(g.buttonWidth), Trunc(g.buttonHeight));
+        g.slotRects[i] = QRect(truncToInt(g.margin), truncToInt(g.margin + (g.buttonHeight + g.margin) * i),
+                           truncToInt(g.buttonWidth), truncToInt(g.buttonHeight));
     }
-    g.clientWidth = Trunc(2 * g.margin + g.buttonWidth);
+    g.clientWidth = truncToInt(2 * g.margin + g.buttonWidth);
     const int t0 = g.slotRects[0].top();
     const int h0 = g.slotRects[0].height();
     g.dropHeight = t0 + (t0 + h0) * (relayShown ? 3 : 2);
@@ -50,3 +52,5 @@ bool menuDropKeepsOpen(const QRect& panel, QPoint point)
     return panel.left() < point.x() && point.x() < panel.left() + panel.width() && panel.top() < point.y() &&
            point.y() < panel.top() + panel.height();
 }
+
+} // namespace talvero

@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 
+namespace talvero {
+
 constexpr int kMenuSlotCount = 11;
 constexpr int kMenuDropCount = 3;
 
@@ -29,3 +31,5 @@ void fitMenuCaptionFont(QFont& font, const QString& text, double buttonWidth, in
 
 // The drop-down stays open only while the point lies strictly inside it.
 bool menuDropKeepsOpen(const QRect& panel, QPoint point);
+
+} // namespace talvero

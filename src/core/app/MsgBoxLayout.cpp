@@ -1,5 +1,7 @@
 #include "core/app/MsgBoxLayout.h"
 
+namespace talvero {
+
 namespace {
 
 constexpr int kLeftColumn = 270;
@@ -57,3 +59,5 @@ int msgErrorTextId(int resultCode)
     default: return 50;
     }
 }
+
+} // namespace talvero

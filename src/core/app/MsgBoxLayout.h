@@ -24,6 +24,8 @@ constexpr int KS_RESULT_YES = 6;
 constexpr int KS_RESULT_NO = 7;
 constexpr int KS_RESULT_CLOSE = 8;
 
+namespace talvero {
+
 // The buttons in flag-bit order.
 enum class MsgButton { Ok, Cancel, Yes, No, Close, Ref1, Ref2 };
 constexpr int kMsgButtonCount = 7;
@@ -44,3 +46,5 @@ MsgBoxLayout msgBoxLayout(unsigned flags, bool sideBySide);
 
 // Catalogue id of the detail text for a communication result code.
 int msgErrorTextId(int resultCode);
+
+} // namespace talvero

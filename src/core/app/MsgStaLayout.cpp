@@ -2,6 +2,8 @@
 
 #include "core/platform/Catalogue.h"
 
+namespace talvero {
+
 namespace {
 
 constexpr int kTopRightGapTop = 8;
@@ -27,3 +29,5 @@ QPoint msgStaCentred(const QRect& ownerFrame, QSize popupSize)
     return {ownerFrame.left() + (ownerFrame.width() - popupSize.width()) / 2,
             ownerFrame.top() + (ownerFrame.height() - popupSize.height()) / 2};
 }
+
+} // namespace talvero

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+namespace talvero {
+
 // The popup's designed text height, before a language scales it.
 inline constexpr int kMsgStaFontHeight = 60;
 
@@ -17,3 +19,5 @@ int msgStaFontHeight(int languageBase);
 // windows' outer rectangles on the screen.
 QPoint msgStaTopRight(const QRect& mainFrame, int popupWidth);
 QPoint msgStaCentred(const QRect& ownerFrame, QSize popupSize);
+
+} // namespace talvero

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+namespace talvero {
+
 namespace {
 constexpr std::array<const char*, OpeModeNames::kGroups> kGroupPrefixes{"OPE", "ATD", "ATU"};
 constexpr std::array<const char*, OpeModeNames::kPressInModes> kModeCodes{
@@ -93,3 +95,5 @@ QString OpeModeNames::name(int languageBase, int group, int pressInMode, int num
     return mNames[index(language, group, std::clamp(pressInMode, 0, kPressInModes - 1),
                         std::clamp(number, 0, kNumbers - 1))];
 }
+
+} // namespace talvero

@@ -7,6 +7,8 @@
 #include <QString>
 #include <array>
 
+namespace talvero {
+
 class Catalogue;
 
 class OpeModeNames {
@@ -47,3 +49,5 @@ private:
 
     Table mNames;
 };
+
+} // namespace talvero

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+namespace talvero {
+
 bool isFirstStart(const QString& programFolder)
 {
     return !QFileInfo::exists(pathBeside(programFolder, QString::fromLatin1(kAppModeFileName)));
@@ -38,3 +40,5 @@ StartupFile planStartupFile(const QStringList& arguments, const QString& comName
     }
     return plan;
 }
+
+} // namespace talvero

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace talvero {
+
 // The first start is recognised by the missing application-mode file beside
 // the program: it is written at every close, so only a program that never
 // closed normally lacks it.
@@ -25,3 +27,5 @@ struct StartupFile {
 // arguments: the command-line arguments without the program name. Only the
 // first one counts; its extension is compared without regard to case.
 StartupFile planStartupFile(const QStringList& arguments, const QString& comName);
+
+} // namespace talvero

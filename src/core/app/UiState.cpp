@@ -1,5 +1,7 @@
 #include "core/app/UiState.h"
 
+namespace talvero {
+
 std::optional<UiStateRules> uiStateRules(int state)
 {
     //                 graph  drops  sts/gram dl/setup start  stop   menus  regist data   compare slot0  screens exit
@@ -14,3 +16,5 @@ std::optional<UiStateRules> uiStateRules(int state)
         return std::nullopt;
     return rules[state];
 }
+
+} // namespace talvero

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace talvero {
+
 enum UiState : int {
     kUiIdle = 0,
     kUiBusy = 1,
@@ -35,3 +37,5 @@ std::optional<UiStateRules> uiStateRules(int state);
 
 // The menu slots that the screen rule covers.
 inline constexpr int kMenuScreenSlots[] = {1, 2, 3, 5, 6, 7, 8};
+
+} // namespace talvero

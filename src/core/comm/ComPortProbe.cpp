@@ -2,6 +2,8 @@
 
 #include <QSerialPort>
 
+namespace talvero {
+
 bool probeComPort(const QString& portName)
 {
     if (portName.trimmed().isEmpty())
@@ -12,3 +14,5 @@ bool probeComPort(const QString& portName)
     port.close();
     return true;
 }
+
+} // namespace talvero

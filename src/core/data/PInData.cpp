@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace talvero;
+
 namespace {
 
 // Sends a two-direction raw value to the target of the direction whose

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+using namespace talvero;
+
 TPIn_Unit::TPIn_Unit(std::int32_t time, std::int32_t depth)
     : mTime(time), mDepth(depth)
 {

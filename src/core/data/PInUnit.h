@@ -8,11 +8,15 @@
 // zero. No pile goes near a kilometre, so a larger value marks a damaged file;
 // the bound also keeps graph lines, which hold one point per centimetre
 // between samples, to a sane size.
+namespace talvero {
+
 inline constexpr std::int32_t kMaxSampleDepthMm = 1'000'000;
 inline bool isPlausibleDepth(std::int32_t depthMm)
 {
     return depthMm >= -kMaxSampleDepthMm && depthMm <= kMaxSampleDepthMm;
 }
+
+} // namespace talvero
 
 class TPIn_Unit
 {

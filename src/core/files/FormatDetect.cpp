@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <optional>
 
+using namespace talvero;
+
 namespace {
 
 const QString kFirstSettingsMarker = QStringLiteral(u"初期設定:");
@@ -194,7 +196,7 @@ bool classifyHead(const HeadLines& head, PressInFormat* format)
 
 } // namespace
 
-QString loadConvertPath()
+QString talvero::loadConvertPath()
 {
     return pathBeside(programFolder(), QString::fromLatin1(kLoadConvertName));
 }

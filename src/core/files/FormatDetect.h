@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace talvero {
+
 // The name of the UTF-8 copy made of a code page 932 file, in the program folder.
 inline constexpr char kLoadConvertName[] = "LOAD_CONVERT";
 
@@ -19,7 +21,9 @@ struct PressInFormat {
 // Full name of the converted copy ("LOAD_CONVERT" beside the program).
 QString loadConvertPath();
 
+} // namespace talvero
+
 // Never fails: a file that cannot be opened, read or converted gives -1 and -1.
 // Callers name what they write after the name they passed in, never after
 // the copy.
-PressInFormat DetectPressInFormat(const QString& fileName);
+talvero::PressInFormat DetectPressInFormat(const QString& fileName);

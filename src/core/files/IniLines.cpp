@@ -8,6 +8,8 @@
 #include <QString>
 #include <climits>
 
+using namespace talvero;
+
 namespace {
 
 int integer(QStringView value, int fallback)

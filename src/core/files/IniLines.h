@@ -16,7 +16,7 @@ int MapOldItemNumber(int number, int dataMode, int formatVersion);
 // layouts' numbers are translated; an id is kept once, and only when it is
 // 300 or more and one of the given line definitions draws it.
 void ParseIntList(QList<int>& list, QStringView line, int dataMode, int formatVersion,
-                  const LineList& lines);
+                  const talvero::LineList& lines);
 
 // One INI line of the current layout (data modes 10 and 11, version 0).
 void ParseIniLineV11(int key, QStringView value, TNVOXSetup& settings, TPIn_Data& record, int dataMode);

@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+using namespace talvero;
+
 namespace {
 
 // Columns 2 to 49 of a mode 2 row of versions 5 and 6 (column 17, the water

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <memory>
 
+using namespace talvero;
+
 namespace {
 
 QString number(int value)
@@ -120,7 +122,7 @@ QStringList iniValues(const TNVOXSetup& s, const TPIn_Data& r)
 
 } // namespace
 
-QString singleLineText(const QString& text)
+QString talvero::singleLineText(const QString& text)
 {
     QString out = text;
     out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -129,7 +131,7 @@ QString singleLineText(const QString& text)
     return out;
 }
 
-void writePressInHead(TextWriter& out, const TNVOXSetup& s, const TPIn_Data& r)
+void talvero::writePressInHead(TextWriter& out, const TNVOXSetup& s, const TPIn_Data& r)
 {
     out.writeLine("[ATUNYU_DATA_MODE]11");
     out.writeLine("[FILE FORMAT VERSION]0");
@@ -174,14 +176,14 @@ void writePressInHead(TextWriter& out, const TNVOXSetup& s, const TPIn_Data& r)
     out.writeLine("[GSOIL_DATA_END]");
 }
 
-void writeItemList(TextWriter& out, const QString& header)
+void talvero::writeItemList(TextWriter& out, const QString& header)
 {
     out.writeLine("[ITEMLIST_START]");
     out.writeLine(header);
     out.writeLine("[ITEMLIST_END]");
 }
 
-void writeColumnar(TextWriter& out, TPIn_Histogram* boreholeLog)
+void talvero::writeColumnar(TextWriter& out, TPIn_Histogram* boreholeLog)
 {
     out.writeLine("[COLUMNAR START]");
     if (boreholeLog)
@@ -189,7 +191,7 @@ void writeColumnar(TextWriter& out, TPIn_Histogram* boreholeLog)
     out.writeLine("[COLUMNAR END]");
 }
 
-void writePilxText(TextWriter& out, const TNVOXSetup& settings, const TPIn_Data& record,
+void talvero::writePilxText(TextWriter& out, const TNVOXSetup& settings, const TPIn_Data& record,
                    TPIn_Histogram* boreholeLog)
 {
     writePressInHead(out, settings, record);

@@ -4,10 +4,13 @@
 
 #include <QString>
 
-class TextWriter;
 class TPIn_Data;
 class TPIn_Histogram;
 struct TNVOXSetup;
+
+namespace talvero {
+
+class TextWriter;
 
 // The file has no quoting, so a line break inside a user text would split
 // its line and damage the file: each CR, LF or CR LF becomes one blank.
@@ -26,8 +29,10 @@ void writeColumnar(TextWriter& out, TPIn_Histogram* boreholeLog);
 void writePilxText(TextWriter& out, const TNVOXSetup& settings, const TPIn_Data& record,
                    TPIn_Histogram* boreholeLog);
 
+} // namespace talvero
+
 // Writes the record (a fresh empty record when null) as a .pilx file in one
 // atomic save, so a failure leaves an existing file as it was. False, with a
 // reason, when the file cannot be written.
-bool mfWritePilx(const QString& fileName, const TPIn_Data* record, const TNVOXSetup& settings,
-               TPIn_Histogram* boreholeLog, QString* error = nullptr);
+[[nodiscard]] bool mfWritePilx(const QString& fileName, const TPIn_Data* record, const TNVOXSetup& settings,
+                               TPIn_Histogram* boreholeLog, QString* error = nullptr);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace talvero;
+
 namespace {
 
 struct RowColumn {
@@ -191,7 +193,7 @@ bool parseRow(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode, R
 
 } // namespace
 
-QString sampleRowHeader(bool timeColumn)
+QString talvero::sampleRowHeader(bool timeColumn)
 {
     QString header;
     for (int i = 0; i < kSampleRowColumns - 2; ++i) {

@@ -8,11 +8,15 @@
 #include <QStringView>
 #include <memory>
 
+namespace talvero {
+
 constexpr int kSampleRowColumns = 91;
 
 // The header line of 91 column names; the last two name the acquisition
 // time and a spare when the record's rows carry times, else two spares.
 QString sampleRowHeader(bool timeColumn);
+
+} // namespace talvero
 
 // Fills sample from a current-layout row (data mode 10 keeps depths in cm,
 // 11 and above in mm). False when a token is not a number: the reader then

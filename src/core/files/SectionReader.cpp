@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace talvero;
+
 namespace {
 
 struct StateMarker {
@@ -437,7 +439,7 @@ void SectionReader::finishFile()
 
 } // namespace
 
-QString numberedPilxName(const QString& givenName, int n)
+QString talvero::numberedPilxName(const QString& givenName, int n)
 {
     QString base = givenName;
     const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));

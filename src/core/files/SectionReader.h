@@ -11,6 +11,8 @@ class TPIn_Data;
 class TPIn_Histogram;
 struct TNVOXSetup;
 
+namespace talvero {
+
 // Writes one pile of an older file as a current file at the given name.
 using PilxWriteFn = std::function<bool(const QString& fileName, TPIn_Data& record)>;
 
@@ -19,10 +21,15 @@ struct SectionReadHooks {
     std::function<bool()> cancelled;
     // Called every 1000 lines so that the user interface stays alive.
     std::function<void()> yield;
-    // Writes one pile of an older file as a current file. Unset: WritePilx
+    // Writes one pile of an older file as a current file. Unset: mfWritePilx
     // with the settings and the soil column of the read.
     PilxWriteFn writePilx;
 };
+
+// The name of the n-th pile (from 1) written out of an older file.
+QString numberedPilxName(const QString& givenName, int n);
+
+} // namespace talvero
 
 // Reads fileToRead (from DetectPressInFormat) into the record in the slot,
 // the settings and the soil column. The given name is the one the user
@@ -31,9 +38,7 @@ struct SectionReadHooks {
 // the slot holds the last pile read. False when the file cannot be read, a
 // value is damaged, a converted pile cannot be written, the read was
 // cancelled, or the file ends inside a section that must be closed.
-bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersion,
-                       TNVOXSetup& settings, TPIn_Histogram& soil, std::unique_ptr<TPIn_Data>& slot,
-                       const QString& givenName, bool writeOut, const SectionReadHooks& hooks = {});
-
-// The name of the n-th pile (from 1) written out of an older file.
-QString numberedPilxName(const QString& givenName, int n);
+[[nodiscard]] bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersion,
+                                       TNVOXSetup& settings, TPIn_Histogram& soil,
+                                       std::unique_ptr<TPIn_Data>& slot, const QString& givenName,
+                                       bool writeOut, const talvero::SectionReadHooks& hooks = {});

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <vector>
 
+using namespace talvero;
+
 namespace {
 
 int integer(QStringView text, int fallback)

@@ -13,8 +13,9 @@ struct TNVOXSetup;
 
 // Reads fileToRead into the record and the settings and writes the record as
 // givenName with "_P01.pilx" in place of its extension (with writePilx, or
-// by default WritePilx with the soil column). False, with the record left
+// by default mfWritePilx with the soil column). False, with the record left
 // without samples, when the file cannot be converted or the output cannot
 // be written.
-bool mfReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Histogram& soil,
-                    TPIn_Data& record, const QString& givenName, const PilxWriteFn& writePilx = {});
+[[nodiscard]] bool mfReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Histogram& soil,
+                                    TPIn_Data& record, const QString& givenName,
+                                    const talvero::PilxWriteFn& writePilx = {});

@@ -1,5 +1,7 @@
 #include "core/graph/DrawGraph.h"
 
+using namespace talvero;
+
 void TDraw_Graph::ClearDataLines()
 {
     for (const std::shared_ptr<TDraw_Line>& line : mLines) {

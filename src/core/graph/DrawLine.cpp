@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <utility>
 
+using namespace talvero;
+
 namespace {
 
 constexpr int kItemTime = 300;

@@ -18,10 +18,10 @@ class TDraw_Line {
 public:
     // A line of a definition with the defaults: no item, no style.
     TDraw_Line();
-    explicit TDraw_Line(std::shared_ptr<const LineDefinition> definition);
+    explicit TDraw_Line(std::shared_ptr<const talvero::LineDefinition> definition);
 
-    const LineDefinition& Def() const { return *mDef; }
-    const std::shared_ptr<const LineDefinition>& SharedDef() const { return mDef; }
+    const talvero::LineDefinition& Def() const { return *mDef; }
+    const std::shared_ptr<const talvero::LineDefinition>& SharedDef() const { return mDef; }
     int ItemId() const { return mDef->mItemId; }
 
     // Rebuilds every point from the record's samples (not for lines 703 to 705).
@@ -54,5 +54,5 @@ public:
     std::uint8_t mLastDirectionOk = 0;
 
 private:
-    std::shared_ptr<const LineDefinition> mDef;
+    std::shared_ptr<const talvero::LineDefinition> mDef;
 };

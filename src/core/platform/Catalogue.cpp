@@ -17,6 +17,8 @@
 #include <cmath>
 #include <optional>
 
+namespace talvero {
+
 namespace {
 
 constexpr int kLanguageCount = 4;
@@ -235,3 +237,5 @@ void registerFontSubstitutions()
     QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("Segoe UI"), {QStringLiteral("DejaVu Sans")});
 }
+
+} // namespace talvero

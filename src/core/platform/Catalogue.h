@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+namespace talvero {
+
 // Language bases: a text is the catalogue entry at base + id.
 constexpr int kLangJapanese = 0;
 constexpr int kLangEnglish = 10000;
@@ -83,3 +85,5 @@ void setFontHeight(QFont& font, int height);
 // that every language renders with a font that has its characters. Safe to
 // call more than once.
 void registerFontSubstitutions();
+
+} // namespace talvero

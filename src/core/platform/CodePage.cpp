@@ -5,6 +5,8 @@
 #include <iconv.h>
 #include <memory>
 
+namespace talvero {
+
 namespace {
 
 struct IconvCloser {
@@ -91,3 +93,5 @@ bool isValidUtf8(const QByteArray& bytes)
     }
     return true;
 }
+
+} // namespace talvero

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace talvero {
+
 // Decodes code page 932 bytes; std::nullopt when a byte sequence is invalid.
 std::optional<QString> decodeCp932(const QByteArray& bytes);
 
@@ -13,3 +15,5 @@ std::optional<QString> decodeCp932(const QByteArray& bytes);
 std::optional<QByteArray> encodeCp932(const QString& text);
 
 bool isValidUtf8(const QByteArray& bytes);
+
+} // namespace talvero

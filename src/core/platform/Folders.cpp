@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace talvero {
+
 namespace {
 QString& programFolderOverride()
 {
@@ -62,3 +64,5 @@ bool ensureFolder(const QString& folder)
 {
     return QDir().mkpath(folder);
 }
+
+} // namespace talvero

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace talvero {
+
 // The folder of the executable; tests may point it elsewhere.
 QString programFolder();
 void setProgramFolder(const QString& folder);
@@ -19,3 +21,5 @@ QString pathBeside(const QString& folder, const QString& name);
 
 // Creates the folder and its parents when missing; false when it cannot.
 bool ensureFolder(const QString& folder);
+
+} // namespace talvero

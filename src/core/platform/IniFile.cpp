@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace talvero {
+
 namespace {
 
 bool sameName(const QString& a, const QString& b)
@@ -246,3 +248,5 @@ const IniFile::Entry* IniFile::findEntry(const Section& section, const QString& 
     }
     return nullptr;
 }
+
+} // namespace talvero

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace talvero {
+
 // Removes blanks and control characters (code 32 and below) at both ends;
 // other white space, such as the full-width space, belongs to the text.
 QString trimBlanks(QStringView text);
@@ -85,3 +87,5 @@ private:
 
     std::vector<Section> mSections;
 };
+
+} // namespace talvero

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+using namespace talvero;
+
 const QEvent::Type TMsgEvent::kType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 bool PostMessage(QObject* to, unsigned id, qintptr wParam, qintptr lParam, QByteArray payload)
@@ -12,7 +14,7 @@ bool PostMessage(QObject* to, unsigned id, qintptr wParam, qintptr lParam, QByte
     return true;
 }
 
-const TMsgEvent* asMsgEvent(const QEvent* event)
+const TMsgEvent* talvero::asMsgEvent(const QEvent* event)
 {
     if (!event || event->type() != TMsgEvent::kType)
         return nullptr;

@@ -37,5 +37,9 @@ private:
 bool PostMessage(QObject* to, unsigned id, qintptr wParam = 0, qintptr lParam = 0,
                  QByteArray payload = {});
 
+namespace talvero {
+
 // The message carried by an event, or null when the event is no posted message.
 const TMsgEvent* asMsgEvent(const QEvent* event);
+
+} // namespace talvero

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace talvero {
+
 namespace {
 
 std::string toAscii(QStringView text)
@@ -159,3 +161,5 @@ int truncToInt(double value)
         return INT_MIN;
     return static_cast<int>(value);
 }
+
+} // namespace talvero

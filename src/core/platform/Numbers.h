@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvero {
+
 // General form with up to 15 significant digits ("0.29", "12", "1E-7").
 std::string formatFloat(double value);
 QString formatFloatQ(double value);
@@ -34,3 +36,5 @@ int scaledToInt(double value, int factor);
 
 // Truncation toward zero, clamped to the int range (NaN gives 0).
 int truncToInt(double value);
+
+} // namespace talvero

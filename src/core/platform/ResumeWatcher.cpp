@@ -1,5 +1,7 @@
 #include "core/platform/ResumeWatcher.h"
 
+namespace talvero {
+
 ResumeWatcher::ResumeWatcher(QObject* parent) : ResumeWatcher(QDBusConnection::systemBus(), parent) {}
 
 ResumeWatcher::ResumeWatcher(const QDBusConnection& bus, QObject* parent) : QObject(parent)
@@ -17,3 +19,5 @@ void ResumeWatcher::onPrepareForSleep(bool start)
     if (!start)
         emit resumed();
 }
+
+} // namespace talvero

@@ -6,6 +6,8 @@
 #include <QDBusConnection>
 #include <QObject>
 
+namespace talvero {
+
 class ResumeWatcher : public QObject {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ private slots:
 private:
     bool mWatching = false;
 };
+
+} // namespace talvero

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace talvero;
+
 QString IntToText(std::int32_t value)
 {
     return QString::number(value);
@@ -38,12 +40,12 @@ QStringList SplitText(QStringView text, QStringView delimiters)
     return pieces;
 }
 
-std::optional<double> rowTokenValue(QStringView token)
+std::optional<double> talvero::rowTokenValue(QStringView token)
 {
     return parseDouble(token.trimmed());
 }
 
-std::int64_t truncToInt64(double value)
+std::int64_t talvero::truncToInt64(double value)
 {
     if (std::isnan(value))
         return 0;

@@ -19,6 +19,8 @@ QString FlagToText(std::uint8_t value);
 // and ",2"); trailing delimiters are dropped.
 QStringList SplitText(QStringView text, QStringView delimiters);
 
+namespace talvero {
+
 // A row token as a number: blanks around it are allowed, anything else that
 // is not a number gives nullopt.
 std::optional<double> rowTokenValue(QStringView token);
@@ -55,3 +57,5 @@ bool forEachRowToken(QStringView row, Fn&& fn)
     }
     return true;
 }
+
+} // namespace talvero

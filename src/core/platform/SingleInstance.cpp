@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+namespace talvero {
+
 SingleInstance::SingleInstance(const QString& name)
     : mPath(QDir(QDir::tempPath()).filePath(name + QStringLiteral(".lock"))), mLock(mPath)
 {
@@ -15,3 +17,5 @@ bool SingleInstance::tryAcquire()
         return true;
     return mLock.tryLock(0);
 }
+
+} // namespace talvero

@@ -7,6 +7,8 @@
 #include <QLockFile>
 #include <QString>
 
+namespace talvero {
+
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& name = QStringLiteral("N-VOX"));
@@ -20,3 +22,5 @@ private:
     QString mPath;
     QLockFile mLock;
 };
+
+} // namespace talvero

@@ -6,11 +6,13 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+using namespace talvero;
+
 namespace {
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 }
 
-bool decodeText(const QByteArray& bytes, TextFallback fallback, QString* text)
+bool talvero::decodeText(const QByteArray& bytes, TextFallback fallback, QString* text)
 {
     if (bytes.startsWith(kUtf8Bom)) {
         *text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
@@ -43,7 +45,7 @@ bool decodeText(const QByteArray& bytes, TextFallback fallback, QString* text)
     return false;
 }
 
-bool readTextFile(const QString& path, TextFallback fallback, QString* text, QString* error)
+bool talvero::readTextFile(const QString& path, TextFallback fallback, QString* text, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -65,7 +67,7 @@ bool readTextFile(const QString& path, TextFallback fallback, QString* text, QSt
     return true;
 }
 
-QStringList splitLines(const QString& text)
+QStringList talvero::splitLines(const QString& text)
 {
     QStringList lines;
     qsizetype start = 0;
@@ -84,7 +86,7 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
-bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
+bool talvero::saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
     // Unbuffered, so that a short write (a full disk, a size limit) shows in
@@ -108,7 +110,7 @@ bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* erro
     return true;
 }
 
-bool saveTextFileUtf8Bom(const QString& path, const QString& text, QString* error)
+bool talvero::saveTextFileUtf8Bom(const QString& path, const QString& text, QString* error)
 {
     TextWriter writer;
     const QStringList lines = splitLines(text);

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <string_view>
 
+namespace talvero {
+
 // What a file without a byte-order mark is read as.
 enum class TextFallback {
     Utf8,  // invalid sequences become replacement characters
@@ -46,6 +48,8 @@ public:
 private:
     QByteArray mBytes;
 };
+
+} // namespace talvero
 
 // Reads the whole source decoded as code page 932 (a byte-order mark in the
 // source selects its own encoding instead) and writes it to the destination

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <array>
 
+using namespace talvero;
+
 namespace {
 
 const QString kSection = QStringLiteral("Mode");
@@ -24,7 +26,7 @@ constexpr std::array<LanguageCode, 4> kLanguages{{
 
 } // namespace
 
-QString appModeLanguageCode(int languageBase)
+QString talvero::appModeLanguageCode(int languageBase)
 {
     for (const LanguageCode& l : kLanguages) {
         if (l.base == languageBase)
@@ -33,7 +35,7 @@ QString appModeLanguageCode(int languageBase)
     return QStringLiteral("JP");
 }
 
-int appModeLanguageBase(const QString& code)
+int talvero::appModeLanguageBase(const QString& code)
 {
     for (const LanguageCode& l : kLanguages) {
         if (code == QLatin1String(l.code))

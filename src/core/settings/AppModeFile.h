@@ -7,6 +7,8 @@
 
 struct TNVOXSetup;
 
+namespace talvero {
+
 inline constexpr const char* kAppModeFileName = "4150504D4F4445";
 
 // "JP" for base 0, "EN" for 10000, "CH" for 20000, "PT" for 30000, "JP" for
@@ -15,3 +17,4 @@ QString appModeLanguageCode(int languageBase);
 // The inverse, letter case included; any other text gives 0 (Japanese).
 int appModeLanguageBase(const QString& code);
 
+} // namespace talvero

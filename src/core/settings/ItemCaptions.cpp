@@ -1,5 +1,7 @@
 #include "core/settings/NVOXSetup.h"
 
+using namespace talvero;
+
 namespace {
 
 // Item ids whose caption ids are not in the same order as the ids.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace talvero {
+
 void LineDefinition::SetSource(int itemId, int specialValue, std::uint8_t specialIsData,
                                int statusFilter, int directionFilter)
 {
@@ -23,3 +25,5 @@ void LineDefinition::SetStyle(int captionId, int spareStyle, const TScaleUnit* u
     mRangeMultiplier = rangeMultiplier;
     mUnitOwner = std::move(unitOwner);
 }
+
+} // namespace talvero

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace talvero {
+
 class LineDefinition {
 public:
     LineDefinition() = default;
@@ -39,3 +41,5 @@ public:
 private:
     std::shared_ptr<const void> mUnitOwner;
 };
+
+} // namespace talvero

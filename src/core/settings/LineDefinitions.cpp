@@ -1,5 +1,7 @@
 #include "core/settings/NVOXSetup.h"
 
+using namespace talvero;
+
 namespace {
 
 // Which unit list a line's display unit comes from.

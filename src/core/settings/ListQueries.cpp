@@ -1,5 +1,7 @@
 #include "core/settings/NVOXSetup.h"
 
+using namespace talvero;
+
 void TNVOXSetup::SetItemInList(QList<int>& list, int itemId, bool present)
 {
     if (present) {

@@ -1,5 +1,7 @@
 #include "core/settings/NVOXSetup.h"
 
+using namespace talvero;
+
 void TNVOXSetup::ClearReferenceLineCache()
 {
     for (int pile = 0; pile < 2; ++pile) {

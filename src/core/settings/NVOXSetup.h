@@ -46,6 +46,8 @@ struct Pile_Data
     double EqInnerDiameter = 0.0;
 };
 
+namespace talvero {
+
 // Margins of one alert line: press-in force (AL1) and torque (AL2).
 struct AlertMargins
 {
@@ -59,6 +61,8 @@ struct AlertMargins
 // copy's references, never an object another copy still uses.
 using LineList = QList<std::shared_ptr<LineDefinition>>;
 using PileRecordList = QList<std::shared_ptr<TPIn_Data>>;
+
+} // namespace talvero
 
 struct TNVOXSetup
 {
@@ -80,25 +84,25 @@ struct TNVOXSetup
     bool AutoRng = false;
     bool Average = false;
     int SampNum = 0;
-    UnitTable<9> Units;
+    talvero::UnitTable<9> Units;
     int LineWidth = 0;
 
     // Graph lines and selections (section Sh).
-    LineList LinesI;
+    talvero::LineList LinesI;
     QList<int> SelI;
     QList<int> ChkI;
     QList<int> RestI;
-    LineList LinesC;
+    talvero::LineList LinesC;
     QList<int> SelC;
     QList<int> ChkC;
     QList<int> RestC;
-    LineList LinesPPT;
+    talvero::LineList LinesPPT;
 
     // Reference and comparison data (section BC).
     std::array<bool, 2> BaseA{};
-    std::array<AlertMargins, 2> BaseAL{};
-    PileRecordList BaseData;  // at most 2
-    PileRecordList CompData;  // at most 5
+    std::array<talvero::AlertMargins, 2> BaseAL{};
+    talvero::PileRecordList BaseData;  // at most 2
+    talvero::PileRecordList CompData;  // at most 5
     std::array<std::array<bool, 7>, 2> BaseLineValid{};
     std::array<std::array<bool, 4>, 5> CompLineValid{};
     std::array<std::array<std::vector<TLineData>, 7>, 2> BaseLineCache;
@@ -165,7 +169,7 @@ struct TNVOXSetup
     int XSc_Sp = 0;
     bool AutoScr_PA = false;
     bool AutoRng_PA = false;
-    UnitTable<5> Units_PA;  // the fifth entry is never stored
+    talvero::UnitTable<5> Units_PA;  // the fifth entry is never stored
     QString Survey;
     QString TestNo;
     QString Place;
@@ -230,7 +234,7 @@ struct TNVOXSetup
 
     // A new line definition for the item id, scaled by an entry of this
     // record's Units (Units_PA for 700 to 714).
-    std::shared_ptr<LineDefinition> NewLine(int itemId);
+    std::shared_ptr<talvero::LineDefinition> NewLine(int itemId);
 
     // Appends one pile type parsed from a row of eight comma- (or line-break-)
     // separated numbers. False when a number cannot be converted; a text with
@@ -287,10 +291,10 @@ struct TNVOXSetup
     static void SetItemInList(QList<int>& list, int itemId, bool present);
     static int IndexOfItem(const QList<int>& list, int id);
     // Pen colour of the first line with the id; 0 when there is none.
-    static int FindLineColour(const LineList& lines, int itemId);
+    static int FindLineColour(const talvero::LineList& lines, int itemId);
     // Index of the first line with the id; the list's size when there is
     // none, so callers must check the result before indexing.
-    static int IndexOfLine(const LineList& lines, int itemId);
+    static int IndexOfLine(const talvero::LineList& lines, int itemId);
     static QList<int> CommonItems(const QList<int>& a, const QList<int>& b);
     static QList<int> CommonItemsReversed(const QList<int>& a, const QList<int>& b);
     void ClearReferenceLineCache();

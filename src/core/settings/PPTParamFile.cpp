@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 
+using namespace talvero;
+
 namespace {
 
 const QString kPPTData = QStringLiteral("PPT_DATA");

@@ -8,5 +8,8 @@
 
 struct TNVOXSetup;
 
+namespace talvero {
+
 inline constexpr const char* kPPTParamFileName = "505054736575";
 
+} // namespace talvero

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <numbers>
 
-const std::array<PileTableRow, kPileTableRows>& builtInPileTable()
+using namespace talvero;
+
+const std::array<PileTableRow, kPileTableRows>& talvero::builtInPileTable()
 {
     static const std::array<PileTableRow, kPileTableRows> table{{
         {"SP-IA", "400,85,8,4521,30800,1210,35.5,0.68"},

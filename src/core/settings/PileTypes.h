@@ -7,6 +7,8 @@
 #include <QString>
 #include <array>
 
+namespace talvero {
+
 struct PileTableRow
 {
     const char* name;
@@ -17,3 +19,5 @@ inline constexpr int kPileTableRows = 17;
 inline constexpr int kPipePileIndex = 16;
 
 const std::array<PileTableRow, kPileTableRows>& builtInPileTable();
+
+} // namespace talvero

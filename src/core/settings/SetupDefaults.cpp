@@ -3,6 +3,8 @@
 
 #include <initializer_list>
 
+using namespace talvero;
+
 namespace {
 
 constexpr int kItemGraphLines[] = {

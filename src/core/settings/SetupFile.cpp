@@ -12,6 +12,8 @@
 #include <array>
 #include <memory>
 
+using namespace talvero;
+
 namespace {
 
 using IdListMember = QList<int> TNVOXSetup::*;
@@ -464,7 +466,7 @@ bool readGP(const IniFile& ini, TNVOXSetup& s)
 
 } // namespace
 
-QString formatGroundLayer(const Soil_Data& layer)
+QString talvero::formatGroundLayer(const Soil_Data& layer)
 {
     return QStringLiteral("%1,%2,%3,%4")
         .arg(layer.Top)
@@ -473,7 +475,7 @@ QString formatGroundLayer(const Soil_Data& layer)
         .arg(QString::fromStdString(formatFixed(layer.Value, 6)));
 }
 
-std::optional<Soil_Data> parseGroundLayer(const QString& text)
+std::optional<Soil_Data> talvero::parseGroundLayer(const QString& text)
 {
     Soil_Data layer;
     int index = 0;

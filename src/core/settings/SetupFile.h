@@ -10,6 +10,8 @@
 struct Soil_Data;
 struct TNVOXSetup;
 
+namespace talvero {
+
 inline constexpr const char* kSetupFileName = "5365747570";
 
 // A ground layer as stored: top, bottom, kind and value, "0,150,2,12.500000".
@@ -20,3 +22,5 @@ QString formatGroundLayer(const Soil_Data& layer);
 // be whole numbers; missing pieces leave 0. Nothing when a piece is not a
 // number.
 std::optional<Soil_Data> parseGroundLayer(const QString& text);
+
+} // namespace talvero

@@ -4,8 +4,12 @@
 
 #include "core/settings/NVOXSetup.h"
 
+namespace talvero {
+
 template <class T>
 struct SetupKey {
     const char* key;
     T TNVOXSetup::*member;
 };
+
+} // namespace talvero

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <memory>
 
+namespace talvero {
+
 template <std::size_t N>
 class UnitTable
 {
@@ -40,3 +42,5 @@ public:
 private:
     std::shared_ptr<Entries> mEntries;
 };
+
+} // namespace talvero

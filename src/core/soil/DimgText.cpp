@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <utility>
 
+using namespace talvero;
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -237,7 +239,7 @@ QString convertedCopyName(const QString& path)
 
 } // namespace
 
-QString defaultBoreholeLogPath()
+QString talvero::defaultBoreholeLogPath()
 {
     return pathBeside(programFolder(), QString::fromLatin1(kDefaultBoreholeLogName));
 }

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+namespace talvero {
+
 // File name of the default borehole log beside the program.
 inline constexpr char kDefaultBoreholeLogName[] = "536F696C";
 QString defaultBoreholeLogPath();
+
+} // namespace talvero

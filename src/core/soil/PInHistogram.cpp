@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+using namespace talvero;
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");

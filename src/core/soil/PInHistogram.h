@@ -42,15 +42,16 @@ struct TPIn_HGUnit {
     QStringList commentLines;
 };
 
+namespace talvero {
 using HGUnitList = std::vector<TPIn_HGUnit>;
-
 class TextWriter;
+} // namespace talvero
 
 // One block of three entry lists. The second list is always the N-value list.
 struct TPIn_Soil {
-    HGUnitList first;
-    HGUnitList second;
-    HGUnitList third;
+    talvero::HGUnitList first;
+    talvero::HGUnitList second;
+    talvero::HGUnitList third;
     int columnKind = -1;  // block 0: -1 not chosen, 0 soil-pattern log, 12 colour-coded log
 
     // 0 all lists and column kind -1; 1 first list and column kind -1;
@@ -66,17 +67,17 @@ public:
     std::vector<TPIn_Figure> figures;
     std::array<TPIn_Soil, kBlockCount> blocks;
 
-    HGUnitList& Layers() { return blocks[0].first; }
-    const HGUnitList& Layers() const { return blocks[0].first; }
-    HGUnitList& NValues() { return blocks[0].second; }
-    const HGUnitList& NValues() const { return blocks[0].second; }
-    HGUnitList& WaterLevels() { return blocks[0].third; }
-    const HGUnitList& WaterLevels() const { return blocks[0].third; }
+    talvero::HGUnitList& Layers() { return blocks[0].first; }
+    const talvero::HGUnitList& Layers() const { return blocks[0].first; }
+    talvero::HGUnitList& NValues() { return blocks[0].second; }
+    const talvero::HGUnitList& NValues() const { return blocks[0].second; }
+    talvero::HGUnitList& WaterLevels() { return blocks[0].third; }
+    const talvero::HGUnitList& WaterLevels() const { return blocks[0].third; }
 
     // Appends one entry, the only one marked current. Depth becomes the
     // integer part of (depth + 0.005) x 100; value the same when scaled,
     // else its integer part. No sorting.
-    static void AddHGUnit(HGUnitList& list, double depth, double value, int admixtureId,
+    static void AddHGUnit(talvero::HGUnitList& list, double depth, double value, int admixtureId,
                           int qualityId, int baseId, const QString& text, bool scale);
 
     // 0 everything below in turn; 1 layers and column kind of block 0;
@@ -84,17 +85,17 @@ public:
     // estimates (second lists of blocks 1 to 4). The figures always stay.
     void Clear(int kind);
 
-    static void DeleteCurrent(HGUnitList& list);
-    static void DeleteMarked(HGUnitList& list);
+    static void DeleteCurrent(talvero::HGUnitList& list);
+    static void DeleteMarked(talvero::HGUnitList& list);
 
     // Selection sort by ascending depth; equal depths may change order.
-    static void SortByDepth(HGUnitList& list);
+    static void SortByDepth(talvero::HGUnitList& list);
 
     // Entries whose [depth, value] overlaps [top, bottom].
-    static int CountOverlaps(const HGUnitList& list, int top, int bottom);
+    static int CountOverlaps(const talvero::HGUnitList& list, int top, int bottom);
     // Removes what CountOverlaps counts; for a single depth (top == bottom)
     // only the entries starting exactly there.
-    static void DeleteOverlaps(HGUnitList& list, int top, int bottom);
+    static void DeleteOverlaps(talvero::HGUnitList& list, int top, int bottom);
 
     // Deepest of 0, every layer bottom, SPT-N depth and water-level depth.
     static int GetMaxDepth(const TPIn_Soil& block);
@@ -116,7 +117,7 @@ public:
     // the colour classes. Writing also cuts each colour-class name at its
     // first comma in memory, so that memory agrees with what a reader gets.
     // With no writer nothing is written. Always true.
-    bool WriteDimg(TextWriter* writer);
+    bool WriteDimg(talvero::TextWriter* writer);
     // A .dps file or the default log: UTF-8 without byte-order mark, CR LF,
     // saved atomically. False, with a reason, when the file cannot be saved.
     bool SaveDimgFile(const QString& path, QString* error = nullptr);

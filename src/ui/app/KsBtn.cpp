@@ -7,12 +7,14 @@
 #include <QPixmap>
 #include <chrono>
 
+using namespace talvero;
+
 namespace {
 
 constexpr int kPanelMargin = 5;
 constexpr double kLongPressSeconds = 2.0;
 
-std::uint32_t SteadyMilliseconds()
+std::uint32_t steadyMilliseconds()
 {
     using namespace std::chrono;
     return static_cast<std::uint32_t>(
@@ -44,7 +46,7 @@ private:
 
 } // namespace
 
-TKsBtn::TKsBtn(QWidget* owner) : MsClock(SteadyMilliseconds)
+TKsBtn::TKsBtn(QWidget* owner) : MsClock(steadyMilliseconds)
 {
     MakePanel(owner);
     MakePictures();

@@ -19,11 +19,15 @@ class QLabel;
 class QWidget;
 class TKsBtn;
 
+namespace talvero {
+
 using KsNotifyEvent = std::function<void(TKsBtn* sender)>;
 using KsMouseEvent =
     std::function<void(TKsBtn* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>;
 using KsIntEvent = std::function<void(int value)>;
 using KsBoolEvent = std::function<void(bool value)>;
+
+} // namespace talvero
 
 class TKsBtn {
 public:
@@ -66,8 +70,8 @@ public:
     bool IsDown() const { return ToggleMode && mDown; }
     int State() const { return mState; }
 
-    void SetOnClick(KsNotifyEvent handler) { OnClick = std::move(handler); }
-    void SetOnMouseUp(KsMouseEvent handler) { OnMouseUp = std::move(handler); }
+    void SetOnClick(talvero::KsNotifyEvent handler) { OnClick = std::move(handler); }
+    void SetOnMouseUp(talvero::KsMouseEvent handler) { OnMouseUp = std::move(handler); }
     // Binds an object's method, the usual way owners attach their handlers.
     template <class T>
     void SetOnClick(T* object, void (T::*method)(TKsBtn*))
@@ -98,14 +102,14 @@ public:
                                       QColor(Qt::black)};
     int Tag = 0;
 
-    KsNotifyEvent OnClick;
-    KsNotifyEvent OnMouseEnter;
-    KsNotifyEvent OnMouseLeave;
-    KsMouseEvent OnMouseDown;
-    KsMouseEvent OnMouseUp;
-    KsIntEvent OnHeightChange;
-    KsIntEvent OnWidthChange;
-    KsBoolEvent OnEnabledChange;
+    talvero::KsNotifyEvent OnClick;
+    talvero::KsNotifyEvent OnMouseEnter;
+    talvero::KsNotifyEvent OnMouseLeave;
+    talvero::KsMouseEvent OnMouseDown;
+    talvero::KsMouseEvent OnMouseUp;
+    talvero::KsIntEvent OnHeightChange;
+    talvero::KsIntEvent OnWidthChange;
+    talvero::KsBoolEvent OnEnabledChange;
 
     // Millisecond clock of the timed toggle; tests replace it.
     std::function<std::uint32_t()> MsClock;

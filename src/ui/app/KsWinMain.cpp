@@ -28,6 +28,8 @@
 #include <QStyle>
 #include <algorithm>
 
+using namespace talvero;
+
 namespace {
 // The power event code of a resume from suspend.
 constexpr int kResumeFromSuspend = 7;

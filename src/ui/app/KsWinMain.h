@@ -129,6 +129,6 @@ private:
     bool mDataReceived = false;
     bool mStartAccepted = true;
     int mSavedUiState = 0;
-    ResumeWatcher mResumeWatcher;
+    talvero::ResumeWatcher mResumeWatcher;
     int mUiState = 0;
 };

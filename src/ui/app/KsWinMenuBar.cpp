@@ -1,6 +1,7 @@
 #include "ui/app/KsWinMenuBar.h"
 
 #include "core/platform/Catalogue.h"
+#include "core/platform/Numbers.h"
 #include "core/platform/Folders.h"
 
 #include <QCursor>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
+
+using namespace talvero;
 
 namespace {
 
@@ -32,16 +35,15 @@ constexpr int kSpacerSlots[] = {4, 9};
 
 const LanguageFactors kCaptionHeightScale{1.0, 0.9, 0.7, 0.9};
 
-QString PictureBase(const char* name)
+QString pictureBase(const char* name)
 {
     return pathBeside(programFolder(), QStringLiteral("bmp/") + QLatin1String(name));
 }
 
-int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
 // The caption sits in the lower part of the picture; the Japanese captions a
 // little lower than the others.
-double CaptionOffset(int base)
+double captionOffset(int base)
 {
     const int index = languageIndex(base);
     return index >= 1 && index <= 3 ? -0.05 : 0.0;
@@ -52,10 +54,10 @@ double CaptionOffset(int base)
 // in their cell than the fonts the layout was made for, so the part of the band
 // below the button would centre the Japanese captions onto the edge and cut
 // them off there.
-QRect CaptionRect(int buttonHeight, int width, double topFactor)
+QRect captionRect(int buttonHeight, int width, double topFactor)
 {
-    const int top = Trunc(topFactor * buttonHeight);
-    return QRect(0, top, width, std::max(0, std::min(Trunc(0.4 * buttonHeight), buttonHeight - top)));
+    const int top = truncToInt(topFactor * buttonHeight);
+    return QRect(0, top, width, std::max(0, std::min(truncToInt(0.4 * buttonHeight), buttonHeight - top)));
 }
 
 } // namespace
@@ -72,7 +74,7 @@ TKsWin_MenuBar::TKsWin_MenuBar(QWidget* owner) : QWidget(owner)
     setFont(formFont);
 
     for (int i = 0; i < kMenuSlotCount; ++i)
-        mImageBases[i] = PictureBase(kSlotPictures[i]);
+        mImageBases[i] = pictureBase(kSlotPictures[i]);
     mfMakeButtons();
 
     mpnDrop = new QWidget(this);
@@ -84,7 +86,7 @@ TKsWin_MenuBar::TKsWin_MenuBar(QWidget* owner) : QWidget(owner)
     mpnDrop->installEventFilter(this);
     for (int i = 0; i < kMenuDropCount; ++i) {
         mDropBtns[i] = std::make_unique<TKsBtn>(mpnDrop);
-        SetUpButton(*mDropBtns[i], QString::number(i), PictureBase(kConnectPicture));
+        SetUpButton(*mDropBtns[i], QString::number(i), pictureBase(kConnectPicture));
         mDropBtns[i]->OnMouseLeave = [this](TKsBtn*) { mfOnDropMouseLeave(); };
     }
     mpnDrop->hide();
@@ -136,8 +138,8 @@ void TKsWin_MenuBar::mfLayout()
 {
     const MenuBarGeometry g = menuBarLayout(height(), RelayShown);
     const double scale = kCaptionHeightScale.forBase(mLanguageBase);
-    const double offset = CaptionOffset(mLanguageBase);
-    const int captionWidth = Trunc(g.buttonWidth);
+    const double offset = captionOffset(mLanguageBase);
+    const int captionWidth = truncToInt(g.buttonWidth);
 
     for (int i = 0; i < kMenuSlotCount; ++i) {
         TKsBtn& btn = *mBtns[i];
@@ -146,7 +148,7 @@ void TKsWin_MenuBar::mfLayout()
         btn.SetLeft(r.left());
         btn.SetHeight(r.height());
         btn.SetWidth(r.width());
-        btn.GetCaptionLabel()->setGeometry(CaptionRect(btn.Height(), captionWidth, offset + 0.65));
+        btn.GetCaptionLabel()->setGeometry(captionRect(btn.Height(), captionWidth, offset + 0.65));
         btn.SetCaption(btn.Caption());
         QFont font = btn.CaptionFont();
         fitMenuCaptionFont(font, btn.Caption(), g.buttonWidth, btn.Height(), scale);
@@ -160,7 +162,7 @@ void TKsWin_MenuBar::mfLayout()
         drop.SetHeight(slot.Height());
         drop.SetWidth(slot.Width());
         QLabel* label = drop.GetCaptionLabel();
-        label->setGeometry(CaptionRect(drop.Height(), captionWidth, 0.65));
+        label->setGeometry(captionRect(drop.Height(), captionWidth, 0.65));
         label->setWordWrap(true);
         QFont font = drop.CaptionFont();
         fitMenuCaptionFont(font, drop.Caption(), g.buttonWidth, drop.Height(), scale);
@@ -195,7 +197,7 @@ void TKsWin_MenuBar::mfSetLanguage(int languageBase)
 
 void TKsWin_MenuBar::mfSetConnectState(int state)
 {
-    mImageBases[0] = PictureBase(state == 0 ? kConnectPicture : kDisconnectPicture);
+    mImageBases[0] = pictureBase(state == 0 ? kConnectPicture : kDisconnectPicture);
     mBtns[0]->LoadPictures(mImageBases[0]);
     mConnectState = state;
     mfSetLanguage(mLanguageBase);

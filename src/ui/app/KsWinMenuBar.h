@@ -34,8 +34,8 @@ public:
 
     // The main window binds their OnClick, enables slot 0, shows and hides
     // the drop-down; it copies the settings record's relay flag here.
-    std::array<std::unique_ptr<TKsBtn>, kMenuSlotCount> mBtns;
-    std::array<std::unique_ptr<TKsBtn>, kMenuDropCount> mDropBtns;
+    std::array<std::unique_ptr<TKsBtn>, talvero::kMenuSlotCount> mBtns;
+    std::array<std::unique_ptr<TKsBtn>, talvero::kMenuDropCount> mDropBtns;
     QWidget* mpnDrop = nullptr;
     bool RelayShown = false;
 
@@ -48,5 +48,5 @@ private:
 
     int mConnectState = 0;
     int mLanguageBase = 0;
-    std::array<QString, kMenuSlotCount> mImageBases;
+    std::array<QString, talvero::kMenuSlotCount> mImageBases;
 };

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+using namespace talvero;
+
 namespace {
 
 constexpr int kClientWidth = 571;
@@ -47,13 +49,13 @@ constexpr ButtonInfo kButtonInfo[kMsgButtonCount] = {
 
 const char* const kIconPictures[kMsgIconCount] = {"MsgAlert", "MsgError", "MsgInfo", "MsgQuest"};
 
-TKsWin_Msg::ModalScript& InstalledScript()
+TKsWin_Msg::ModalScript& installedScript()
 {
     static TKsWin_Msg::ModalScript script;
     return script;
 }
 
-QString PicturePath(const char* name)
+QString picturePath(const char* name)
 {
     return pathBeside(programFolder(), QStringLiteral("bmp/") + QLatin1String(name) + QStringLiteral(".png"));
 }
@@ -80,7 +82,7 @@ TKsWin_Msg::TKsWin_Msg(QWidget* owner, bool modal, QObject* notify)
     for (int i = 0; i < kMsgIconCount; ++i) {
         mIcons[i]->setGeometry(16, mIcons[i] == mImgErr ? 15 : 16, 48, 48);
         mIcons[i]->setScaledContents(true);
-        mIcons[i]->setPixmap(QPixmap(PicturePath(kIconPictures[i])));
+        mIcons[i]->setPixmap(QPixmap(picturePath(kIconPictures[i])));
         mIcons[i]->hide();
     }
     mLbl1 = new QLabel(mPnlMsg);
@@ -112,7 +114,7 @@ TKsWin_Msg::TKsWin_Msg(QWidget* owner, bool modal, QObject* notify)
         QPushButton* b = mButtons[i];
         b->setGeometry(design.left[i], kButtonTop, kButtonWidth, kButtonHeight);
         if (kButtonInfo[i].glyph) {
-            b->setIcon(QIcon(PicturePath(kButtonInfo[i].glyph)));
+            b->setIcon(QIcon(picturePath(kButtonInfo[i].glyph)));
             b->setIconSize(QSize(16, 16));
         }
         b->setAutoDefault(true);
@@ -179,14 +181,14 @@ QString TKsWin_Msg::mfErrorText(int resultCode) const
 
 TKsWin_Msg::ModalScript TKsWin_Msg::SetModalScript(ModalScript script)
 {
-    ModalScript previous = std::move(InstalledScript());
-    InstalledScript() = std::move(script);
+    ModalScript previous = std::move(installedScript());
+    installedScript() = std::move(script);
     return previous;
 }
 
 int TKsWin_Msg::mfShowModal()
 {
-    if (const ModalScript& script = InstalledScript()) {
+    if (const ModalScript& script = installedScript()) {
         setResult(0);
         script(*this);
         return result();
@@ -252,7 +254,7 @@ void TKsWin_Msg::mBtnCloseClick() { ButtonPressed(MsgButton::Close); }
 void TKsWin_Msg::mBtnRef1Click() { ButtonPressed(MsgButton::Ref1); }
 void TKsWin_Msg::mBtnRef2Click() { ButtonPressed(MsgButton::Ref2); }
 
-int runMsgBox(QWidget* owner, int languageBase, unsigned flags, const QString& secondText,
+int talvero::runMsgBox(QWidget* owner, int languageBase, unsigned flags, const QString& secondText,
               const QString& firstText)
 {
     TKsWin_Msg box(owner, true, owner);

@@ -45,7 +45,7 @@ public:
     using ModalScript = std::function<void(TKsWin_Msg& box)>;
     static ModalScript SetModalScript(ModalScript script);
 
-    QPushButton* Button(MsgButton b) const { return mButtons[static_cast<int>(b)]; }
+    QPushButton* Button(talvero::MsgButton b) const { return mButtons[static_cast<int>(b)]; }
     QLabel* Icon(int index) const { return mIcons[index]; }
 
     QWidget* mPnlMsg = nullptr;
@@ -83,10 +83,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void ButtonPressed(MsgButton b);
+    void ButtonPressed(talvero::MsgButton b);
 
-    std::array<QPushButton*, kMsgButtonCount> mButtons{};
-    std::array<QLabel*, kMsgIconCount> mIcons{};
+    std::array<QPushButton*, talvero::kMsgButtonCount> mButtons{};
+    std::array<QLabel*, talvero::kMsgIconCount> mIcons{};
     int mLanguageBase = 0;
     QPointer<QObject> mNotify;
     bool mModal = false;
@@ -94,8 +94,12 @@ private:
     int mEscapeButton = -1;
 };
 
+namespace talvero {
+
 // The modal question the main window asks (its mfMsgBox): a new modal box in
 // the given language, the flag word with Yes, No and Cancel side by side,
 // first text over second; returns the result (6 Yes, 7 No and so on).
 int runMsgBox(QWidget* owner, int languageBase, unsigned flags, const QString& secondText,
               const QString& firstText);
+
+} // namespace talvero

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <algorithm>
 
+using namespace talvero;
+
 namespace {
 
 constexpr int kMinClientWidth = 486;

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <exception>
 
+using namespace talvero;
+
 namespace {
 // The system message boxes of the entry point. The text also goes to the
 // error output, and with TALVERO_DIALOGS_ANSWER_AT_ONCE set in the

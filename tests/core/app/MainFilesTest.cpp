@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 const QStringList kClosingOrder = {QStringLiteral("5365747570"), QStringLiteral("505054736575"),
                                    QStringLiteral("536F696C"), QStringLiteral("4150504D4F4445")};

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 
 TEST(MenuBarLayout, SlotsAtClientHeight1000)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+using namespace talvero;
+
 namespace {
 
 constexpr int kHidden = -1;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 TEST(MsgStaLayout, FontHeightPerLanguageTruncatesTheScaledSixty)
 {
     EXPECT_EQ(msgStaFontHeight(kLangJapanese), 60);

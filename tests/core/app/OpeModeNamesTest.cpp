@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 
 constexpr int kBases[] = {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese};

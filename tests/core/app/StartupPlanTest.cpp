@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 TEST(StartupPlan, CommandLineDecidesBetweenFileConnectionAndNothing)
 {
     struct Case {

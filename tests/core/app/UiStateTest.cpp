@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 TEST(UiState, TableOfEveryState)
 {
     struct Row {

@@ -5,6 +5,8 @@
 #include <pty.h>
 #include <unistd.h>
 
+using namespace talvero;
+
 TEST(ComPortProbe, OpensAnExistingTerminalAndRefusesOtherNames)
 {
     int master = -1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 
 // Appends a live sample with the given flags set to 1 and runs the live step.

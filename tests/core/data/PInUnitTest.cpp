@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+using namespace talvero;
+
 namespace {
 
 // Every id that a sample stores, and so can be set and read back.

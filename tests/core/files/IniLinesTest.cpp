@@ -6,6 +6,8 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 
 LineList linesFor(std::initializer_list<int> ids)

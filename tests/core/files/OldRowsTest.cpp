@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 
 // A row whose column c holds value(c), for columns 0 to count - 1.

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 
 // One fixed-column row: depth in 1-5, forces in 7-12 and 14-19, the time

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace talvero;
+
 namespace {
 
 // Written columns by kind, as the row layout defines them.

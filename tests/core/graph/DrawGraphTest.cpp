@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 TEST(DrawGraph, ClearDataLinesEmptiesCurrentPileLinesOnly)
 {
     const std::vector<int> ids = {-1, 300, 500, 599, 600, 602, 633, 699, 700, 705, 713, 714};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 
 std::vector<bool> appendEach(TDraw_Line& line, const std::vector<std::unique_ptr<TPIn_Unit>>& units)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 
 TDraw_Line built(TDraw_Line line, int itemId, const std::vector<SampleSpec>& specs)

@@ -62,7 +62,7 @@ inline std::string describe(const TDraw_Line& line)
 inline TDraw_Line makeLine(int itemId, int specialValue, int specialIsData, int statusFilter,
                            int directionFilter)
 {
-    auto definition = std::make_shared<LineDefinition>();
+    auto definition = std::make_shared<talvero::LineDefinition>();
     definition->SetSource(itemId, specialValue, static_cast<std::uint8_t>(specialIsData),
                           statusFilter, directionFilter);
     return TDraw_Line(definition);

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 // A save that the disk cuts short (here a file-size limit) must fail and
 // keep the old file, also when the data would fit in a write buffer.
 TEST(AtomicSave, ShortWriteFailsAndKeepsTheOldFile)

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace talvero;
+
 namespace {
 
 class CatalogueFile : public ::testing::Test {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 
 QByteArray readAll(const QString& path)

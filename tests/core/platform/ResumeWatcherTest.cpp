@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 // A message bus of the test's own, standing in for the system bus, with a
 // connection that owns the login manager's name.

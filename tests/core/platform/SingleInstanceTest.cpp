@@ -5,6 +5,8 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 QString uniqueName()
 {

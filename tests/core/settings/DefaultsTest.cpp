@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 
 QList<int> lineIds(const LineList& lines)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 
 enum List { U, PA };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 TEST(ItemCaptions, EdgeIdsOfTheTable)
 {
     struct Case { int item; int caption; };

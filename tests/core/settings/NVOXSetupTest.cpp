@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 TEST(NVOXSetup, NewRecordIsEmpty)
 {
     const TNVOXSetup setup;

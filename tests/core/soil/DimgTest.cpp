@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 
 TPIn_Figure figure(int id, int kind, const QString& name, int colour = 0)

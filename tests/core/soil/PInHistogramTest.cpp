@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 
 std::vector<int> depthsOf(const HGUnitList& list)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace talvero;
+
 namespace {
 
 class KsBtnTest : public ::testing::Test {

@@ -21,6 +21,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace talvero;
+
 namespace {
 // A program folder of its own with the catalogue, so the settings files the
 // window writes land in a temporary folder.

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace talvero;
+
 namespace {
 
 class KsWinMenuBarTest : public ::testing::Test {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+using namespace talvero;
+
 namespace {
 
 using Notice = std::pair<unsigned, qintptr>;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+
 namespace {
 // Copies a folder; at the top level the test and benchmark executables that
 // share the program's folder are left out.
