@@ -115,7 +115,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.iterations > 0)
-                mSeconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                mSeconds[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
     }
     void Finalize() override
     {

@@ -1,7 +1,7 @@
 // Press-in data files: format detection, the sectioned reader in every data
 // mode and the old text format reader. The first byte picks the layout.
-#include "core/files/FormatDetect.h"
 #include "core/data/PInData.h"
+#include "core/files/FormatDetect.h"
 #include "core/files/SectionReader.h"
 #include "core/files/TextFormatReader.h"
 #include "core/platform/Folders.h"
@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto slot = std::make_unique<TPIn_Data>();
     SectionReadHooks hooks;
     hooks.writePilx = noWrite;
-    (void)mfReadSectionFormat(path, layout.mode, layout.version, settings, soil, slot, path, data[0] & 0x80, hooks);
+    (void)mfReadSectionFormat(path, layout.mode, layout.version, settings, soil, slot, path, data[0] & 0x80,
+                              hooks);
 
     TPIn_Data record;
     (void)mfReadTextFormat(path, settings, soil, record, path, noWrite);

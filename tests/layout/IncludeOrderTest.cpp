@@ -11,15 +11,14 @@
 namespace {
 
 const QStringList kCoreOrder = {
-    QStringLiteral("platform"), QStringLiteral("soil"),  QStringLiteral("data"),
-    QStringLiteral("settings"), QStringLiteral("files"), QStringLiteral("graph"),
-    QStringLiteral("ppt"),      QStringLiteral("comm"),  QStringLiteral("print"),
-    QStringLiteral("app"),
+    QStringLiteral("platform"), QStringLiteral("soil"),  QStringLiteral("data"), QStringLiteral("settings"),
+    QStringLiteral("files"),    QStringLiteral("graph"), QStringLiteral("ppt"),  QStringLiteral("comm"),
+    QStringLiteral("print"),    QStringLiteral("app"),
 };
 
 struct Place {
-    QString layer;   // "core" or "ui"
-    QString folder;  // subsystem folder
+    QString layer;  // "core" or "ui"
+    QString folder; // subsystem folder
 };
 
 // "core/settings/SetupFile.h" -> {core, settings}; empty for anything else.
@@ -81,7 +80,10 @@ QStringList checkTree(const QString& root)
                 continue;
             const QString why = violation(from, m.captured(1));
             if (!why.isEmpty())
-                found << QStringLiteral("%1:%2: %3 (\"%4\")").arg(relative).arg(lineNumber).arg(why, m.captured(1));
+                found << QStringLiteral("%1:%2: %3 (\"%4\")")
+                             .arg(relative)
+                             .arg(lineNumber)
+                             .arg(why, m.captured(1));
         }
     }
     return found;

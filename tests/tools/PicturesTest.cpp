@@ -9,16 +9,40 @@ namespace {
 
 const char* const kButtonPictures[] = {
     // menu bar
-    "MenuBar00_Comm", "MenuBar00_Disc", "MenuBar01_PrsIN", "MenuBar02_Status", "MenuBar03_Gram",
-    "MenuBar06_Analyze", "MenuBar07_Parts", "MenuBar08_Setup", "MenuBar09_Exit", "MenuBar10_Lang",
+    "MenuBar00_Comm",
+    "MenuBar00_Disc",
+    "MenuBar01_PrsIN",
+    "MenuBar02_Status",
+    "MenuBar03_Gram",
+    "MenuBar06_Analyze",
+    "MenuBar07_Parts",
+    "MenuBar08_Setup",
+    "MenuBar09_Exit",
+    "MenuBar10_Lang",
     // ordinary buttons, drop menus, line buttons
-    "Default", "Selected", "Menu",
+    "Default",
+    "Selected",
+    "Menu",
     // graph window tool bar and line panel
-    "Start", "Stop", "Change", "Gram", "NGrp", "Time", "WatQ", "LayerL", "LayerR",
+    "Start",
+    "Stop",
+    "Change",
+    "Gram",
+    "NGrp",
+    "Time",
+    "WatQ",
+    "LayerL",
+    "LayerR",
     // borehole-log editor
-    "Add", "Del", "Check",
+    "Add",
+    "Del",
+    "Check",
     // settings window
-    "OK", "Cancel", "Open", "CheckBoxF", "CheckBoxT",
+    "OK",
+    "Cancel",
+    "Open",
+    "CheckBoxF",
+    "CheckBoxT",
 };
 
 const char* const kStates[] = {"_Pull.png", "_Push.png", "_Dsbl.png", "_MsOn.png"};

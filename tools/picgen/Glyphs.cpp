@@ -86,8 +86,7 @@ void QuestionMark(QPainter& p, const QColor& ink)
 void PaintMain(QPainter& p, Glyph glyph, const QColor& ink, const QColor& paper)
 {
     switch (glyph) {
-    case Glyph::None:
-        break;
+    case Glyph::None: break;
     case Glyph::Plug:
     case Glyph::Unplug: {
         const bool apart = glyph == Glyph::Unplug;
@@ -257,9 +256,7 @@ void PaintMain(QPainter& p, Glyph glyph, const QColor& ink, const QColor& paper)
         break;
     }
     case Glyph::ArrowLeft:
-    case Glyph::ArrowRight:
-        Arrow(p, ink, glyph == Glyph::ArrowLeft);
-        break;
+    case Glyph::ArrowRight: Arrow(p, ink, glyph == Glyph::ArrowLeft); break;
     case Glyph::Plus:
         Stroke(p, ink, 14);
         p.drawLine(QPointF(50, 14), QPointF(50, 86));
@@ -274,12 +271,8 @@ void PaintMain(QPainter& p, Glyph glyph, const QColor& ink, const QColor& paper)
         for (qreal x : {40.0, 50.0, 60.0})
             p.drawLine(QPointF(x, 42), QPointF(x, 80));
         break;
-    case Glyph::Check:
-        CheckMark(p, ink, 14);
-        break;
-    case Glyph::Cross:
-        CrossMark(p, ink, 14, 18);
-        break;
+    case Glyph::Check: CheckMark(p, ink, 14); break;
+    case Glyph::Cross: CrossMark(p, ink, 14, 18); break;
     case Glyph::Folder: {
         Fill(p, ink);
         p.drawPolygon(QPolygonF{{8, 20}, {38, 20}, {46, 30}, {92, 30}, {92, 84}, {8, 84}});
@@ -328,17 +321,13 @@ void PaintMain(QPainter& p, Glyph glyph, const QColor& ink, const QColor& paper)
         p.drawEllipse(QPointF(50, 50), 45, 45);
         QuestionMark(p, Qt::white);
         break;
-    case Glyph::SmallCheck:
-        CheckMark(p, QColor(0x2e, 0x8b, 0x3e), 18);
-        break;
+    case Glyph::SmallCheck: CheckMark(p, QColor(0x2e, 0x8b, 0x3e), 18); break;
     case Glyph::SmallNo:
         Stroke(p, QColor(0xc0, 0x39, 0x2b), 14);
         p.drawEllipse(QPointF(50, 50), 36, 36);
         p.drawLine(QPointF(25, 75), QPointF(75, 25));
         break;
-    case Glyph::SmallCross:
-        CrossMark(p, QColor(0xc0, 0x39, 0x2b), 18, 20);
-        break;
+    case Glyph::SmallCross: CrossMark(p, QColor(0xc0, 0x39, 0x2b), 18, 20); break;
     case Glyph::SmallClose:
         Stroke(p, QColor(0x44, 0x4c, 0x56), 12);
         p.drawRoundedRect(QRectF(10, 10, 80, 80), 12, 12);

@@ -28,12 +28,9 @@ struct AccentColours {
 AccentColours ColoursOf(Accent a)
 {
     switch (a) {
-    case Accent::Green:
-        return {QColor(46, 139, 62), QColor(29, 98, 41)};
-    case Accent::Red:
-        return {QColor(192, 57, 43), QColor(138, 36, 26)};
-    case Accent::Blue:
-        break;
+    case Accent::Green: return {QColor(46, 139, 62), QColor(29, 98, 41)};
+    case Accent::Red: return {QColor(192, 57, 43), QColor(138, 36, 26)};
+    case Accent::Blue: break;
     }
     return {QColor(47, 109, 181), QColor(31, 78, 133)};
 }
@@ -69,14 +66,10 @@ std::array<StateLook, 4> LooksOf(const ButtonPicture& pic)
 QSize SizeOf(ButtonShape shape)
 {
     switch (shape) {
-    case ButtonShape::MenuTile:
-        return {334, 204};
-    case ButtonShape::Bar:
-        return {364, 114};
-    case ButtonShape::Square:
-        return {160, 114};
-    case ButtonShape::CheckBox:
-        return {96, 96};
+    case ButtonShape::MenuTile: return {334, 204};
+    case ButtonShape::Bar: return {364, 114};
+    case ButtonShape::Square: return {160, 114};
+    case ButtonShape::CheckBox: return {96, 96};
     }
     return {};
 }
@@ -160,7 +153,8 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const ButtonPicture& pic : ButtonPictures()) {
         for (const StateLook& look : LooksOf(pic))
-            ok = Save(DrawButton(pic, look), dir, QString::fromLatin1(pic.name) + QLatin1String(look.suffix)) && ok;
+            ok = Save(DrawButton(pic, look), dir, QString::fromLatin1(pic.name) + QLatin1String(look.suffix))
+                 && ok;
     }
     for (const SinglePicture& pic : SinglePictures())
         ok = Save(DrawSingle(pic), dir, QString::fromLatin1(pic.file)) && ok;

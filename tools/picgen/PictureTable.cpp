@@ -63,5 +63,11 @@ constexpr std::array kSingles{
 
 } // namespace
 
-std::span<const ButtonPicture> ButtonPictures() { return kButtons; }
-std::span<const SinglePicture> SinglePictures() { return kSingles; }
+std::span<const ButtonPicture> ButtonPictures()
+{
+    return kButtons;
+}
+std::span<const SinglePicture> SinglePictures()
+{
+    return kSingles;
+}

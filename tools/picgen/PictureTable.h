@@ -16,7 +16,11 @@ enum class ButtonShape {
     CheckBox, // image check box; the glyph is the box itself
 };
 
-enum class Accent { Blue, Green, Red };
+enum class Accent {
+    Blue,
+    Green,
+    Red
+};
 
 struct ButtonPicture {
     const char* name; // base name; the four files are name + "_Pull.png" ...

@@ -23,20 +23,15 @@ ExitPlan planExit(const ExitFlags& flags, ExitAnswer answer)
         return plan;
     }
     switch (answer) {
-    case ExitAnswer::None:
-        plan.ask = true;
-        return plan;
+    case ExitAnswer::None: plan.ask = true; return plan;
     case ExitAnswer::Yes:
         plan.suppressEndPopup = true;
         plan.stopAcquisition = true;
         plan.saveRecord = true;
         plan.close = true;
         return plan;
-    case ExitAnswer::No:
-        return plan;
-    case ExitAnswer::Other:
-        plan.close = true;
-        return plan;
+    case ExitAnswer::No: return plan;
+    case ExitAnswer::Other: plan.close = true; return plan;
     }
     return plan;
 }

@@ -13,14 +13,19 @@ struct ExitFlags {
     bool dataReceived; // a live frame arrived in the running pile
 };
 
-enum class ExitAnswer { None, Yes, No, Other };
+enum class ExitAnswer {
+    None,
+    Yes,
+    No,
+    Other
+};
 
 struct ExitPlan {
-    bool ask = false;               // ask "Receiving data.Do you want to quit the application?"
-    bool stopAcquisition = false;   // click the Stop button
-    bool suppressEndPopup = false;  // the graph window shows no end-of-acquisition popup
-    bool saveRecord = false;        // save the current record as at the end of a pile
-    bool close = false;             // allow the close and close the main window
+    bool ask = false;              // ask "Receiving data.Do you want to quit the application?"
+    bool stopAcquisition = false;  // click the Stop button
+    bool suppressEndPopup = false; // the graph window shows no end-of-acquisition popup
+    bool saveRecord = false;       // save the current record as at the end of a pile
+    bool close = false;            // allow the close and close the main window
 };
 
 // The plan before any question is asked; when it says Ask, call again with

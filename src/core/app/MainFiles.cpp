@@ -59,7 +59,8 @@ QList<ClosingFile> saveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soi
         record(kPPTParamFileName, setup.SavePPTIni(ppt, &error), error);
     }
     error.clear();
-    record(kDefaultBoreholeLogName, soil.SaveDimgFile(beside(folder, kDefaultBoreholeLogName), &error), error);
+    record(kDefaultBoreholeLogName, soil.SaveDimgFile(beside(folder, kDefaultBoreholeLogName), &error),
+           error);
     error.clear();
     record(kAppModeFileName, setup.SaveAppMode(beside(folder, kAppModeFileName), &error), error);
     return files;

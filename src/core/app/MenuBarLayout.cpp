@@ -13,7 +13,6 @@ namespace {
 constexpr int kStartPoints = 24;
 constexpr int kMinPoints = 5;
 
-
 } // namespace
 
 MenuBarGeometry menuBarLayout(int clientHeight, bool relayShown)
@@ -25,7 +24,7 @@ MenuBarGeometry menuBarLayout(int clientHeight, bool relayShown)
     g.buttonWidth = g.buttonHeight * 167 / 102;
     for (int i = 0; i < kMenuSlotCount; ++i) {
         g.slotRects[i] = QRect(truncToInt(g.margin), truncToInt(g.margin + (g.buttonHeight + g.margin) * i),
-                           truncToInt(g.buttonWidth), truncToInt(g.buttonHeight));
+                               truncToInt(g.buttonWidth), truncToInt(g.buttonHeight));
     }
     g.clientWidth = truncToInt(2 * g.margin + g.buttonWidth);
     const int t0 = g.slotRects[0].top();
@@ -49,8 +48,8 @@ void fitMenuCaptionFont(QFont& font, const QString& text, double buttonWidth, in
 
 bool menuDropKeepsOpen(const QRect& panel, QPoint point)
 {
-    return panel.left() < point.x() && point.x() < panel.left() + panel.width() && panel.top() < point.y() &&
-           point.y() < panel.top() + panel.height();
+    return panel.left() < point.x() && point.x() < panel.left() + panel.width() && panel.top() < point.y()
+           && point.y() < panel.top() + panel.height();
 }
 
 } // namespace talvero

@@ -19,8 +19,8 @@ struct MenuBarGeometry {
     double buttonHeight = 0; // h = (H - 12 m) / 11
     double buttonWidth = 0;  // w = h x 167 / 102
     std::array<QRect, kMenuSlotCount> slotRects;
-    int clientWidth = 0;  // 2 m + w
-    int dropHeight = 0;   // t0 + (t0 + h0) k, k = 3 with the relay shown, else 2
+    int clientWidth = 0; // 2 m + w
+    int dropHeight = 0;  // t0 + (t0 + h0) k, k = 3 with the relay shown, else 2
 };
 MenuBarGeometry menuBarLayout(int clientHeight, bool relayShown);
 

@@ -27,7 +27,15 @@ constexpr int KS_RESULT_CLOSE = 8;
 namespace talvero {
 
 // The buttons in flag-bit order.
-enum class MsgButton { Ok, Cancel, Yes, No, Close, Ref1, Ref2 };
+enum class MsgButton {
+    Ok,
+    Cancel,
+    Yes,
+    No,
+    Close,
+    Ref1,
+    Ref2
+};
 constexpr int kMsgButtonCount = 7;
 constexpr int kMsgIconCount = 4; // alert, error, information, question
 

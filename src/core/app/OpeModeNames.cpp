@@ -11,13 +11,13 @@ namespace talvero {
 
 namespace {
 constexpr std::array<const char*, OpeModeNames::kGroups> kGroupPrefixes{"OPE", "ATD", "ATU"};
-constexpr std::array<const char*, OpeModeNames::kPressInModes> kModeCodes{
-    "_SS", "_SJ", "_SA", "_CV", "_PS", "_PJ", "_PA", "_VN"};
+constexpr std::array<const char*, OpeModeNames::kPressInModes> kModeCodes{"_SS", "_SJ", "_SA", "_CV",
+                                                                          "_PS", "_PJ", "_PA", "_VN"};
 constexpr std::array<const char*, OpeModeNames::kLanguages> kLanguageKeys{"JP", "EN", "CH", "PT"};
-constexpr std::array<int, OpeModeNames::kLanguages> kLanguageBases{
-    kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese};
+constexpr std::array<int, OpeModeNames::kLanguages> kLanguageBases{kLangJapanese, kLangEnglish, kLangChinese,
+                                                                   kLangPortuguese};
 constexpr int kFirstCatalogueId = 5500;
-}
+} // namespace
 
 int OpeModeNames::index(int language, int group, int pressInMode, int number)
 {
@@ -26,8 +26,8 @@ int OpeModeNames::index(int language, int group, int pressInMode, int number)
 
 QString OpeModeNames::sectionName(int group, int pressInMode, int number)
 {
-    return QString::fromLatin1(kGroupPrefixes.at(group)) +
-           QString::fromLatin1(kModeCodes.at(pressInMode)) + QString::number(number);
+    return QString::fromLatin1(kGroupPrefixes.at(group)) + QString::fromLatin1(kModeCodes.at(pressInMode))
+           + QString::number(number);
 }
 
 int OpeModeNames::catalogueId(int group, int pressInMode, int number)

@@ -14,9 +14,9 @@ class Catalogue;
 class OpeModeNames {
 public:
     static constexpr int kLanguages = 4;
-    static constexpr int kGroups = 3;        // operation, automatic press-in, automatic extraction
-    static constexpr int kPressInModes = 8;  // _SS _SJ _SA _CV _PS _PJ _PA _VN
-    static constexpr int kNumbers = 10;      // the mode number the machine sends
+    static constexpr int kGroups = 3;       // operation, automatic press-in, automatic extraction
+    static constexpr int kPressInModes = 8; // _SS _SJ _SA _CV _PS _PJ _PA _VN
+    static constexpr int kNumbers = 10;     // the mode number the machine sends
     static constexpr const char* kFileName = "4F50454D4F4445";
 
     // Reads the file of that name in the program folder; when there is no

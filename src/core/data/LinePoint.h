@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct TLineData {
-    std::uint8_t mValid = 0;  // 1: drawn and read; 0: no data here, the drawn line breaks
-    std::int32_t mDepth = 0;  // centimetres
-    std::int32_t mValue = 0;  // item value in stored units times the display factor, truncated
+    std::uint8_t mValid = 0; // 1: drawn and read; 0: no data here, the drawn line breaks
+    std::int32_t mDepth = 0; // centimetres
+    std::int32_t mValue = 0; // item value in stored units times the display factor, truncated
 
     bool operator==(const TLineData&) const = default;
 };

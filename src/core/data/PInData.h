@@ -35,8 +35,7 @@ struct TGraphString {
     std::int32_t mFlag = 1; // 0 fixed at a metre mark, 1 provisional
 };
 
-class TPIn_Data
-{
+class TPIn_Data {
 public:
     static constexpr int BalloonKinds = 4;
 

@@ -4,8 +4,7 @@
 
 using namespace talvero;
 
-TPIn_Unit::TPIn_Unit(std::int32_t time, std::int32_t depth)
-    : mTime(time), mDepth(depth)
+TPIn_Unit::TPIn_Unit(std::int32_t time, std::int32_t depth) : mTime(time), mDepth(depth)
 {
     mCur.mAcqTime = 0;
     Clear();
@@ -13,8 +12,8 @@ TPIn_Unit::TPIn_Unit(std::int32_t time, std::int32_t depth)
 }
 
 TPIn_Unit::TPIn_Unit(const TPIn_Unit& other)
-    : mTime(other.mTime), mDepth(other.mDepth), mSts(other.mSts), mMeas(other.mMeas),
-      mSet(other.mSet), mCur(other.mCur)
+    : mTime(other.mTime), mDepth(other.mDepth), mSts(other.mSts), mMeas(other.mMeas), mSet(other.mSet),
+      mCur(other.mCur)
 {
     syncBlockCopies();
 }

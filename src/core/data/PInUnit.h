@@ -18,13 +18,12 @@ inline bool isPlausibleDepth(std::int32_t depthMm)
 
 } // namespace talvero
 
-class TPIn_Unit
-{
+class TPIn_Unit {
 public:
-    static constexpr int FlagCount = 29;     // ids 0..28
-    static constexpr int Bits1Count = 32;    // ids 50..81
-    static constexpr int Bits2Count = 64;    // ids 100..163
-    static constexpr int Bits3Count = 64;    // ids 200..263
+    static constexpr int FlagCount = 29;  // ids 0..28
+    static constexpr int Bits1Count = 32; // ids 50..81
+    static constexpr int Bits2Count = 64; // ids 100..163
+    static constexpr int Bits3Count = 64; // ids 200..263
     static constexpr int MeasuredFirst = 302;
     static constexpr int MeasuredCount = 28; // ids 302..329
     static constexpr int SetFirst = 400;
@@ -57,13 +56,13 @@ public:
     struct CurrentBlock {
         std::int32_t mTime = 0;
         std::int32_t mDepth = 0;
-        std::int32_t mValues[CurrentCount] = {};        // ids 500..509
-        double mWaterTotal = 0.0;                       // litres since the pile began
-        std::int32_t mSetTorques[SetTorqueCount] = {};  // ids 510..513
-        std::int32_t mAgTorqueLowest = 0;               // id 527
-        std::int32_t mChuckTorqueLowest = 0;            // id 528
-        std::int64_t mAcqTime = 0;                      // Unix seconds; id 519 reads the low 32 bits
-        std::int32_t mSpare520 = 0;                     // id 520
+        std::int32_t mValues[CurrentCount] = {};       // ids 500..509
+        double mWaterTotal = 0.0;                      // litres since the pile began
+        std::int32_t mSetTorques[SetTorqueCount] = {}; // ids 510..513
+        std::int32_t mAgTorqueLowest = 0;              // id 527
+        std::int32_t mChuckTorqueLowest = 0;           // id 528
+        std::int64_t mAcqTime = 0;                     // Unix seconds; id 519 reads the low 32 bits
+        std::int32_t mSpare520 = 0;                    // id 520
         std::int32_t mSpares[SpareCount] = {};
     };
 

@@ -5,8 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-class TScaleUnit
-{
+class TScaleUnit {
 public:
     std::int32_t mExponent = 0;
     QString mUnit;

@@ -160,7 +160,11 @@ int numberAfterRemoving(QString line, const QString& marker)
     return parseInt(QStringView(trimBlanks(line))).value_or(-1);
 }
 
-enum class FirstLine { Mode0, Marked, Unknown };
+enum class FirstLine {
+    Mode0,
+    Marked,
+    Unknown
+};
 
 FirstLine classify(const QString& line)
 {
@@ -185,11 +189,8 @@ bool classifyHead(const HeadLines& head, PressInFormat* format)
         format->dataMode = 0;
         format->formatVersion = 1;
         return true;
-    case FirstLine::Marked:
-        readNumbers(head, format);
-        return true;
-    case FirstLine::Unknown:
-        break;
+    case FirstLine::Marked: readNumbers(head, format); return true;
+    case FirstLine::Unknown: break;
     }
     return false;
 }

@@ -204,8 +204,7 @@ int MapOldItemNumber(int number, int dataMode, int formatVersion)
     return -1;
 }
 
-void ParseIntList(QList<int>& list, QStringView line, int dataMode, int formatVersion,
-                  const LineList& lines)
+void ParseIntList(QList<int>& list, QStringView line, int dataMode, int formatVersion, const LineList& lines)
 {
     list.clear();
     const qsizetype bracket = line.indexOf(QLatin1Char(']'));

@@ -2,8 +2,8 @@
 
 #include "core/data/PInData.h"
 #include "core/data/PInUnit.h"
-#include "core/platform/RowText.h"
 #include "core/platform/Numbers.h"
+#include "core/platform/RowText.h"
 
 #include <QList>
 #include <QString>
@@ -27,8 +27,8 @@ constexpr std::array<int, 48> kM2Items = {
 };
 
 // Flag columns 52 to 76 of mode 2 versions 5 and 6.
-constexpr std::array<int, 25> kM2Flags = {0,  1,  2,  3,  4,  5,  19, 20, 23, 24, 27, 28, 21,
-                                          22, 25, 26, 6,  7,  8,  10, 11, 12, 13, 16, 17};
+constexpr std::array<int, 25> kM2Flags = {0,  1,  2,  3, 4, 5, 19, 20, 23, 24, 27, 28, 21,
+                                          22, 25, 26, 6, 7, 8, 10, 11, 12, 13, 16, 17};
 
 bool parseM2(TPIn_Unit& sample, QStringView row, bool setValuesInTenths)
 {
@@ -156,9 +156,7 @@ bool ParseGraphLineM0(TPIn_Unit& sample, QStringView row, int set)
     const bool pressIn = set == 0;
     return forEachRowToken(row, [&](int col, double v, QStringView) {
         switch (col) {
-        case 0:
-            sample.SetDepth(truncToInt(v * 10));
-            break;
+        case 0: sample.SetDepth(truncToInt(v * 10)); break;
         case 1:
             if (pressIn)
                 sample.SetItemValue(500, truncToInt(v / 1000));
@@ -183,11 +181,8 @@ bool ParseGraphLineM0(TPIn_Unit& sample, QStringView row, int set)
             if (!pressIn)
                 sample.SetItemValue(319, truncToInt(v));
             break;
-        case 11:
-            sample.SetTime(truncToInt(v * 10));
-            break;
-        default:
-            break;
+        case 11: sample.SetTime(truncToInt(v * 10)); break;
+        default: break;
         }
         return true;
     });

@@ -52,71 +52,71 @@ QString joinedIds(const List& ids)
 QStringList iniValues(const TNVOXSetup& s, const TPIn_Data& r)
 {
     return {
-        singleLineText(s.Title),                        // 1
-        real(s.StartDepth / 100.0),                     // 2
-        singleLineText(s.PileType),                     // 3
-        real(s.PileLength / 100.0),                     // 4
-        real(s.PInLength / 100.0),                      // 5
-        singleLineText(s.PrjName),                      // 6
-        singleLineText(s.OpeName),                      // 7
-        singleLineText(s.McnName),                      // 8
-        singleLineText(s.Weather),                      // 9
-        singleLineText(s.Proc),                         // 10
-        singleLineText(s.AugHead),                      // 11
-        singleLineText(s.Remarks),                      // 12
-        number(s.YSt),                                  // 13
-        number(s.XSt_It),                               // 14
-        number(s.YEn),                                  // 15
-        number(s.XEn_It),                               // 16
-        number(r.mChuckUpCount),                        // 17
-        number(r.mChuckDownCount),                      // 18
-        number(r.mChuckOpenCount),                      // 19
-        number(r.mChuckCloseCount),                     // 20
-        real(r.mLatitude),                              // 21
-        real(r.mLongitude),                             // 22
-        number(r.mLastTime),                            // 23
-        real(r.mStartDateTime),                         // 24
-        real(r.mRunStartDateTime),                      // 25
-        number(r.mLastDepth),                           // 26
-        flag(s.Average),                                // 27
-        number(truncToInt(r.mWaterTotal)),              // 28
-        QStringLiteral("0"),                            // 29
-        QStringLiteral("0"),                            // 30
-        number(s.XSt_CA),                               // 31
-        number(s.XEn_CA),                               // 32
-        number(s.XSt_CB),                               // 33
-        number(s.XEn_CB),                               // 34
-        QStringLiteral("0"),                            // 35
-        number(scrollCode(s.AutoScr, s.AutoRng)),       // 36
-        number(s.PileWeight),                           // 37
-        number(s.ChuckWeight),                          // 38
-        number(s.YSt_PA),                               // 39
-        number(s.YEn_PA),                               // 40
-        number(s.XSt_Pr),                               // 41
-        number(s.XEn_Pr),                               // 42
-        number(s.XSt_Tr),                               // 43
-        number(s.XEn_Tr),                               // 44
-        number(s.XSt_PT),                               // 45
-        number(s.XEn_PT),                               // 46
-        number(s.XSt_Sp),                               // 47
-        number(s.XEn_Sp),                               // 48
-        singleLineText(s.Survey),                       // 49
-        singleLineText(s.TestNo),                       // 50
-        singleLineText(s.Place),                        // 51
-        singleLineText(s.PileName),                     // 52
-        singleLineText(s.TrialistsName),                // 53
-        singleLineText(s.Measurer),                     // 54
-        number(s.HoleOpeAlt),                           // 55
-        number(s.WatLv),                                // 56
-        number(s.SoilLength),                           // 57
-        number(s.PileODiameter),                        // 58
-        number(s.PileThickness),                        // 59
-        number(s.NumBit),                               // 60
-        number(s.PipePileSoilLength),                   // 61
-        number(s.PipePileODiameter),                    // 62
-        number(s.PipePileThickness),                    // 63
+        singleLineText(s.Title),                                              // 1
+        real(s.StartDepth / 100.0),                                           // 2
+        singleLineText(s.PileType),                                           // 3
+        real(s.PileLength / 100.0),                                           // 4
+        real(s.PInLength / 100.0),                                            // 5
+        singleLineText(s.PrjName),                                            // 6
+        singleLineText(s.OpeName),                                            // 7
+        singleLineText(s.McnName),                                            // 8
+        singleLineText(s.Weather),                                            // 9
+        singleLineText(s.Proc),                                               // 10
+        singleLineText(s.AugHead),                                            // 11
+        singleLineText(s.Remarks),                                            // 12
+        number(s.YSt),                                                        // 13
+        number(s.XSt_It),                                                     // 14
+        number(s.YEn),                                                        // 15
+        number(s.XEn_It),                                                     // 16
+        number(r.mChuckUpCount),                                              // 17
+        number(r.mChuckDownCount),                                            // 18
+        number(r.mChuckOpenCount),                                            // 19
+        number(r.mChuckCloseCount),                                           // 20
+        real(r.mLatitude),                                                    // 21
+        real(r.mLongitude),                                                   // 22
+        number(r.mLastTime),                                                  // 23
+        real(r.mStartDateTime),                                               // 24
+        real(r.mRunStartDateTime),                                            // 25
+        number(r.mLastDepth),                                                 // 26
+        flag(s.Average),                                                      // 27
+        number(truncToInt(r.mWaterTotal)),                                    // 28
+        QStringLiteral("0"),                                                  // 29
+        QStringLiteral("0"),                                                  // 30
+        number(s.XSt_CA),                                                     // 31
+        number(s.XEn_CA),                                                     // 32
+        number(s.XSt_CB),                                                     // 33
+        number(s.XEn_CB),                                                     // 34
+        QStringLiteral("0"),                                                  // 35
+        number(scrollCode(s.AutoScr, s.AutoRng)),                             // 36
+        number(s.PileWeight),                                                 // 37
+        number(s.ChuckWeight),                                                // 38
+        number(s.YSt_PA),                                                     // 39
+        number(s.YEn_PA),                                                     // 40
+        number(s.XSt_Pr),                                                     // 41
+        number(s.XEn_Pr),                                                     // 42
+        number(s.XSt_Tr),                                                     // 43
+        number(s.XEn_Tr),                                                     // 44
+        number(s.XSt_PT),                                                     // 45
+        number(s.XEn_PT),                                                     // 46
+        number(s.XSt_Sp),                                                     // 47
+        number(s.XEn_Sp),                                                     // 48
+        singleLineText(s.Survey),                                             // 49
+        singleLineText(s.TestNo),                                             // 50
+        singleLineText(s.Place),                                              // 51
+        singleLineText(s.PileName),                                           // 52
+        singleLineText(s.TrialistsName),                                      // 53
+        singleLineText(s.Measurer),                                           // 54
+        number(s.HoleOpeAlt),                                                 // 55
+        number(s.WatLv),                                                      // 56
+        number(s.SoilLength),                                                 // 57
+        number(s.PileODiameter),                                              // 58
+        number(s.PileThickness),                                              // 59
+        number(s.NumBit),                                                     // 60
+        number(s.PipePileSoilLength),                                         // 61
+        number(s.PipePileODiameter),                                          // 62
+        number(s.PipePileThickness),                                          // 63
         QStringLiteral("0") + number(scrollCode(s.AutoScr_PA, s.AutoRng_PA)), // 64
-        QStringLiteral("0"),                            // 65
+        QStringLiteral("0"),                                                  // 65
     };
 }
 
@@ -192,7 +192,7 @@ void talvero::writeColumnar(TextWriter& out, TPIn_Histogram* boreholeLog)
 }
 
 void talvero::writePilxText(TextWriter& out, const TNVOXSetup& settings, const TPIn_Data& record,
-                   TPIn_Histogram* boreholeLog)
+                            TPIn_Histogram* boreholeLog)
 {
     writePressInHead(out, settings, record);
     writeItemList(out, sampleRowHeader(record.mTimeColumn != 0));
@@ -204,7 +204,7 @@ void talvero::writePilxText(TextWriter& out, const TNVOXSetup& settings, const T
 }
 
 bool mfWritePilx(const QString& fileName, const TPIn_Data* record, const TNVOXSetup& settings,
-               TPIn_Histogram* boreholeLog, QString* error)
+                 TPIn_Histogram* boreholeLog, QString* error)
 {
     std::unique_ptr<TPIn_Data> empty;
     if (!record) {

@@ -1,7 +1,7 @@
 #include "core/files/SampleRows.h"
 
-#include "core/platform/RowText.h"
 #include "core/platform/Numbers.h"
+#include "core/platform/RowText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,7 +11,15 @@ using namespace talvero;
 namespace {
 
 struct RowColumn {
-    enum Kind { Time, Depth, Item, Water, Zero, Flag, AcqTime };
+    enum Kind {
+        Time,
+        Depth,
+        Item,
+        Water,
+        Zero,
+        Flag,
+        AcqTime
+    };
     const char16_t* header;
     Kind kind;
     int id;
@@ -137,7 +145,10 @@ std::int32_t clampToInt32(std::int64_t value)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-enum class RowKind { Graph, Bind };
+enum class RowKind {
+    Graph,
+    Bind
+};
 
 bool parseRow(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode, RowKind kind)
 {
@@ -165,21 +176,14 @@ bool parseRow(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode, R
             else if (mode == 10)
                 depth = truncToInt(v * 10); // mode 10 rows hold centimetres
             break;
-        case RowColumn::Item:
-            sample.SetItemValue(c.id, truncToInt(v));
-            break;
+        case RowColumn::Item: sample.SetItemValue(c.id, truncToInt(v)); break;
         case RowColumn::Water:
             if (kind == RowKind::Graph)
                 sample.mCur.mWaterTotal = v;
             break;
-        case RowColumn::Zero:
-            break;
-        case RowColumn::Flag:
-            sample.SetFlag(c.id, v != 0 ? 1 : 0);
-            break;
-        case RowColumn::AcqTime:
-            sample.mCur.mAcqTime = truncToInt64(v);
-            break;
+        case RowColumn::Zero: break;
+        case RowColumn::Flag: sample.SetFlag(c.id, v != 0 ? 1 : 0); break;
+        case RowColumn::AcqTime: sample.mCur.mAcqTime = truncToInt64(v); break;
         }
     });
     sample.SetTime(time);

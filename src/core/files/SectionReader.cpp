@@ -1,8 +1,8 @@
 #include "core/files/SectionReader.h"
 
+#include "core/data/PInData.h"
 #include "core/files/IniLines.h"
 #include "core/files/OldRows.h"
-#include "core/data/PInData.h"
 #include "core/files/PilxWriter.h"
 #include "core/files/SampleRows.h"
 #include "core/platform/Numbers.h"
@@ -25,11 +25,11 @@ struct StateMarker {
 
 // Markers that only move the section state.
 constexpr StateMarker kStateMarkers[] = {
-    {"[INI_END]", 19},        {"[NUM_OBJ_START]", 20},     {"[NUM_OBJ_END]", 29},
-    {"[SET_INF_START]", 30},  {"[SET_INF_END]", 39},       {"[SET_RDEP_START]", 40},
-    {"[SET_RDEP_END]", 49},   {"[SET_UNIT_START]", 50},    {"[SET_UNIT_END]", 54},
+    {"[INI_END]", 19},           {"[NUM_OBJ_START]", 20},   {"[NUM_OBJ_END]", 29},
+    {"[SET_INF_START]", 30},     {"[SET_INF_END]", 39},     {"[SET_RDEP_START]", 40},
+    {"[SET_RDEP_END]", 49},      {"[SET_UNIT_START]", 50},  {"[SET_UNIT_END]", 54},
     {"[SET_PPTUNIT_START]", 55}, {"[SET_PPTUNIT_END]", 57}, {"[GSOIL_DATA_START]", 58},
-    {"[GSOIL_DATA_END]", 59}, {"[ITEMLIST_START]", 60},    {"[ITEMLIST_END]", 69},
+    {"[GSOIL_DATA_END]", 59},    {"[ITEMLIST_START]", 60},  {"[ITEMLIST_END]", 69},
 };
 
 const QString kFirstSettings = QStringLiteral(u"初期設定:");
@@ -125,7 +125,8 @@ bool SectionReader::line(const QString& text)
             return true;
         }
     }
-    if (has(text, QLatin1StringView("[GRAPH_START]")) || (!strict() && text.contains(QLatin1StringView("_end")))) {
+    if (has(text, QLatin1StringView("[GRAPH_START]"))
+        || (!strict() && text.contains(QLatin1StringView("_end")))) {
         rowStart();
         return true;
     }
@@ -278,24 +279,17 @@ void SectionReader::applySetInfo(TPIn_Unit& sample)
 bool SectionReader::sectionLine(const QString& text)
 {
     switch (mState) {
-    case 10:
-        return iniLine(text);
+    case 10: return iniLine(text);
     case 30:
-    case 31:
-        return setInfoLine(text);
-    case 50:
-        return !mWriteOut || unitLine(text, &mSettings.Units[0], int(mSettings.Units.size()), true);
+    case 31: return setInfoLine(text);
+    case 50: return !mWriteOut || unitLine(text, &mSettings.Units[0], int(mSettings.Units.size()), true);
     case 55:
-        return mMode < 11 || unitLine(text, &mSettings.Units_PA[0], int(mSettings.Units_PA.size()) - 1, false);
-    case 58:
-        return mMode < 11 || groundLayerLine(text);
-    case 70:
-        return text.isEmpty() || rowLine(text);
-    case 80:
-        mColumnar.append(text);
-        return true;
-    default:
-        return true;
+        return mMode < 11
+               || unitLine(text, &mSettings.Units_PA[0], int(mSettings.Units_PA.size()) - 1, false);
+    case 58: return mMode < 11 || groundLayerLine(text);
+    case 70: return text.isEmpty() || rowLine(text);
+    case 80: mColumnar.append(text); return true;
+    default: return true;
     }
 }
 
@@ -407,9 +401,9 @@ bool SectionReader::rowLine(const QString& text)
     if (mMode == 0 || mMode == 1) {
         auto in = std::make_unique<TPIn_Unit>(0, 0);
         auto out = std::make_unique<TPIn_Unit>(0, 0);
-        const bool ok = mMode == 0
-                            ? ParseGraphLineM0(*in, text, 0) && ParseGraphLineM0(*out, text, 1)
-                            : ParseGraphLineM1(*in, text, 0, mVersion) && ParseGraphLineM1(*out, text, 1, mVersion);
+        const bool ok = mMode == 0 ? ParseGraphLineM0(*in, text, 0) && ParseGraphLineM0(*out, text, 1)
+                                   : ParseGraphLineM1(*in, text, 0, mVersion)
+                                         && ParseGraphLineM1(*out, text, 1, mVersion);
         if (!ok || !isPlausibleDepth(in->mDepth) || !isPlausibleDepth(out->mDepth))
             return false;
         mPressInSet.mUnits.push_back(std::move(in));
@@ -450,8 +444,8 @@ QString talvero::numberedPilxName(const QString& givenName, int n)
 }
 
 bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersion, TNVOXSetup& settings,
-                       TPIn_Histogram& soil, std::unique_ptr<TPIn_Data>& slot, const QString& givenName,
-                       bool writeOut, const SectionReadHooks& hooks)
+                         TPIn_Histogram& soil, std::unique_ptr<TPIn_Data>& slot, const QString& givenName,
+                         bool writeOut, const SectionReadHooks& hooks)
 {
     settings.GSoil_Data.clear();
     SectionReader reader(dataMode, formatVersion, settings, soil, slot, writeOut);

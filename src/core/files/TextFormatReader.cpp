@@ -1,7 +1,7 @@
 #include "core/files/TextFormatReader.h"
 
-#include "core/files/FormatDetect.h"
 #include "core/data/PInData.h"
+#include "core/files/FormatDetect.h"
 #include "core/files/PilxWriter.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Numbers.h"
@@ -27,8 +27,8 @@ double real(QStringView text)
 
 // Head keys in the order they are looked for; the first found anywhere in
 // the line decides.
-const char* const kHeadKeys[] = {"title", "ptype", "ytype", "y_length", "aug_type", "depth", "tys",
-                                 "tye", "up_n", "down_n", "open_n", "close_n", "end"};
+const char* const kHeadKeys[] = {"title", "ptype", "ytype",  "y_length", "aug_type", "depth", "tys",
+                                 "tye",   "up_n",  "down_n", "open_n",   "close_n",  "end"};
 
 // False once the line ends the head.
 bool headLine(const QString& line, TNVOXSetup& s, TPIn_Data& r, int& startDepth)
@@ -87,7 +87,7 @@ QStringView field(const QString& line, int first, int last)
 } // namespace
 
 bool mfReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Histogram& soil,
-                    TPIn_Data& record, const QString& givenName, const PilxWriteFn& writePilx)
+                      TPIn_Data& record, const QString& givenName, const PilxWriteFn& writePilx)
 {
     const QString copy = loadConvertPath();
     QString text;

@@ -36,7 +36,7 @@ bool directionPasses(int filter, int step, bool forceLine)
 bool chuckJustStarted(const TPIn_Unit& sample, const TPIn_Unit& before)
 {
     return (before.GetFlag(kFlagChuckDown) == 0 && sample.GetFlag(kFlagChuckDown) == 1)
-        || (before.GetFlag(kFlagChuckUp) == 0 && sample.GetFlag(kFlagChuckUp) == 1);
+           || (before.GetFlag(kFlagChuckUp) == 0 && sample.GetFlag(kFlagChuckUp) == 1);
 }
 
 // Whether a sample counts towards an accumulated-time line; for 704 and 705 the
@@ -46,13 +46,10 @@ bool elapsedCondition(int itemId, const TPIn_Unit& sample, bool directionBeforeO
     switch (itemId) {
     case 703:
         return sample.GetFlag(kFlagClampSafe) == 1 && sample.GetFlag(kFlagChuckSafe) == 1
-            && (sample.GetFlag(kFlagChuckDown) == 1 || sample.GetFlag(kFlagChuckUp) == 1);
-    case 704:
-        return sample.GetFlag(kFlagAugerForward) == 1 && directionBeforeOk;
-    case 705:
-        return sample.GetFlag(kFlagChuckForward) == 1 && directionBeforeOk;
-    default:
-        return false;
+               && (sample.GetFlag(kFlagChuckDown) == 1 || sample.GetFlag(kFlagChuckUp) == 1);
+    case 704: return sample.GetFlag(kFlagAugerForward) == 1 && directionBeforeOk;
+    case 705: return sample.GetFlag(kFlagChuckForward) == 1 && directionBeforeOk;
+    default: return false;
     }
 }
 
@@ -116,8 +113,7 @@ TDraw_Line::TDraw_Line() : mDef(std::make_shared<const LineDefinition>()) {}
 
 TDraw_Line::TDraw_Line(std::shared_ptr<const LineDefinition> definition)
     : mDef(definition ? std::move(definition) : std::make_shared<const LineDefinition>())
-{
-}
+{}
 
 void TDraw_Line::ClearPoints()
 {
@@ -146,9 +142,9 @@ namespace {
 
 // What one sample contributes to a line, before it is walked over depths.
 struct Reading {
-    std::int32_t value = 0;   // after the force-line zeroing, in stored units
-    std::uint8_t valid = 1;   // valid flag of a new point
-    bool directionOk = true;  // result of the direction test
+    std::int32_t value = 0;  // after the force-line zeroing, in stored units
+    std::uint8_t valid = 1;  // valid flag of a new point
+    bool directionOk = true; // result of the direction test
 };
 
 // The special-value rule, the force-line zeroing and the direction test of one sample.
@@ -173,8 +169,8 @@ bool updatePoint(const LineDefinition& line, TLineData& point, const Reading& r,
                  const TPIn_Unit& sample, bool forceLine)
 {
     const bool mayUpdate = (line.mSpecialIsData == 0 && r.value != line.mSpecialValue)
-        || (line.mStatusFilter != -1 && sample.GetFlag(line.mStatusFilter) == 1)
-        || (line.mSpecialIsData == 1 && r.directionOk);
+                           || (line.mStatusFilter != -1 && sample.GetFlag(line.mStatusFilter) == 1)
+                           || (line.mSpecialIsData == 1 && r.directionOk);
     if (!mayUpdate)
         return false;
     const TLineData old = point;
@@ -207,8 +203,8 @@ void TDraw_Line::Build(const TPIn_Data& record)
         const TPIn_Unit* sample = unit.get();
         const int depth = sample->GetDepth();
         const int step = stepDirection(depth, previousDepth);
-        const Reading r = readSample(*mDef, sample->GetItemValue(mDef->mItemId), *sample, before, step,
-                                     forceLine);
+        const Reading r =
+            readSample(*mDef, sample->GetItemValue(mDef->mItemId), *sample, before, step, forceLine);
         walkDepths(previousDepth, depth, [&](int x) {
             if (!lists.takeNew(x, r.valid, r.value))
                 updatePoint(*mDef, lists.existing(x), r, r.value, *sample, forceLine);
@@ -248,8 +244,8 @@ void TDraw_Line::BuildElapsed(const TPIn_Data& record)
 
         const int depth = sample->GetDepth();
         const int step = stepDirection(depth, previousDepth);
-        const Reading r = readSample(*mDef, static_cast<std::int32_t>(accumulated), *sample,
-                                     nullptr, step, false);
+        const Reading r =
+            readSample(*mDef, static_cast<std::int32_t>(accumulated), *sample, nullptr, step, false);
         // Depths reached again get no update here.
         if (condition)
             walkDepths(previousDepth, depth, [&](int x) { lists.takeNew(x, r.valid, r.value); });
@@ -275,8 +271,8 @@ bool TDraw_Line::Append(const TPIn_Unit& sample, const TPIn_Unit* before)
         if (before == nullptr) {
             mAccumulatedTime = 0;
         } else if (elapsedCondition(mDef->mItemId, *before, mLastDirectionOk == 1)) {
-            const std::int64_t grown = std::int64_t{mAccumulatedTime}
-                + sample.GetItemValue(kItemTime) - before->GetItemValue(kItemTime);
+            const std::int64_t grown = std::int64_t{mAccumulatedTime} + sample.GetItemValue(kItemTime)
+                                       - before->GetItemValue(kItemTime);
             mAccumulatedTime = static_cast<std::int32_t>(grown);
         }
         value = mAccumulatedTime;
@@ -307,8 +303,8 @@ bool TDraw_Line::Append(const TPIn_Unit& sample, const TPIn_Unit* before)
             // another from a cleared or built line; anything else is left alone.
             const std::int64_t index = std::int64_t{x} - (std::int64_t{mLowerExtent} + 1);
             if (index >= 0 && index < static_cast<std::int64_t>(mPoints.size()))
-                changed |= updatePoint(*mDef, mPoints[static_cast<std::size_t>(index)], r, stored,
-                                       sample, forceLine);
+                changed |= updatePoint(*mDef, mPoints[static_cast<std::size_t>(index)], r, stored, sample,
+                                       forceLine);
         }
     });
 
@@ -320,10 +316,10 @@ bool TDraw_Line::Append(const TPIn_Unit& sample, const TPIn_Unit* before)
         if (mPoints.empty() || mPoints.back().mDepth != point.mDepth)
             mPoints.push_back(point);
     }
-    std::vector<TLineData> front;  // in walk order, each one in front of the one before
+    std::vector<TLineData> front; // in walk order, each one in front of the one before
     for (const TLineData& point : shallowAdded) {
-        const TLineData* first = !front.empty() ? &front.back()
-                                                : (mPoints.empty() ? nullptr : &mPoints.front());
+        const TLineData* first =
+            !front.empty() ? &front.back() : (mPoints.empty() ? nullptr : &mPoints.front());
         if (first == nullptr || first->mDepth != point.mDepth)
             front.push_back(point);
     }
@@ -345,7 +341,7 @@ void TDraw_Line::Smooth(int window)
             prefix.push_back(prefix.back() + mPoints[i].mValue);
         }
     }
-    std::size_t first = 0;  // first valid point at or after i
+    std::size_t first = 0; // first valid point at or after i
     for (std::size_t i = 0; i < mPoints.size(); ++i) {
         while (first < validIndex.size() && validIndex[first] < i)
             ++first;

@@ -22,8 +22,7 @@ namespace talvero {
 namespace {
 
 constexpr int kLanguageCount = 4;
-constexpr std::array<int, kLanguageCount> kBases{kLangJapanese, kLangEnglish, kLangChinese,
-                                                 kLangPortuguese};
+constexpr std::array<int, kLanguageCount> kBases{kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese};
 // Ids without base lie below the distance between two bases.
 constexpr int kMaxId = kLangEnglish - 1;
 
@@ -93,9 +92,9 @@ bool Catalogue::load(const QString& path, QString* error)
         if (n == 0 && cells.first() == QLatin1String("id"))
             continue;
         if (cells.size() != 1 + kLanguageCount)
-            return fail(lineNo, QStringLiteral("expected %1 cells, found %2")
-                                    .arg(1 + kLanguageCount)
-                                    .arg(cells.size()));
+            return fail(
+                lineNo,
+                QStringLiteral("expected %1 cells, found %2").arg(1 + kLanguageCount).arg(cells.size()));
         const std::optional<int> id = parseInt(QStringView(cells.first()));
         if (!id || *id < 0 || *id > kMaxId)
             return fail(lineNo, QStringLiteral("bad id \"%1\"").arg(cells.first()));
@@ -126,8 +125,8 @@ bool reloadProgramCatalogue(QString* error)
     ProgramCatalogue& state = programState();
     state.loaded = true;
     QString reason;
-    const bool ok = state.catalogue.load(
-        pathBeside(programFolder(), QString::fromLatin1(kCatalogueFileName)), &reason);
+    const bool ok =
+        state.catalogue.load(pathBeside(programFolder(), QString::fromLatin1(kCatalogueFileName)), &reason);
     if (!ok)
         qWarning("Message catalogue not loaded: %s", qUtf8Printable(reason));
     if (error)
@@ -151,14 +150,10 @@ QString catalogueText(int base, int id)
 int nextLanguageBase(int base)
 {
     switch (base) {
-    case kLangJapanese:
-        return kLangEnglish;
-    case kLangEnglish:
-        return kLangChinese;
-    case kLangChinese:
-        return kLangPortuguese;
-    default:
-        return kLangJapanese;
+    case kLangJapanese: return kLangEnglish;
+    case kLangEnglish: return kLangChinese;
+    case kLangChinese: return kLangPortuguese;
+    default: return kLangJapanese;
     }
 }
 
@@ -175,12 +170,9 @@ QString languageFontFamily(int base)
 {
     switch (base) {
     case kLangEnglish:
-    case kLangPortuguese:
-        return QStringLiteral("Segoe UI");
-    case kLangChinese:
-        return QStringLiteral("SimSun");
-    default:
-        return QStringLiteral("メイリオ");
+    case kLangPortuguese: return QStringLiteral("Segoe UI");
+    case kLangChinese: return QStringLiteral("SimSun");
+    default: return QStringLiteral("メイリオ");
     }
 }
 
@@ -192,14 +184,10 @@ void applyLanguageFont(QFont& font, int base)
 double LanguageFactors::forBase(int base) const
 {
     switch (base) {
-    case kLangEnglish:
-        return english;
-    case kLangChinese:
-        return chinese;
-    case kLangPortuguese:
-        return portuguese;
-    default:
-        return japanese;
+    case kLangEnglish: return english;
+    case kLangChinese: return chinese;
+    case kLangPortuguese: return portuguese;
+    default: return japanese;
     }
 }
 

@@ -12,7 +12,7 @@ QString& programFolderOverride()
     static QString folder;
     return folder;
 }
-}
+} // namespace
 
 QString programFolder()
 {

@@ -81,7 +81,7 @@ void IniFile::parse(const QString& text)
             entries.push_back({line, QString(), false});
         else
             entries.push_back({trimBlanks(QStringView(line).first(eq)),
-                                        trimBlanks(QStringView(line).sliced(eq + 1)), true});
+                               trimBlanks(QStringView(line).sliced(eq + 1)), true});
     }
 }
 

@@ -17,8 +17,7 @@ public:
 
     TMsgEvent(unsigned id, qintptr wParam, qintptr lParam, QByteArray payload)
         : QEvent(kType), mId(id), mWParam(wParam), mLParam(lParam), mPayload(std::move(payload))
-    {
-    }
+    {}
 
     unsigned Id() const { return mId; }
     qintptr WParam() const { return mWParam; }
@@ -34,8 +33,7 @@ private:
 
 // Queues the message for the receiver and returns at once; false when there
 // is no receiver.
-bool PostMessage(QObject* to, unsigned id, qintptr wParam = 0, qintptr lParam = 0,
-                 QByteArray payload = {});
+bool PostMessage(QObject* to, unsigned id, qintptr wParam = 0, qintptr lParam = 0, QByteArray payload = {});
 
 namespace talvero {
 

@@ -25,9 +25,7 @@ bool talvero::decodeText(const QByteArray& bytes, TextFallback fallback, QString
         return true;
     }
     switch (fallback) {
-    case TextFallback::Utf8:
-        *text = QString::fromUtf8(bytes);
-        return true;
+    case TextFallback::Utf8: *text = QString::fromUtf8(bytes); return true;
     case TextFallback::Auto:
         if (isValidUtf8(bytes)) {
             *text = QString::fromUtf8(bytes);

@@ -19,8 +19,7 @@ enum class TextFallback {
 
 // Reads and decodes a whole file. False, with a reason, when the file cannot
 // be opened or its bytes cannot be decoded.
-bool readTextFile(const QString& path, TextFallback fallback, QString* text,
-                  QString* error = nullptr);
+bool readTextFile(const QString& path, TextFallback fallback, QString* text, QString* error = nullptr);
 
 // Decodes bytes as ReadTextFile does.
 bool decodeText(const QByteArray& bytes, TextFallback fallback, QString* text);
@@ -56,5 +55,4 @@ private:
 // as UTF-8 with a byte-order mark, replacing an existing file atomically.
 // False, with a reason, when the source cannot be read or decoded or the
 // destination cannot be written.
-bool ConvertCp932FileToUtf8(const QString& source, const QString& destination,
-                            QString* error = nullptr);
+bool ConvertCp932FileToUtf8(const QString& source, const QString& destination, QString* error = nullptr);

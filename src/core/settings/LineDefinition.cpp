@@ -4,8 +4,8 @@
 
 namespace talvero {
 
-void LineDefinition::SetSource(int itemId, int specialValue, std::uint8_t specialIsData,
-                               int statusFilter, int directionFilter)
+void LineDefinition::SetSource(int itemId, int specialValue, std::uint8_t specialIsData, int statusFilter,
+                               int directionFilter)
 {
     mItemId = itemId;
     mSpecialValue = specialValue;
@@ -14,9 +14,8 @@ void LineDefinition::SetSource(int itemId, int specialValue, std::uint8_t specia
     mDirectionFilter = directionFilter;
 }
 
-void LineDefinition::SetStyle(int captionId, int spareStyle, const TScaleUnit* unit,
-                              std::int32_t colour, int rangeMultiplier,
-                              std::shared_ptr<const void> unitOwner)
+void LineDefinition::SetStyle(int captionId, int spareStyle, const TScaleUnit* unit, std::int32_t colour,
+                              int rangeMultiplier, std::shared_ptr<const void> unitOwner)
 {
     mCaptionId = captionId;
     mSpareStyle = spareStyle;

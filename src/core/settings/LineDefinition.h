@@ -27,15 +27,15 @@ public:
     // Source: which samples make points.
     std::int32_t mItemId = -1;
     std::int32_t mSpecialValue = 0;
-    std::uint8_t mSpecialIsData = 1;  // 0: a sample equal to mSpecialValue gives an invalid point
-    std::int32_t mStatusFilter = -1;  // status flag index that lets a sample update points; -1 none
-    std::int32_t mDirectionFilter = 1;  // >0 only while going down, <0 only going up, 0 either
+    std::uint8_t mSpecialIsData = 1;   // 0: a sample equal to mSpecialValue gives an invalid point
+    std::int32_t mStatusFilter = -1;   // status flag index that lets a sample update points; -1 none
+    std::int32_t mDirectionFilter = 1; // >0 only while going down, <0 only going up, 0 either
 
     // Style.
     std::int32_t mCaptionId = 0;
     std::int32_t mSpareStyle = -1;
     const TScaleUnit* mUnit = nullptr;
-    std::int32_t mColour = 0;  // 0x00BBGGRR
+    std::int32_t mColour = 0; // 0x00BBGGRR
     std::int32_t mRangeMultiplier = 1;
 
 private:

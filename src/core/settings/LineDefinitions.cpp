@@ -5,10 +5,13 @@ using namespace talvero;
 namespace {
 
 // Which unit list a line's display unit comes from.
-enum class UnitList { Units, UnitsPA, Speed };
+enum class UnitList {
+    Units,
+    UnitsPA,
+    Speed
+};
 
-struct LineRule
-{
+struct LineRule {
     int captionId;
     UnitList list;
     int unit;
@@ -24,14 +27,14 @@ struct LineRule
 constexpr int kDown = 1;
 constexpr int kUp = -1;
 
-constexpr LineRule rule(int caption, int unit, int r, int g, int b, bool zero = true,
-                        int status = -1, int direction = 0, int multiplier = 1)
+constexpr LineRule rule(int caption, int unit, int r, int g, int b, bool zero = true, int status = -1,
+                        int direction = 0, int multiplier = 1)
 {
     return {caption, UnitList::Units, unit, r, g, b, zero, status, direction, multiplier};
 }
 
-constexpr LineRule pptRule(int caption, int unit, int r, int g, int b, bool zero = true,
-                           int status = -1, int direction = 0)
+constexpr LineRule pptRule(int caption, int unit, int r, int g, int b, bool zero = true, int status = -1,
+                           int direction = 0)
 {
     return {caption, UnitList::UnitsPA, unit, r, g, b, zero, status, direction, 1};
 }
@@ -44,15 +47,14 @@ constexpr LineRule speedRule(int caption)
     return {caption, UnitList::Speed, 0, 0, 0, 0, true, -1, 0, 10};
 }
 
-struct Colour
-{
+struct Colour {
     int r, g, b;
 };
 
 // Reference lines, alert lines and comparison piles 600 to 608.
 constexpr Colour kReferenceColours[9] = {
-    {0, 96, 204},   {0, 204, 0},    {0, 128, 255}, {136, 255, 136}, {161, 80, 0},
-    {210, 105, 0},  {255, 129, 3},  {255, 153, 51}, {255, 128, 96},
+    {0, 96, 204},  {0, 204, 0},   {0, 128, 255},  {136, 255, 136}, {161, 80, 0},
+    {210, 105, 0}, {255, 129, 3}, {255, 153, 51}, {255, 128, 96},
 };
 
 LineRule lineRule(int itemId)

@@ -55,16 +55,15 @@ int TNVOXSetup::IndexOfLine(const LineList& lines, int itemId)
 
 void TNVOXSetup::BuildUnselectedLists(const QList<int>& selection)
 {
-    struct StatusPair
-    {
+    struct StatusPair {
         const QList<int>* selection;
         const QList<int>* candidates;
         QList<int>* complement;
     };
     const StatusPair statusPairs[] = {
-        {&NS_Now, &NowItems, &NS_NowRest},   {&NS_J_Now, &NowItems, &NS_J_NowRest},
+        {&NS_Now, &NowItems, &NS_NowRest},     {&NS_J_Now, &NowItems, &NS_J_NowRest},
         {&NS_A_Now, &NowItems, &NS_A_NowRest}, {&NS_V_Now, &NowItems, &NS_V_NowRest},
-        {&NS_Set, &SetItems, &NS_SetRest},   {&NS_J_Set, &SetItems, &NS_J_SetRest},
+        {&NS_Set, &SetItems, &NS_SetRest},     {&NS_J_Set, &SetItems, &NS_J_SetRest},
         {&NS_A_Set, &SetItems, &NS_A_SetRest}, {&NS_V_Set, &SetItems, &NS_V_SetRest},
     };
     const auto fillFromLines = [&selection](const LineList& lines, QList<int>& complement) {

@@ -19,18 +19,16 @@
 class TPIn_Data;
 
 // One ground layer of the PPT estimation. Name is never written to a file.
-struct Soil_Data
-{
-    int Top = 0;     // cm
-    int Bottom = 0;  // cm
+struct Soil_Data {
+    int Top = 0;    // cm
+    int Bottom = 0; // cm
     QString Name;
-    int Kind = 0;    // 0 cohesive soil, 1 sandy soil, 2 bedrock
+    int Kind = 0; // 0 cohesive soil, 1 sandy soil, 2 bedrock
     double Value = 0.0;
 };
 
 // One pile type with its section values (lengths mm, areas mm²).
-struct Pile_Data
-{
+struct Pile_Data {
     QString Name;
     int Width = 0;
     double Height = 0.0;
@@ -49,8 +47,7 @@ struct Pile_Data
 namespace talvero {
 
 // Margins of one alert line: press-in force (AL1) and torque (AL2).
-struct AlertMargins
-{
+struct AlertMargins {
     int AL1 = 0;
     int AL2 = 0;
 };
@@ -64,8 +61,7 @@ using PileRecordList = QList<std::shared_ptr<TPIn_Data>>;
 
 } // namespace talvero
 
-struct TNVOXSetup
-{
+struct TNVOXSetup {
     // Graph display (section Dr). Units holds exactly nine entries, refilled
     // in place: line definitions point at them.
     int YSt = 0;
@@ -101,8 +97,8 @@ struct TNVOXSetup
     // Reference and comparison data (section BC).
     std::array<bool, 2> BaseA{};
     std::array<talvero::AlertMargins, 2> BaseAL{};
-    talvero::PileRecordList BaseData;  // at most 2
-    talvero::PileRecordList CompData;  // at most 5
+    talvero::PileRecordList BaseData; // at most 2
+    talvero::PileRecordList CompData; // at most 5
     std::array<std::array<bool, 7>, 2> BaseLineValid{};
     std::array<std::array<bool, 4>, 5> CompLineValid{};
     std::array<std::array<std::vector<TLineData>, 7>, 2> BaseLineCache;
@@ -169,7 +165,7 @@ struct TNVOXSetup
     int XSc_Sp = 0;
     bool AutoScr_PA = false;
     bool AutoRng_PA = false;
-    talvero::UnitTable<5> Units_PA;  // the fifth entry is never stored
+    talvero::UnitTable<5> Units_PA; // the fifth entry is never stored
     QString Survey;
     QString TestNo;
     QString Place;
@@ -182,7 +178,7 @@ struct TNVOXSetup
     int PileODiameter = 0;
     int PileThickness = 0;
     int NumBit = 0;
-    std::array<std::array<QString, 2>, 17> PileTable;  // name, eight numbers
+    std::array<std::array<QString, 2>, 17> PileTable; // name, eight numbers
     int PipePileSoilLength = 0;
     int PipePileODiameter = 0;
     int PipePileThickness = 0;
@@ -206,10 +202,10 @@ struct TNVOXSetup
     QString UpdateChannel;
 
     // PPT estimation parameters (PPT parameter file).
-    int UpperLimits = 0;  // x100
-    int LowerLimits = 0;  // x100
-    int Alpha = 0;        // x100
-    int Beta = 0;         // x100
+    int UpperLimits = 0; // x100
+    int LowerLimits = 0; // x100
+    int Alpha = 0;       // x100
+    int Beta = 0;        // x100
     int Gammat = 0;
     int Gammasat = 0;
     int Pa = 0;
@@ -224,7 +220,7 @@ struct TNVOXSetup
     std::array<double, 3> SOIL_ITEM{};
     std::array<QString, 3> THESIS_NAME;
     QList<Soil_Data> GSoil_Data;
-    QList<Pile_Data> PileTypes;  // 17 entries, the tubular pile at index 16
+    QList<Pile_Data> PileTypes; // 17 entries, the tubular pile at index 16
 
     // Resets one group of members to the built-in values: 0 all, 1 graph
     // display, 2 item graph, 3 comparison graph, 4 reference piles, 5

@@ -102,8 +102,8 @@ static bool savePPTParamFile(const TNVOXSetup& setup, const QString& path, QStri
         ini.writeFloat(kSoilData, numbered("SOIL_ITEM", static_cast<qsizetype>(i + 1)), setup.SOIL_ITEM[i]);
 
     // The last pile type, the steel pipe pile, is never stored.
-    const qsizetype rows = std::clamp<qsizetype>(setup.PileTypes.size() - 1, 0,
-                                                 static_cast<qsizetype>(setup.PileTable.size()));
+    const qsizetype rows =
+        std::clamp<qsizetype>(setup.PileTypes.size() - 1, 0, static_cast<qsizetype>(setup.PileTable.size()));
     for (qsizetype n = 1; n <= rows; ++n)
         ini.writeString(kPileData, numbered("PILE_NAME", n), setup.PileTypes.at(n - 1).Name);
     for (qsizetype n = 1; n <= rows; ++n)
@@ -133,8 +133,8 @@ static bool loadPPTParamFile(TNVOXSetup& setup, const QString& path, QString* er
         setup.*k.member = ini.readFloat(kPPTData, QLatin1String(k.key), setup.*k.member);
 
     for (std::size_t i = 0; i < setup.THESIS_NAME.size(); ++i)
-        setup.THESIS_NAME[i] = ini.readString(kThesisData, numbered("THESIS_NAME", static_cast<qsizetype>(i + 1)),
-                                              QString());
+        setup.THESIS_NAME[i] =
+            ini.readString(kThesisData, numbered("THESIS_NAME", static_cast<qsizetype>(i + 1)), QString());
 
     readPileRows(ini, setup);
 

@@ -103,6 +103,7 @@ bool TNVOXSetup::SetPipePile(double A, double D, double t, double L, const QStri
     pipe.EqOuterDiameter = D;
     pipe.EqInnerDiameter = 0.0;
     pipe.FillRatio = (L > 0.0 && A > 0.0) ? L / A : 0.0;
-    pipe.BaseArea = (pi * t) * (D - t) + ((D - 2.0 * t) * ((1.0 - pipe.FillRatio) * pi / 4.0)) * (D - 2.0 * t);
+    pipe.BaseArea =
+        (pi * t) * (D - t) + ((D - 2.0 * t) * ((1.0 - pipe.FillRatio) * pi / 4.0)) * (D - 2.0 * t);
     return true;
 }

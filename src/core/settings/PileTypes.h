@@ -9,8 +9,7 @@
 
 namespace talvero {
 
-struct PileTableRow
-{
+struct PileTableRow {
     const char* name;
     const char* numbers;
 };

@@ -16,9 +16,8 @@ constexpr int kItemGraphSelection[] = {500, 501, 502, 503, 504, 505, 406, 407};
 
 constexpr int kCompareGraphSelection[] = {501, 600, 601, 604, 605, 606, 607, 608};
 
-constexpr int kNowItems[] = {500, 501, 502, 503, 505, 504, 509, 508, 506, 507,
-                             318, 319, 320, 316, 317, 515, 516, 517, 518, 309,
-                             310, 311, 312, 313, 326, 327, 328, 329};
+constexpr int kNowItems[] = {500, 501, 502, 503, 505, 504, 509, 508, 506, 507, 318, 319, 320, 316,
+                             317, 515, 516, 517, 518, 309, 310, 311, 312, 313, 326, 327, 328, 329};
 constexpr int kSetItems[] = {401, 402, 403, 510, 511, 406, 407, 512, 513, 408, 409, 410,
                              411, 412, 413, 414, 415, 416, 417, 418, 419, 427, 527, 528};
 
@@ -123,12 +122,8 @@ void TNVOXSetup::SetDefault(int group)
         BuildUnselectedLists(SelC);
         assignIds(ChkC, kCompareGraphSelection);
         return;
-    case 4:
-        BaseData.clear();
-        return;
-    case 5:
-        CompData.clear();
-        return;
+    case 4: BaseData.clear(); return;
+    case 5: CompData.clear(); return;
     case 6:
         PrjName.clear();
         OpeName.clear();
@@ -231,7 +226,6 @@ void TNVOXSetup::SetDefault(int group)
             LinesPPT.append(NewLine(id));
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }

@@ -1,9 +1,9 @@
 #include "core/settings/SetupFile.h"
 
 #include "core/data/PInData.h"
-#include "core/settings/LineDefinition.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/Numbers.h"
+#include "core/settings/LineDefinition.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/settings/SetupKeys.h"
 
@@ -108,9 +108,12 @@ struct StatusSection {
 };
 constexpr std::array<StatusSection, 4> kStatusSections{{
     {"NS", &TNVOXSetup::NS_Now, &TNVOXSetup::NS_NowRest, &TNVOXSetup::NS_Set, &TNVOXSetup::NS_SetRest},
-    {"NS_J", &TNVOXSetup::NS_J_Now, &TNVOXSetup::NS_J_NowRest, &TNVOXSetup::NS_J_Set, &TNVOXSetup::NS_J_SetRest},
-    {"NS_A", &TNVOXSetup::NS_A_Now, &TNVOXSetup::NS_A_NowRest, &TNVOXSetup::NS_A_Set, &TNVOXSetup::NS_A_SetRest},
-    {"NS_V", &TNVOXSetup::NS_V_Now, &TNVOXSetup::NS_V_NowRest, &TNVOXSetup::NS_V_Set, &TNVOXSetup::NS_V_SetRest},
+    {"NS_J", &TNVOXSetup::NS_J_Now, &TNVOXSetup::NS_J_NowRest, &TNVOXSetup::NS_J_Set,
+     &TNVOXSetup::NS_J_SetRest},
+    {"NS_A", &TNVOXSetup::NS_A_Now, &TNVOXSetup::NS_A_NowRest, &TNVOXSetup::NS_A_Set,
+     &TNVOXSetup::NS_A_SetRest},
+    {"NS_V", &TNVOXSetup::NS_V_Now, &TNVOXSetup::NS_V_NowRest, &TNVOXSetup::NS_V_Set,
+     &TNVOXSetup::NS_V_SetRest},
 }};
 
 constexpr std::array<IntKey, 15> kPAAxes{{
@@ -329,8 +332,9 @@ QList<int> readIdList(const IniFile& ini, const QString& section, const char* ba
 QList<int> readSelection(const IniFile& ini, const char* base, const LineList& lines)
 {
     return readIdList(ini, kSh, base, -1, [&lines](int id) {
-        return id >= 0 && std::any_of(lines.begin(), lines.end(),
-                                      [id](const auto& line) { return line->mItemId == id; });
+        return id >= 0 && std::any_of(lines.begin(), lines.end(), [id](const auto& line) {
+                   return line->mItemId == id;
+               });
     });
 }
 

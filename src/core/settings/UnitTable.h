@@ -14,8 +14,7 @@
 namespace talvero {
 
 template <std::size_t N>
-class UnitTable
-{
+class UnitTable {
 public:
     using Entries = std::array<TScaleUnit, N>;
 

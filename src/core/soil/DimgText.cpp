@@ -119,7 +119,14 @@ public:
     }
 
 private:
-    enum class Section { None, Layers, NValues, WaterLevels, ColourClasses, PptColourClasses };
+    enum class Section {
+        None,
+        Layers,
+        NValues,
+        WaterLevels,
+        ColourClasses,
+        PptColourClasses
+    };
 
     bool line(const QString& text)
     {
@@ -131,10 +138,8 @@ private:
             return true;
         }
         switch (mSection) {
-        case Section::None:
-            return true;
-        case Section::Layers:
-            return layerLine(text);
+        case Section::None: return true;
+        case Section::Layers: return layerLine(text);
         case Section::NValues:
             if (!parseNumberLine(text, mNValue))
                 return false;
@@ -145,10 +150,8 @@ private:
                 return false;
             mColumn.WaterLevels().push_back(mWaterLevel);
             return true;
-        case Section::ColourClasses:
-            return colourLine(text, TPIn_Figure::ColourClass);
-        case Section::PptColourClasses:
-            return colourLine(text, TPIn_Figure::PptColourClass);
+        case Section::ColourClasses: return colourLine(text, TPIn_Figure::ColourClass);
+        case Section::PptColourClasses: return colourLine(text, TPIn_Figure::PptColourClass);
         }
         return true;
     }
@@ -315,8 +318,8 @@ bool TPIn_Histogram::LoadDimgFile(const QString& path, QString* error)
     QString text;
     decodeText(bytes, TextFallback::Utf8, &text);
     QStringList lines = splitLines(text);
-    const bool hasBom = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE")
-                        || bytes.startsWith("\xFE\xFF");
+    const bool hasBom =
+        bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     const bool marked = !lines.isEmpty() && lines.first().contains(kDimgMark);
     // Bytes that are not UTF-8 are the legacy code page even when the ASCII
     // mark is there; reading them as UTF-8 would garble every Japanese text.
@@ -324,7 +327,8 @@ bool TPIn_Histogram::LoadDimgFile(const QString& path, QString* error)
     qsizetype first = 1;
     if (legacy) {
         const QString copy = convertedCopyName(path);
-        if (!ConvertCp932FileToUtf8(path, copy, error) || !readTextFile(copy, TextFallback::Utf8, &text, error))
+        if (!ConvertCp932FileToUtf8(path, copy, error)
+            || !readTextFile(copy, TextFallback::Utf8, &text, error))
             return false;
         lines = splitLines(text);
         first = 0;

@@ -27,19 +27,14 @@ void TPIn_Soil::Clear(int type)
         first.clear();
         columnKind = -1;
         break;
-    case 2:
-        second.clear();
-        break;
-    case 3:
-        third.clear();
-        break;
-    default:
-        break;
+    case 2: second.clear(); break;
+    case 3: third.clear(); break;
+    default: break;
     }
 }
 
-void TPIn_Histogram::AddHGUnit(HGUnitList& list, double depth, double value, int admixtureId,
-                               int qualityId, int baseId, const QString& text, bool scale)
+void TPIn_Histogram::AddHGUnit(HGUnitList& list, double depth, double value, int admixtureId, int qualityId,
+                               int baseId, const QString& text, bool scale)
 {
     for (TPIn_HGUnit& unit : list) {
         unit.marked = 0;
@@ -66,31 +61,22 @@ void TPIn_Histogram::Clear(int kind)
         for (int k = 1; k <= 5; ++k)
             Clear(k);
         break;
-    case 1:
-        blocks[0].Clear(1);
-        break;
-    case 2:
-        blocks[0].Clear(2);
-        break;
-    case 3:
-        blocks[0].Clear(3);
-        break;
-    case 4:
-        blocks[4].first.clear();
-        break;
+    case 1: blocks[0].Clear(1); break;
+    case 2: blocks[0].Clear(2); break;
+    case 3: blocks[0].Clear(3); break;
+    case 4: blocks[4].first.clear(); break;
     case 5:
         for (int b = 1; b < kBlockCount; ++b)
             blocks[b].Clear(2);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 void TPIn_Histogram::DeleteCurrent(HGUnitList& list)
 {
-    const auto it = std::find_if(list.begin(), list.end(),
-                                 [](const TPIn_HGUnit& u) { return u.current != 0; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [](const TPIn_HGUnit& u) { return u.current != 0; });
     if (it != list.end())
         list.erase(it);
 }
@@ -131,8 +117,7 @@ bool overlaps(const TPIn_HGUnit& unit, int a, int b)
 int TPIn_Histogram::CountOverlaps(const HGUnitList& list, int top, int bottom)
 {
     const auto n = std::count_if(list.begin(), list.end(), [&](const TPIn_HGUnit& unit) {
-        return overlaps(unit, top, bottom)
-               || (top <= unit.depth && unit.value <= bottom && top == bottom);
+        return overlaps(unit, top, bottom) || (top <= unit.depth && unit.value <= bottom && top == bottom);
     });
     return static_cast<int>(n);
 }

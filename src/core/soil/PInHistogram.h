@@ -13,31 +13,31 @@
 struct TPIn_Figure {
     // What a figure is; the id is unique only together with the kind.
     enum Kind : int {
-        BaseSoil = 0,          // base soil, alphabetical order
+        BaseSoil = 0, // base soil, alphabetical order
         Quality = 1,
         Admixture = 2,
-        BaseSoilByClass = 10,  // base soil, classification order
-        ColourClass = 12,      // ids 1000..1005
-        PptColourClass = 13,   // ids 1010..1015
+        BaseSoilByClass = 10, // base soil, classification order
+        ColourClass = 12,     // ids 1000..1005
+        PptColourClass = 13,  // ids 1010..1015
     };
 
     int id = 0;
     int kind = 0;
     QString name;
-    QString bitmapFile;  // file name in the "bmp" folder beside the program
-    int colour = 0;      // 0x00BBGGRR
+    QString bitmapFile; // file name in the "bmp" folder beside the program
+    int colour = 0;     // 0x00BBGGRR
 };
 
 // One entry of a soil column: a layer, an SPT-N value, a water level or an
 // estimate. Depth and value are in 1/100 of the caller's unit.
 struct TPIn_HGUnit {
-    std::uint8_t marked = 0;   // chosen for deletion in the editor
-    std::uint8_t current = 0;  // the entry added last
-    int depth = 0;             // top of a layer
-    int value = 0;             // layer bottom, N value (99999 = "N/P"), 0 for a water level
+    std::uint8_t marked = 0;  // chosen for deletion in the editor
+    std::uint8_t current = 0; // the entry added last
+    int depth = 0;            // top of a layer
+    int value = 0;            // layer bottom, N value (99999 = "N/P"), 0 for a water level
     int admixtureId = 0;
     int qualityId = 0;
-    int baseId = 0;            // kind-0 figure, or colour class 1000..1005 in a colour-coded log
+    int baseId = 0; // kind-0 figure, or colour class 1000..1005 in a colour-coded log
     QStringList descriptionLines;
     QStringList commentLines;
 };
@@ -52,7 +52,7 @@ struct TPIn_Soil {
     talvero::HGUnitList first;
     talvero::HGUnitList second;
     talvero::HGUnitList third;
-    int columnKind = -1;  // block 0: -1 not chosen, 0 soil-pattern log, 12 colour-coded log
+    int columnKind = -1; // block 0: -1 not chosen, 0 soil-pattern log, 12 colour-coded log
 
     // 0 all lists and column kind -1; 1 first list and column kind -1;
     // 2 second list; 3 third list; anything else changes nothing.
@@ -62,7 +62,7 @@ struct TPIn_Soil {
 class TPIn_Histogram {
 public:
     static constexpr int kBlockCount = 5;
-    static constexpr int kNotPenetrated = 99999;  // N value shown as "N/P"
+    static constexpr int kNotPenetrated = 99999; // N value shown as "N/P"
 
     std::vector<TPIn_Figure> figures;
     std::array<TPIn_Soil, kBlockCount> blocks;

@@ -123,15 +123,31 @@ void TKsBtn::SetCaption(const QString& text)
     mCaptionLabel->setText(text);
 }
 
-QLabel* TKsBtn::GetCaptionLabel() const { return mCaptionLabel; }
-QWidget* TKsBtn::GetPanel() const { return mPanel; }
-QLabel* TKsBtn::GetHitLabel() const { return mHitLabel; }
-QFont TKsBtn::CaptionFont() const { return mCaptionLabel->font(); }
-void TKsBtn::SetCaptionFont(const QFont& font) { mCaptionLabel->setFont(font); }
+QLabel* TKsBtn::GetCaptionLabel() const
+{
+    return mCaptionLabel;
+}
+QWidget* TKsBtn::GetPanel() const
+{
+    return mPanel;
+}
+QLabel* TKsBtn::GetHitLabel() const
+{
+    return mHitLabel;
+}
+QFont TKsBtn::CaptionFont() const
+{
+    return mCaptionLabel->font();
+}
+void TKsBtn::SetCaptionFont(const QFont& font)
+{
+    mCaptionLabel->setFont(font);
+}
 
 QRect TKsBtn::CaptionArea() const
 {
-    return QRect(QPoint(0, 0), mPanel->size()).adjusted(kPanelMargin, kPanelMargin, -kPanelMargin, -kPanelMargin);
+    return QRect(QPoint(0, 0), mPanel->size())
+        .adjusted(kPanelMargin, kPanelMargin, -kPanelMargin, -kPanelMargin);
 }
 
 void TKsBtn::SetCaptionFillsButton(bool fill)

@@ -1,21 +1,21 @@
 #include "ui/app/KsWinMain.h"
 
-#include "core/platform/Version.h"
-#include "core/platform/Catalogue.h"
-#include "ui/app/KsBtn.h"
-#include "ui/app/KsWinMenuBar.h"
-#include "ui/app/KsWinMsg.h"
-#include "core/app/MainFiles.h"
-#include "core/platform/MessageIds.h"
-#include "core/comm/ComPortProbe.h"
 #include "core/app/ExitPlan.h"
+#include "core/app/MainFiles.h"
 #include "core/app/MainLayout.h"
 #include "core/app/StartupPlan.h"
 #include "core/app/UiState.h"
+#include "core/comm/ComPortProbe.h"
+#include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
+#include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
+#include "core/platform/Version.h"
 #include "core/settings/AppModeFile.h"
 #include "core/soil/PInHistogram.h"
+#include "ui/app/KsBtn.h"
+#include "ui/app/KsWinMenuBar.h"
+#include "ui/app/KsWinMsg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,8 +40,7 @@ QString besideProgram(const char* name)
 }
 } // namespace
 
-TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner)
-    : QWidget(owner), mArguments(arguments)
+TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner) : QWidget(owner), mArguments(arguments)
 {
     setMinimumSize(1180, 720);
     resize(1164, 693);
@@ -86,7 +85,8 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner)
 
     // Swiping up or down switches between the graph and the machine condition.
     grabGesture(Qt::SwipeGesture);
-    connect(&mResumeWatcher, &ResumeWatcher::resumed, this, [this] { mfOnPowerBroadcast(kResumeFromSuspend); });
+    connect(&mResumeWatcher, &ResumeWatcher::resumed, this,
+            [this] { mfOnPowerBroadcast(kResumeFromSuspend); });
 
     // Only the Exit command closes the program: the frame offers no close box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -309,9 +309,9 @@ void TKsWin_Main::mfSetUiState(int state)
                 w->setEnabled(r.downloadAndSetupEnabled);
         }
         const std::pair<TKsBtn*, bool> buttons[] = {
-            {mBtnStart, r.startButton},         {mBtnStop, r.stopButton},
-            {mBtnGraphMenu, r.menuButtons},     {mBtnGramMenu, r.menuButtons},
-            {mBtnPPTMenu, r.menuButtons},       {mBtnSetupRegist, r.setupRegistButton},
+            {mBtnStart, r.startButton},     {mBtnStop, r.stopButton},
+            {mBtnGraphMenu, r.menuButtons}, {mBtnGramMenu, r.menuButtons},
+            {mBtnPPTMenu, r.menuButtons},   {mBtnSetupRegist, r.setupRegistButton},
         };
         for (const auto& [button, enabled] : buttons) {
             if (button)
@@ -352,8 +352,8 @@ void TKsWin_Main::mfExit()
         constexpr unsigned kQuestionYesNo = KS_MSG_QUEST | KS_MSG_YES | KS_MSG_NO; // 2060
         const int result = mfMsgBox(kQuestionYesNo, catalogueText(mLangBase, 684), QString());
         const ExitAnswer answer = result == KS_RESULT_YES  ? ExitAnswer::Yes
-                                   : result == KS_RESULT_NO ? ExitAnswer::No
-                                                            : ExitAnswer::Other;
+                                  : result == KS_RESULT_NO ? ExitAnswer::No
+                                                           : ExitAnswer::Other;
         plan = planExit(flags, answer);
     }
     if (plan.suppressEndPopup && mGraphExitHooks.suppressEndPopup)
@@ -409,21 +409,17 @@ void TKsWin_Main::customEvent(QEvent* event)
         return;
     }
     switch (msg->Id()) {
-    case WM_KS_PREVIEW_SHOWN:
-        mfOnPreviewShown();
-        break;
-    case WM_KS_PREVIEW_CLOSED:
-        mfOnPreviewClosed();
-        break;
-    default:
-        break;
+    case WM_KS_PREVIEW_SHOWN: mfOnPreviewShown(); break;
+    case WM_KS_PREVIEW_CLOSED: mfOnPreviewClosed(); break;
+    default: break;
     }
 }
 
 bool TKsWin_Main::event(QEvent* event)
 {
     if (event->type() == QEvent::Gesture) {
-        auto* swipe = static_cast<QSwipeGesture*>(static_cast<QGestureEvent*>(event)->gesture(Qt::SwipeGesture));
+        auto* swipe =
+            static_cast<QSwipeGesture*>(static_cast<QGestureEvent*>(event)->gesture(Qt::SwipeGesture));
         if (swipe && swipe->state() == Qt::GestureFinished
             && swipe->verticalDirection() != QSwipeGesture::NoDirection) {
             acChangeGrpStsExecute();

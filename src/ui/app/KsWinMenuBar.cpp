@@ -1,8 +1,8 @@
 #include "ui/app/KsWinMenuBar.h"
 
 #include "core/platform/Catalogue.h"
-#include "core/platform/Numbers.h"
 #include "core/platform/Folders.h"
+#include "core/platform/Numbers.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -20,9 +20,9 @@ const QColor kDropColour(0, 128, 255);
 const QColor kCaptionGrey(102, 102, 102);
 
 const char* const kSlotPictures[kMenuSlotCount] = {
-    "MenuBar00_Comm", "MenuBar01_PrsIN", "MenuBar02_Status", "MenuBar03_Gram",
-    "MenuBar10_Lang", "MenuBar06_Analyze", "MenuBar07_Parts", "MenuBar08_Setup",
-    "MenuBar10_Lang", "MenuBar10_Lang", "MenuBar09_Exit",
+    "MenuBar00_Comm", "MenuBar01_PrsIN",   "MenuBar02_Status", "MenuBar03_Gram",
+    "MenuBar10_Lang", "MenuBar06_Analyze", "MenuBar07_Parts",  "MenuBar08_Setup",
+    "MenuBar10_Lang", "MenuBar10_Lang",    "MenuBar09_Exit",
 };
 const char* const kConnectPicture = "MenuBar00_Comm";
 const char* const kDisconnectPicture = "MenuBar00_Disc";
@@ -39,7 +39,6 @@ QString pictureBase(const char* name)
 {
     return pathBeside(programFolder(), QStringLiteral("bmp/") + QLatin1String(name));
 }
-
 
 // The caption sits in the lower part of the picture; the Japanese captions a
 // little lower than the others.

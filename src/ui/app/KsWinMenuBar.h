@@ -15,7 +15,6 @@
 #include <array>
 #include <memory>
 
-
 class TKsWin_MenuBar : public QWidget {
     Q_OBJECT
 

@@ -1,8 +1,8 @@
 #include "ui/app/KsWinMsg.h"
 
 #include "core/platform/Catalogue.h"
-#include "core/platform/MessageIds.h"
 #include "core/platform/Folders.h"
+#include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 
 #include <QApplication>
@@ -246,16 +246,37 @@ void TKsWin_Msg::ButtonPressed(MsgButton b)
     mButtons[static_cast<int>(b)]->setEnabled(false);
 }
 
-void TKsWin_Msg::mBtnOkClick() { ButtonPressed(MsgButton::Ok); }
-void TKsWin_Msg::mBtnCancelClick() { ButtonPressed(MsgButton::Cancel); }
-void TKsWin_Msg::mBtnYesClick() { ButtonPressed(MsgButton::Yes); }
-void TKsWin_Msg::mBtnNoClick() { ButtonPressed(MsgButton::No); }
-void TKsWin_Msg::mBtnCloseClick() { ButtonPressed(MsgButton::Close); }
-void TKsWin_Msg::mBtnRef1Click() { ButtonPressed(MsgButton::Ref1); }
-void TKsWin_Msg::mBtnRef2Click() { ButtonPressed(MsgButton::Ref2); }
+void TKsWin_Msg::mBtnOkClick()
+{
+    ButtonPressed(MsgButton::Ok);
+}
+void TKsWin_Msg::mBtnCancelClick()
+{
+    ButtonPressed(MsgButton::Cancel);
+}
+void TKsWin_Msg::mBtnYesClick()
+{
+    ButtonPressed(MsgButton::Yes);
+}
+void TKsWin_Msg::mBtnNoClick()
+{
+    ButtonPressed(MsgButton::No);
+}
+void TKsWin_Msg::mBtnCloseClick()
+{
+    ButtonPressed(MsgButton::Close);
+}
+void TKsWin_Msg::mBtnRef1Click()
+{
+    ButtonPressed(MsgButton::Ref1);
+}
+void TKsWin_Msg::mBtnRef2Click()
+{
+    ButtonPressed(MsgButton::Ref2);
+}
 
 int talvero::runMsgBox(QWidget* owner, int languageBase, unsigned flags, const QString& secondText,
-              const QString& firstText)
+                       const QString& firstText)
 {
     TKsWin_Msg box(owner, true, owner);
     box.mfSetLanguage(languageBase);

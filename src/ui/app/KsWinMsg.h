@@ -16,7 +16,6 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-
 class TKsWin_Msg : public QDialog {
     Q_OBJECT
 

@@ -48,7 +48,10 @@ TKsWin_MsgSta::TKsWin_MsgSta(QWidget* owner)
 
 TKsWin_MsgSta::~TKsWin_MsgSta() = default;
 
-void TKsWin_MsgSta::mfSetMsgId(int id) { mMsgId = id; }
+void TKsWin_MsgSta::mfSetMsgId(int id)
+{
+    mMsgId = id;
+}
 
 void TKsWin_MsgSta::mfSetLanguage(int languageBase)
 {
@@ -70,7 +73,10 @@ void TKsWin_MsgSta::FitToText()
 }
 
 // Also called directly: a hidden window gets its resize event only when shown.
-void TKsWin_MsgSta::LayOut() { mLbl1->setGeometry(kSideMargin, 0, width() - 2 * kSideMargin, height()); }
+void TKsWin_MsgSta::LayOut()
+{
+    mLbl1->setGeometry(kSideMargin, 0, width() - 2 * kSideMargin, height());
+}
 
 void TKsWin_MsgSta::resizeEvent(QResizeEvent* e)
 {
@@ -78,9 +84,15 @@ void TKsWin_MsgSta::resizeEvent(QResizeEvent* e)
     LayOut();
 }
 
-void TKsWin_MsgSta::mfPlaceTopRight(const QRect& mainFrame) { move(msgStaTopRight(mainFrame, width())); }
+void TKsWin_MsgSta::mfPlaceTopRight(const QRect& mainFrame)
+{
+    move(msgStaTopRight(mainFrame, width()));
+}
 
-void TKsWin_MsgSta::mfPlaceCentred(const QRect& ownerFrame) { move(msgStaCentred(ownerFrame, size())); }
+void TKsWin_MsgSta::mfPlaceCentred(const QRect& ownerFrame)
+{
+    move(msgStaCentred(ownerFrame, size()));
+}
 
 void TKsWin_MsgSta::mfRestartCloseTimer()
 {

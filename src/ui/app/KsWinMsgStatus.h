@@ -12,7 +12,6 @@
 class QLabel;
 class QTimer;
 
-
 class TKsWin_MsgSta : public QWidget {
     Q_OBJECT
 

@@ -1,9 +1,9 @@
 // Entry point: one running copy at a time, then the main window and its
 // message loop.
 #include "core/platform/Catalogue.h"
+#include "core/platform/SingleInstance.h"
 #include "ui/app/KsWinMain.h"
 #include "ui/app/KsWinMsgStatus.h"
-#include "core/platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QMessageBox>

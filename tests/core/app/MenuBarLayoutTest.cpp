@@ -26,7 +26,8 @@ TEST(MenuBarLayout, SmallAndOddHeightsStayInOrder)
     for (int H : {0, 1, 123, 767, 1080}) {
         const MenuBarGeometry g = menuBarLayout(H, true);
         for (int i = 1; i < kMenuSlotCount; ++i)
-            EXPECT_GE(g.slotRects[i].top(), g.slotRects[i - 1].top() + g.slotRects[i - 1].height()) << H << " slot " << i;
+            EXPECT_GE(g.slotRects[i].top(), g.slotRects[i - 1].top() + g.slotRects[i - 1].height())
+                << H << " slot " << i;
         EXPECT_LE(g.slotRects[10].top() + g.slotRects[10].height(), H) << H;
     }
 }

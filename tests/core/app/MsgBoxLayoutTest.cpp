@@ -53,7 +53,7 @@ TEST(MsgBoxLayout, FlagWordsChooseButtonsPositionsIconsAndKeys)
 TEST(MsgBoxLayout, ErrorTextsForResultCodes)
 {
     const std::pair<int, int> cases[] = {
-        {0, 50}, {1, 51}, {2, 52}, {3, 57}, {4, 58}, {5, 59}, {6, 50}, {7, 53},
+        {0, 50}, {1, 51}, {2, 52},   {3, 57},   {4, 58},  {5, 59},  {6, 50},  {7, 53},
         {8, 54}, {9, 55}, {10, 246}, {11, 248}, {12, 56}, {13, 50}, {-1, 50},
     };
     for (auto [code, id] : cases)

@@ -1,7 +1,7 @@
 // Operation-mode names: from the name file beside the program, else from the
 // catalogue.
-#include "core/platform/Catalogue.h"
 #include "core/app/OpeModeNames.h"
+#include "core/platform/Catalogue.h"
 
 #include "core/platform/Folders.h"
 
@@ -99,16 +99,25 @@ TEST_F(OpeModeNamesTest, WithoutAFileTheCatalogueNamesEveryMode)
         for (int n = 0; n < OpeModeNames::kNumbers; ++n) {
             const QString ope[] = {{}, power, eco, superEco, {}, assembly, {}, {}, {}, {}};
             EXPECT_EQ(names.name(kLangEnglish, 0, r.mode, n), ope[n]) << r.mode << " " << n;
-            const QString atd = !r.atd ? QString() : n == 1 ? autoIn : n == 2 ? autoInPosture : n == 3 ? r.atd3 : QString();
+            const QString atd = !r.atd   ? QString()
+                                : n == 1 ? autoIn
+                                : n == 2 ? autoInPosture
+                                : n == 3 ? r.atd3
+                                         : QString();
             EXPECT_EQ(names.name(kLangEnglish, 1, r.mode, n), atd) << r.mode << " " << n;
-            const QString atu = !r.atu ? QString() : n == 1 ? autoOut : n == 2 ? autoOutPosture : n == 3 ? r.atu3 : QString();
+            const QString atu = !r.atu   ? QString()
+                                : n == 1 ? autoOut
+                                : n == 2 ? autoOutPosture
+                                : n == 3 ? r.atu3
+                                         : QString();
             EXPECT_EQ(names.name(kLangEnglish, 2, r.mode, n), atu) << r.mode << " " << n;
         }
     }
     for (int base : kBases) {
         for (int g = 0; g < OpeModeNames::kGroups; ++g)
             for (int c = 0; c < OpeModeNames::kPressInModes; ++c)
-                EXPECT_EQ(names.name(base, g, c, 1).isEmpty(), g > 0 && (c == 6 || (g == 2 && (c == 3 || c == 7))))
+                EXPECT_EQ(names.name(base, g, c, 1).isEmpty(),
+                          g > 0 && (c == 6 || (g == 2 && (c == 3 || c == 7))))
                     << base << " " << g << " " << c;
         EXPECT_EQ(names.name(base, 0, 4, 2), catalogueText(base, 5622));
     }

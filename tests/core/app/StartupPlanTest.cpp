@@ -1,5 +1,5 @@
-#include "core/app/MainLayout.h"
 #include "core/app/StartupPlan.h"
+#include "core/app/MainLayout.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -69,7 +69,8 @@ TEST(MainLayout, ScreensBesideTheMenuBarAndTheErrorWindowInside)
         {QRect(0, 0, 1200, 200), QPoint(-200, 0)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(errorWindowPosition(c.designed, client), c.expected) << c.designed.x() << "," << c.designed.y();
+        EXPECT_EQ(errorWindowPosition(c.designed, client), c.expected)
+            << c.designed.x() << "," << c.designed.y();
 }
 
 TEST(MainLayout, MainWindowStartsCentredOnTheDesktop)
@@ -87,5 +88,6 @@ TEST(MainLayout, MainWindowStartsCentredOnTheDesktop)
         {QSize(1180, 720), QRect(0, 0, 800, 600), QPoint(0, 0)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(centredWindowPosition(c.window, c.desktop), c.expected) << c.desktop.x() << "," << c.desktop.width();
+        EXPECT_EQ(centredWindowPosition(c.window, c.desktop), c.expected)
+            << c.desktop.x() << "," << c.desktop.width();
 }

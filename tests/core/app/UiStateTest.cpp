@@ -1,5 +1,5 @@
-#include "core/app/ExitPlan.h"
 #include "core/app/UiState.h"
+#include "core/app/ExitPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -53,15 +53,36 @@ TEST(ExitPlan, EveryCase)
     };
     // Ask, Stop, SuppressPopup, Save, Close
     const Case cases[] = {
-        {"not acquiring", {false, false, false, false, false}, ExitAnswer::None, {false, false, false, false, true}},
-        {"between piles", {true, false, false, false, true}, ExitAnswer::None, {false, true, false, true, true}},
+        {"not acquiring",
+         {false, false, false, false, false},
+         ExitAnswer::None,
+         {false, false, false, false, true}},
+        {"between piles",
+         {true, false, false, false, true},
+         ExitAnswer::None,
+         {false, true, false, true, true}},
         {"pausing", {true, true, true, false, true}, ExitAnswer::None, {false, true, false, true, true}},
         {"stopping", {true, true, false, true, true}, ExitAnswer::None, {false, true, false, true, true}},
-        {"before first frame", {true, true, false, false, false}, ExitAnswer::None, {false, false, false, false, true}},
-        {"data flowing", {true, true, false, false, true}, ExitAnswer::None, {true, false, false, false, false}},
-        {"data flowing, yes", {true, true, false, false, true}, ExitAnswer::Yes, {false, true, true, true, true}},
-        {"data flowing, no", {true, true, false, false, true}, ExitAnswer::No, {false, false, false, false, false}},
-        {"data flowing, other", {true, true, false, false, true}, ExitAnswer::Other, {false, false, false, false, true}},
+        {"before first frame",
+         {true, true, false, false, false},
+         ExitAnswer::None,
+         {false, false, false, false, true}},
+        {"data flowing",
+         {true, true, false, false, true},
+         ExitAnswer::None,
+         {true, false, false, false, false}},
+        {"data flowing, yes",
+         {true, true, false, false, true},
+         ExitAnswer::Yes,
+         {false, true, true, true, true}},
+        {"data flowing, no",
+         {true, true, false, false, true},
+         ExitAnswer::No,
+         {false, false, false, false, false}},
+        {"data flowing, other",
+         {true, true, false, false, true},
+         ExitAnswer::Other,
+         {false, false, false, false, true}},
     };
     for (const Case& c : cases) {
         const ExitPlan p = planExit(c.flags, c.answer);

@@ -185,12 +185,12 @@ TEST(PInData, ChuckEdgeCounts)
         EXPECT_EQ(d.mChuckUpCount, 1);
     }
     TPIn_Data d;
-    addLive(d, 0, 0, {1});          // close
-    addLive(d, 1, 0, {1, 20});      // down
-    addLive(d, 2, 0, {1, 20});      // still down: no edge
-    addLive(d, 3, 0, {});           // open
-    addLive(d, 4, 0, {19});         // up
-    addLive(d, 5, 0, {1, 19, 20});  // close, down again
+    addLive(d, 0, 0, {1});         // close
+    addLive(d, 1, 0, {1, 20});     // down
+    addLive(d, 2, 0, {1, 20});     // still down: no edge
+    addLive(d, 3, 0, {});          // open
+    addLive(d, 4, 0, {19});        // up
+    addLive(d, 5, 0, {1, 19, 20}); // close, down again
     EXPECT_EQ(d.mChuckCloseCount, 2);
     EXPECT_EQ(d.mChuckOpenCount, 1);
     EXPECT_EQ(d.mChuckDownCount, 2);

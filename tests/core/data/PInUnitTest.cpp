@@ -88,13 +88,11 @@ TEST(PInUnit, ItemIdAccessTable)
         int first, last, expected;
     };
     const Alias aliases[] = {
-        {300, 300, 777},          {301, 301, 0},       {526, 526, force},
-        {600, 608, force},        {609, 617, agTorque}, {618, 626, chuckTorque},
-        {627, 633, 777},          {700, 700, force},   {701, 701, agTorque},
-        {702, 702, chuckTorque},  {703, 714, 0},       {423, 426, 0},
-        {514, 518, 0},            {521, 525, 0},       {429, 499, 0},
-        {529, 599, 0},            {634, 699, 0},       {715, 1000, 0},
-        {0, 299, 0},              {-100, -1, 0},
+        {300, 300, 777},      {301, 301, 0},           {526, 526, force}, {600, 608, force},
+        {609, 617, agTorque}, {618, 626, chuckTorque}, {627, 633, 777},   {700, 700, force},
+        {701, 701, agTorque}, {702, 702, chuckTorque}, {703, 714, 0},     {423, 426, 0},
+        {514, 518, 0},        {521, 525, 0},           {429, 499, 0},     {529, 599, 0},
+        {634, 699, 0},        {715, 1000, 0},          {0, 299, 0},       {-100, -1, 0},
     };
     for (const Alias& a : aliases) {
         for (int id = a.first; id <= a.last; ++id)
@@ -138,8 +136,10 @@ TEST(PInUnit, SettersAndCopiesKeepBlockCopiesInStep)
     TPIn_Unit u = filledSample();
     u.SetTime(90);
     u.SetDepth(-40);
-    for (auto [t, d] : {std::pair{u.mSts.mTime, u.mSts.mDepth}, {u.mMeas.mTime, u.mMeas.mDepth},
-                        {u.mSet.mTime, u.mSet.mDepth}, {u.mCur.mTime, u.mCur.mDepth}}) {
+    for (auto [t, d] : {std::pair{u.mSts.mTime, u.mSts.mDepth},
+                        {u.mMeas.mTime, u.mMeas.mDepth},
+                        {u.mSet.mTime, u.mSet.mDepth},
+                        {u.mCur.mTime, u.mCur.mDepth}}) {
         EXPECT_EQ(t, 90);
         EXPECT_EQ(d, -40);
     }
@@ -149,8 +149,10 @@ TEST(PInUnit, SettersAndCopiesKeepBlockCopiesInStep)
     u.mSet.mTime = 3;
     u.mCur.mDepth = 4;
     const TPIn_Unit copy(u);
-    for (auto [t, d] : {std::pair{copy.mSts.mTime, copy.mSts.mDepth}, {copy.mMeas.mTime, copy.mMeas.mDepth},
-                        {copy.mSet.mTime, copy.mSet.mDepth}, {copy.mCur.mTime, copy.mCur.mDepth}}) {
+    for (auto [t, d] : {std::pair{copy.mSts.mTime, copy.mSts.mDepth},
+                        {copy.mMeas.mTime, copy.mMeas.mDepth},
+                        {copy.mSet.mTime, copy.mSet.mDepth},
+                        {copy.mCur.mTime, copy.mCur.mDepth}}) {
         EXPECT_EQ(t, 90);
         EXPECT_EQ(d, -40);
     }
@@ -189,8 +191,8 @@ TEST(ScaleUnit, LabelsAndFactors)
         const char* label;
         double factor;
     } cases[] = {
-        {0, "[L/min]", 1.0},        {2, "[1/100 L/min]", 100.0}, {1, "[1/10 L/min]", 10.0},
-        {3, "[1/100 L/min]", 1000.0}, {-1, "[x10 L/min]", 0.1},   {-2, "[x100 L/min]", 0.01},
+        {0, "[L/min]", 1.0},          {2, "[1/100 L/min]", 100.0}, {1, "[1/10 L/min]", 10.0},
+        {3, "[1/100 L/min]", 1000.0}, {-1, "[x10 L/min]", 0.1},    {-2, "[x100 L/min]", 0.01},
         {-3, "[x100 L/min]", 0.001},
     };
     for (const auto& c : cases) {

@@ -121,7 +121,8 @@ TEST_F(FormatDetect, Cp932FileIsConvertedToUtf8CopyAndDetectedAgain)
 
     QFile copy(copyPath());
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), QByteArray("\xEF\xBB\xBF") + QString::fromUtf16(u"初期設定:\r\n1:題名\r\n").toUtf8());
+    EXPECT_EQ(copy.readAll(),
+              QByteArray("\xEF\xBB\xBF") + QString::fromUtf16(u"初期設定:\r\n1:題名\r\n").toUtf8());
     // The source itself is left as it was.
     QFile source(path);
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
@@ -131,7 +132,8 @@ TEST_F(FormatDetect, Cp932FileIsConvertedToUtf8CopyAndDetectedAgain)
 TEST_F(FormatDetect, Cp932HeadBehindAsciiMarkerLinesIsConvertedToo)
 {
     // The marker lines alone are valid UTF-8; the texts of the head are not.
-    const QByteArray bytes = cp932(u"[ATUNYU_DATA_MODE]2\r\n[FILE FORMAT VERSION]6\r\n[INI_START]\r\nINI1=試験杭\r\n");
+    const QByteArray bytes =
+        cp932(u"[ATUNYU_DATA_MODE]2\r\n[FILE FORMAT VERSION]6\r\n[INI_START]\r\nINI1=試験杭\r\n");
     const QString path = write("old2.pil", bytes);
     const PressInFormat format = DetectPressInFormat(path);
     EXPECT_EQ(format.dataMode, 2);
@@ -190,7 +192,8 @@ TEST_F(FormatDetect, LongFirstLineIsReadWhole)
 {
     QByteArray line(10000, 'a');
     line.append("[ATUNYU_DATA_MODE]11");
-    const PressInFormat format = DetectPressInFormat(write("long.pilx", line + "\r\n[FILE FORMAT VERSION]0\r\n"));
+    const PressInFormat format =
+        DetectPressInFormat(write("long.pilx", line + "\r\n[FILE FORMAT VERSION]0\r\n"));
     EXPECT_EQ(format.dataMode, -1);
     EXPECT_EQ(format.formatVersion, 0);
     EXPECT_EQ(format.fileToRead, mData.filePath("long.pilx"));

@@ -50,10 +50,10 @@ TEST(IniLines, SelectionListsKeepDrawnIdsOnce)
 
 TEST(IniLines, OldItemNumbers)
 {
-    const std::pair<int, int> same[] = {{1, 500}, {2, 501}, {5, 319}, {9, 320}, {20, 502}, {28, 420},
-                                        {35, 510}, {36, 401}, {37, 403}, {38, 402}, {40, 509},
-                                        {41, 508}, {61, 300}, {101, 600}, {109, 608}, {110, 627},
-                                        {116, 633}, {0, -1}, {39, -1}, {100, -1}, {117, -1}};
+    const std::pair<int, int> same[] = {{1, 500},  {2, 501},   {5, 319},   {9, 320},   {20, 502},  {28, 420},
+                                        {35, 510}, {36, 401},  {37, 403},  {38, 402},  {40, 509},  {41, 508},
+                                        {61, 300}, {101, 600}, {109, 608}, {110, 627}, {116, 633}, {0, -1},
+                                        {39, -1},  {100, -1},  {117, -1}};
     for (auto [number, id] : same) {
         EXPECT_EQ(MapOldItemNumber(number, 1, 0), id) << number;
         EXPECT_EQ(MapOldItemNumber(number, 2, 6), id) << number;
@@ -102,8 +102,12 @@ TEST(IniLines, CurrentLayoutKeys)
     put(28, u"12.9");
     EXPECT_DOUBLE_EQ(r.mWaterTotal, 12.9);
 
-    for (auto [value, expected] : {std::pair{u"1", true}, {u"0", false}, {u"TRUE", true},
-                                   {u"False", false}, {u"yes", false}, {u"2", true}}) {
+    for (auto [value, expected] : {std::pair{u"1", true},
+                                   {u"0", false},
+                                   {u"TRUE", true},
+                                   {u"False", false},
+                                   {u"yes", false},
+                                   {u"2", true}}) {
         s.Average = !expected;
         put(27, value);
         EXPECT_EQ(s.Average, expected) << QString::fromUtf16(value).toStdString();
@@ -114,8 +118,8 @@ TEST(IniLines, CurrentLayoutKeys)
         bool scroll;
         bool range;
     };
-    for (const Scroll& c : {Scroll{u"2", true, false}, {u"1", false, true}, {u"3", false, false},
-                            {u"0", false, false}}) {
+    for (const Scroll& c :
+         {Scroll{u"2", true, false}, {u"1", false, true}, {u"3", false, false}, {u"0", false, false}}) {
         s.AutoScr = s.AutoRng = true;
         put(36, c.value);
         EXPECT_EQ(s.AutoScr, c.scroll);

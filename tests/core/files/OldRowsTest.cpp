@@ -112,7 +112,8 @@ TEST(OldRows, Mode1RowHoldsBothSets)
     EXPECT_EQ(out.GetFlag(20), 0); // the status word belongs to the press-in set
 
     TPIn_Unit quiet(0, 0);
-    ASSERT_TRUE(ParseGraphLineM1(quiet, QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"), 0, 0));
+    ASSERT_TRUE(
+        ParseGraphLineM1(quiet, QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"), 0, 0));
     for (int flag : {3, 20, 21, 22, 28})
         EXPECT_EQ(quiet.GetFlag(flag), 0);
 }
@@ -196,7 +197,8 @@ TEST(OldRows, SettingLinesAndTheirCopy)
     TPIn_Unit target(5, 70);
     target.SetItemValue(500, 9);
     CopyRdepSettings(target, m2);
-    for (int id : {411, 410, 401, 402, 403, 510, 511, 413, 412, 406, 407, 512, 513, 408, 409, 415, 414, 416, 417})
+    for (int id :
+         {411, 410, 401, 402, 403, 510, 511, 413, 412, 406, 407, 512, 513, 408, 409, 415, 414, 416, 417})
         EXPECT_EQ(target.GetItemValue(id), m2.GetItemValue(id)) << id;
     EXPECT_EQ(target.GetItemValue(500), 9);
     EXPECT_EQ(target.mTime, 5);

@@ -1,7 +1,7 @@
 #include "core/files/SectionReader.h"
 
-#include "core/files/FormatDetect.h"
 #include "core/data/PInData.h"
+#include "core/files/FormatDetect.h"
 #include "core/files/PilxWriter.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Folders.h"
@@ -183,15 +183,14 @@ TEST_F(PilxReader, MarkersInsideTextsOfACurrentFileAreNoMarkers)
 
 TEST_F(PilxReader, Mode1PilesAreMergedAndWrittenOutOneByOne)
 {
-    const QStringList pile1 = {
-        "[INI_START]", "INI1=first", "INI2=1.5", "[INI_END]", "[SET_INF_START]", "0,11,12,3",
-        "[SET_INF_END]", "[GRAPH_START]",
-        // press-in at 1 s and 5 s, extraction at 3 s and 7 s
-        mode1Row(10, 40, 1, 50, 3), mode1Row(20, 41, 5, 51, 7),
-        // an extraction sample without a time is dropped
-        mode1Row(30, 42, 9, 52, 0), "[GRAPH_END]"};
-    const QStringList pile2 = {"[INI_START]", "INI2=2", "[INI_END]", "[GRAPH_START]",
-                               mode1Row(5, 60, 2, 0, 4), "[NOW_GRAPH_END]"};
+    const QStringList pile1 = {"[INI_START]", "INI1=first", "INI2=1.5", "[INI_END]", "[SET_INF_START]",
+                               "0,11,12,3", "[SET_INF_END]", "[GRAPH_START]",
+                               // press-in at 1 s and 5 s, extraction at 3 s and 7 s
+                               mode1Row(10, 40, 1, 50, 3), mode1Row(20, 41, 5, 51, 7),
+                               // an extraction sample without a time is dropped
+                               mode1Row(30, 42, 9, 52, 0), "[GRAPH_END]"};
+    const QStringList pile2 = {
+        "[INI_START]", "INI2=2", "[INI_END]", "[GRAPH_START]", mode1Row(5, 60, 2, 0, 4), "[NOW_GRAPH_END]"};
     QStringList lines = {"[ATUNYU_DATA_MODE]1", "[FILE FORMAT VERSION]0"};
     lines += pile1;
     lines += pile2;
@@ -233,10 +232,10 @@ TEST_F(PilxReader, Mode1PilesAreMergedAndWrittenOutOneByOne)
 
 TEST_F(PilxReader, Mode0PileRunsDownAndBackUp)
 {
-    const QString file = writeLines("old.pil", {QString::fromUtf16(u"初期設定:"), "1:Old pile", "3:0.5",
-                                                "32:2001/02/03", "data_end", "1,10000,0,0,0,0,0,0,0,0,0,10",
-                                                "2,20000,1000,0,0,0,0,0,0,0,0,20",
-                                                "3,30000,2000,0,0,0,0,0,0,0,0,30"});
+    const QString file =
+        writeLines("old.pil", {QString::fromUtf16(u"初期設定:"), "1:Old pile", "3:0.5", "32:2001/02/03",
+                               "data_end", "1,10000,0,0,0,0,0,0,0,0,0,10", "2,20000,1000,0,0,0,0,0,0,0,0,20",
+                               "3,30000,2000,0,0,0,0,0,0,0,0,30"});
     ASSERT_TRUE(read(file, 0, 1));
     EXPECT_EQ(mSettings.Title, QStringLiteral("Old pile"));
     EXPECT_EQ(mSettings.StartDepth, 50);
@@ -265,8 +264,8 @@ TEST_F(PilxReader, Mode0PileRunsDownAndBackUp)
 TEST_F(PilxReader, UnitLines)
 {
     QStringList lines = currentHead();
-    lines += {"[SET_UNIT_START]", "1,2,3,4,5,6,7,8,9", "[SET_UNIT_END]", "[SET_PPTUNIT_START]",
-              "-2,-3,-4,-5,-6", "[SET_PPTUNIT_END]", "[GSOIL_DATA_START]", "[GSOIL_DATA_END]"};
+    lines += {"[SET_UNIT_START]", "1,2,3,4,5,6,7,8,9", "[SET_UNIT_END]",     "[SET_PPTUNIT_START]",
+              "-2,-3,-4,-5,-6",   "[SET_PPTUNIT_END]", "[GSOIL_DATA_START]", "[GSOIL_DATA_END]"};
     const QString file = writeLines("units.pilx", lines);
     ASSERT_TRUE(read(file, 11, 0));
     for (int i = 0; i < 9; ++i)
@@ -331,7 +330,10 @@ TEST_F(PilxReader, CancelAndWriteFailureEndWithFalse)
     SectionReadHooks hooks;
     hooks.yield = [&] { ++yields; };
     hooks.cancelled = [&] { return yields >= 2; };
-    hooks.writePilx = [&](const QString&, TPIn_Data&) { ++writes; return true; };
+    hooks.writePilx = [&](const QString&, TPIn_Data&) {
+        ++writes;
+        return true;
+    };
     EXPECT_FALSE(read(file, 2, 5, true, hooks));
     EXPECT_EQ(yields, 2);
     EXPECT_EQ(writes, 0);
@@ -340,7 +342,10 @@ TEST_F(PilxReader, CancelAndWriteFailureEndWithFalse)
     lines.resize(1000);
     bool cancel = false;
     yields = 0;
-    hooks.yield = [&] { ++yields; cancel = true; };
+    hooks.yield = [&] {
+        ++yields;
+        cancel = true;
+    };
     hooks.cancelled = [&] { return cancel; };
     EXPECT_FALSE(read(writeLines("exact.pil", lines), 2, 5, true, hooks));
     EXPECT_EQ(yields, 1);
@@ -355,9 +360,10 @@ TEST_F(PilxReader, CancelAndWriteFailureEndWithFalse)
 
 TEST_F(PilxReader, Mode2Version4SetInformationFollowsTheDepth)
 {
-    const QString file = writeLines("v4.pil", {"[ATUNYU_DATA_MODE]2", "[FILE FORMAT VERSION]4", "[INI_START]",
-                                               "[INI_END]", "[SET_INF_START]", "0,1", "", "5,2", "[SET_INF_END]",
-                                               "[GRAPH_START]", "1,0", "2,30", "3,50", "4,90", "[GRAPH_END]"});
+    const QString file =
+        writeLines("v4.pil", {"[ATUNYU_DATA_MODE]2", "[FILE FORMAT VERSION]4", "[INI_START]", "[INI_END]",
+                              "[SET_INF_START]", "0,1", "", "5,2", "[SET_INF_END]", "[GRAPH_START]", "1,0",
+                              "2,30", "3,50", "4,90", "[GRAPH_END]"});
     SectionReadHooks hooks;
     hooks.writePilx = [](const QString&, TPIn_Data&) { return true; };
     ASSERT_TRUE(read(file, 2, 4, true, hooks));
@@ -374,12 +380,22 @@ TEST_F(PilxReader, Mode1SetInformationRefilledInsideTheRows)
     SectionReadHooks hooks;
     hooks.writePilx = [](const QString&, TPIn_Data&) { return true; };
     // The list holds three entries at the row start and one at the row end.
-    const QStringList head = {"[ATUNYU_DATA_MODE]1", "[INI_START]", "[INI_END]", "[SET_INF_START]",
-                              "0,11", "10,12", "20,13", "[SET_INF_END]", "[GRAPH_START]",
-                              mode1Row(10, 40, 1, 0, 0), mode1Row(20, 41, 2, 0, 0), mode1Row(30, 42, 3, 0, 0)};
-    ASSERT_TRUE(read(writeLines("refill.rap", head + QStringList{"[SET_INF_START]", "0,21", "[SET_INF_END]",
-                                                                   "[GRAPH_END]"}),
-                     1, 0, true, hooks));
+    const QStringList head = {"[ATUNYU_DATA_MODE]1",
+                              "[INI_START]",
+                              "[INI_END]",
+                              "[SET_INF_START]",
+                              "0,11",
+                              "10,12",
+                              "20,13",
+                              "[SET_INF_END]",
+                              "[GRAPH_START]",
+                              mode1Row(10, 40, 1, 0, 0),
+                              mode1Row(20, 41, 2, 0, 0),
+                              mode1Row(30, 42, 3, 0, 0)};
+    ASSERT_TRUE(
+        read(writeLines("refill.rap",
+                        head + QStringList{"[SET_INF_START]", "0,21", "[SET_INF_END]", "[GRAPH_END]"}),
+             1, 0, true, hooks));
     ASSERT_EQ(mSlot->GetCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(mSlot->mUnits[i]->GetItemValue(411), 21) << i;
@@ -392,9 +408,9 @@ TEST_F(PilxReader, Mode1SetInformationRefilledInsideTheRows)
 
 TEST_F(PilxReader, Mode10KeepsCentimetresAndShortHead)
 {
-    const QString file = writeLines("m10.pil", {"[ATUNYU_DATA_MODE]10", "[FILE FORMAT VERSION]0", "[INI_START]",
-                                                "INI26=12", "INI37=5", "[INI_END]", "[GRAPH_START]", "1.5,12",
-                                                "[GRAPH_END]"});
+    const QString file =
+        writeLines("m10.pil", {"[ATUNYU_DATA_MODE]10", "[FILE FORMAT VERSION]0", "[INI_START]", "INI26=12",
+                               "INI37=5", "[INI_END]", "[GRAPH_START]", "1.5,12", "[GRAPH_END]"});
     mSettings.PileWeight = 1;
     ASSERT_TRUE(read(file, 10, 0));
     EXPECT_EQ(mSlot->mLastDepth, 120);

@@ -17,7 +17,8 @@ namespace {
 
 // One fixed-column row: depth in 1-5, forces in 7-12 and 14-19, the time
 // of day in 45-46, 48-49 and 51-52.
-QString gdtRow(const char* depth, const char* in, const char* out, const char* hh, const char* mm, const char* ss)
+QString gdtRow(const char* depth, const char* in, const char* out, const char* hh, const char* mm,
+               const char* ss)
 {
     return QStringLiteral("%1 %2 %3%4%5:%6:%7")
         .arg(QString::fromLatin1(depth), -5)
@@ -118,10 +119,11 @@ TEST_F(PilxTextReader, FailuresLeaveNoSamples)
 {
     const QString source = writeCp932("a.gdt", {"end", gdtRow("1.00", "5", "5", "1", "1", "1")});
     QString writtenName;
-    EXPECT_FALSE(mfReadTextFormat(source, mSettings, mSoil, mRecord, source, [&](const QString& name, TPIn_Data&) {
-        writtenName = name;
-        return false;
-    }));
+    EXPECT_FALSE(
+        mfReadTextFormat(source, mSettings, mSoil, mRecord, source, [&](const QString& name, TPIn_Data&) {
+            writtenName = name;
+            return false;
+        }));
     EXPECT_EQ(writtenName, mData.filePath("a_P01.pilx"));
     EXPECT_EQ(mRecord.GetCount(), 0);
 
@@ -133,6 +135,6 @@ TEST_F(PilxTextReader, FailuresLeaveNoSamples)
     EXPECT_FALSE(QFile::exists(mData.filePath("deep_P01.pilx")));
 
     EXPECT_FALSE(mfReadTextFormat(mData.filePath("missing.gdt"), mSettings, mSoil, mRecord,
-                                mData.filePath("missing.gdt")));
+                                  mData.filePath("missing.gdt")));
     EXPECT_FALSE(QFile::exists(mData.filePath("missing_P01.pilx")));
 }

@@ -1,10 +1,10 @@
 #include "core/files/PilxWriter.h"
 
-#include "support/FileSizeLimit.h"
 #include "core/data/PInData.h"
 #include "core/files/SampleRows.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QLocale>
@@ -111,23 +111,24 @@ TEST_F(PilxWriter, WritesHeadSectionsRowsAndLogInOrder)
     }
     const QStringList lines = fileLines(file);
 
-    const QStringList head = {
-        "[ATUNYU_DATA_MODE]11", "[FILE FORMAT VERSION]0", "[SELECT GRAPH]500", "[VISIBLE GRAPH]",
-        "[SELECT GRAPH C]501,600,604", "[VISIBLE GRAPH C]600", "[PILE_NUM]3", "[PILER NAME]piler",
-        "[PILER NUMBER]007", "[INI_START]"};
+    const QStringList head = {"[ATUNYU_DATA_MODE]11", "[FILE FORMAT VERSION]0",      "[SELECT GRAPH]500",
+                              "[VISIBLE GRAPH]",      "[SELECT GRAPH C]501,600,604", "[VISIBLE GRAPH C]600",
+                              "[PILE_NUM]3",          "[PILER NAME]piler",           "[PILER NUMBER]007",
+                              "[INI_START]"};
     ASSERT_GE(lines.size(), 102);
     EXPECT_EQ(lines.mid(0, head.size()), head);
     for (int n = 1; n <= 65; ++n)
         EXPECT_TRUE(lines[9 + n].startsWith(QStringLiteral("INI%1=").arg(n))) << n;
 
-    const QStringList middle = {"[INI_END]", "[NUM_OBJ_START]", "[NUM_OBJ_END]", "[SET_INF_START]",
-                                "[SET_INF_END]", "[SET_RDEP_START]", "[SET_RDEP_END]",
-                                "[SET_UNIT_START]", "-1,0,-1,1,0,0,-1,0,0", "[SET_UNIT_END]",
-                                "[SET_PPTUNIT_START]", "-1,0,0,0,", "[SET_PPTUNIT_END]",
-                                "[GSOIL_DATA_START]", "100,200,1,35.000000", "-5,0,2,0.125000",
-                                "[GSOIL_DATA_END]", "[ITEMLIST_START]", sampleRowHeader(true),
-                                "[ITEMLIST_END]", "[GRAPH_START]", r.GetCsvLine(0), r.GetCsvLine(1),
-                                "[GRAPH_END]", "[COLUMNAR START]"};
+    const QStringList middle = {"[INI_END]",           "[NUM_OBJ_START]",     "[NUM_OBJ_END]",
+                                "[SET_INF_START]",     "[SET_INF_END]",       "[SET_RDEP_START]",
+                                "[SET_RDEP_END]",      "[SET_UNIT_START]",    "-1,0,-1,1,0,0,-1,0,0",
+                                "[SET_UNIT_END]",      "[SET_PPTUNIT_START]", "-1,0,0,0,",
+                                "[SET_PPTUNIT_END]",   "[GSOIL_DATA_START]",  "100,200,1,35.000000",
+                                "-5,0,2,0.125000",     "[GSOIL_DATA_END]",    "[ITEMLIST_START]",
+                                sampleRowHeader(true), "[ITEMLIST_END]",      "[GRAPH_START]",
+                                r.GetCsvLine(0),       r.GetCsvLine(1),       "[GRAPH_END]",
+                                "[COLUMNAR START]"};
     EXPECT_EQ(lines.mid(75, middle.size()), middle);
     EXPECT_TRUE(lines[93].endsWith(QString::fromUtf16(u"データ取得日時,予備1")));
     EXPECT_TRUE(lines[96].startsWith(QStringLiteral("123.4,-56,")));
@@ -139,10 +140,27 @@ TEST_F(PilxWriter, WritesHeadSectionsRowsAndLogInOrder)
         const char* value;
     };
     const Key keys[] = {
-        {1, "a,b=c"}, {2, "1.5"}, {4, "12"}, {5, "0.29"}, {15, "2000"}, {20, "4"},
-        {21, "35.1234567890123"}, {23, "1300"}, {24, "45000.5"}, {25, "45000.75"}, {26, "80"},
-        {27, "0"}, {28, "12"}, {29, "0"}, {30, "0"}, {35, "0"}, {36, "0"}, {52, "SP-IA"},
-        {63, "9"}, {64, "01"}, {65, "0"},
+        {1, "a,b=c"},
+        {2, "1.5"},
+        {4, "12"},
+        {5, "0.29"},
+        {15, "2000"},
+        {20, "4"},
+        {21, "35.1234567890123"},
+        {23, "1300"},
+        {24, "45000.5"},
+        {25, "45000.75"},
+        {26, "80"},
+        {27, "0"},
+        {28, "12"},
+        {29, "0"},
+        {30, "0"},
+        {35, "0"},
+        {36, "0"},
+        {52, "SP-IA"},
+        {63, "9"},
+        {64, "01"},
+        {65, "0"},
     };
     for (const Key& k : keys)
         EXPECT_EQ(iniValue(lines, k.key), QString::fromLatin1(k.value)) << k.key;
@@ -156,7 +174,9 @@ TEST_F(PilxWriter, ScrollFlagsMapToOneCode)
         const char* ini36;
         const char* ini64;
     };
-    const Case cases[] = {{false, false, "0", "00"}, {true, false, "2", "02"}, {false, true, "1", "01"},
+    const Case cases[] = {{false, false, "0", "00"},
+                          {true, false, "2", "02"},
+                          {false, true, "1", "01"},
                           {true, true, "0", "00"}};
     for (const Case& c : cases) {
         TNVOXSetup s;

@@ -1,5 +1,5 @@
-#include "core/platform/RowText.h"
 #include "core/files/SampleRows.h"
+#include "core/platform/RowText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@ using namespace talvero;
 namespace {
 
 // Written columns by kind, as the row layout defines them.
-const int WrittenItems[] = {500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 307, 308, 318, 319,
-                            320, 314, 315, 316, 317, 418, 419, 420, 421, 422, 321, 322, 323, 324,
-                            411, 410, 401, 402, 403, 510, 511, 406, 407, 413, 412, 512, 513, 408,
-                            409, 415, 414, 416, 417, 312, 313, 309, 427, 527, 528, 428, 326, 327,
-                            328, 329, 520};
-const int WrittenFlags[] = {0, 1, 2, 3, 4, 5, 19, 20, 23, 24, 27, 28, 21, 22, 25, 26, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17};
+const int WrittenItems[] = {500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 307, 308, 318, 319, 320,
+                            314, 315, 316, 317, 418, 419, 420, 421, 422, 321, 322, 323, 324, 411, 410,
+                            401, 402, 403, 510, 511, 406, 407, 413, 412, 512, 513, 408, 409, 415, 414,
+                            416, 417, 312, 313, 309, 427, 527, 528, 428, 326, 327, 328, 329, 520};
+const int WrittenFlags[] = {0,  1,  2,  3, 4, 5, 19, 20, 23, 24, 27, 28, 21,
+                            22, 25, 26, 6, 7, 8, 9,  10, 11, 12, 13, 16, 17};
 
 QString rowOf(TPIn_Data& d, int time, int depth)
 {
@@ -32,17 +32,24 @@ TEST(SampleRows, HeaderNamesAndBothEndings)
     EXPECT_EQ(withTime.split(QLatin1Char(',')).size(), kSampleRowColumns);
     EXPECT_EQ(withoutTime.split(QLatin1Char(',')).size(), kSampleRowColumns);
     EXPECT_TRUE(withTime.startsWith(QStringLiteral("経過時間,深度,圧入力,引抜力,オーガ正転トルク,")));
-    EXPECT_TRUE(withTime.endsWith(QStringLiteral(
-        "設定水量(LS-A),設定水量(LS-B),設定水量(LS-C),設定水量(LS-D),データ取得日時,予備1")));
+    EXPECT_TRUE(withTime.endsWith(
+        QStringLiteral("設定水量(LS-A),設定水量(LS-B),設定水量(LS-C),設定水量(LS-D),データ取得日時,予備1")));
     EXPECT_TRUE(withoutTime.endsWith(QStringLiteral("設定水量(LS-D),予備1,予備2")));
     const QStringList names = withTime.split(QLatin1Char(','));
     const struct {
         int col;
         const char* name;
-    } spots[] = {{15, "水量"},           {17, "総水量"},       {31, "チャック下スピード設定"},
-                 {32, "チャック上げスピード設定"}, {50, "(旧)杭前後傾斜制限設定"},
-                 {51, "(旧)機械左右傾斜制限設定"}, {52, "クランプ安全"}, {71, "コンビVantor"},
-                 {75, "Vantor"},         {77, "引抜自動"},     {84, "設定可能運転モード"}};
+    } spots[] = {{15, "水量"},
+                 {17, "総水量"},
+                 {31, "チャック下スピード設定"},
+                 {32, "チャック上げスピード設定"},
+                 {50, "(旧)杭前後傾斜制限設定"},
+                 {51, "(旧)機械左右傾斜制限設定"},
+                 {52, "クランプ安全"},
+                 {71, "コンビVantor"},
+                 {75, "Vantor"},
+                 {77, "引抜自動"},
+                 {84, "設定可能運転モード"}};
     for (const auto& s : spots)
         EXPECT_EQ(names[s.col], QString::fromUtf8(s.name)) << s.col;
     EXPECT_EQ(names.mid(0, 89), withoutTime.split(QLatin1Char(',')).mid(0, 89));
@@ -60,8 +67,13 @@ TEST(SampleRows, RowLayoutOfASimpleSample)
     const struct {
         int time;
         const char* text;
-    } times[] = {{0, "0.0"}, {5, "0.5"}, {600, "60.0"}, {-5, "-0.5"}, {-123, "-12.3"},
-                 {INT32_MIN, "-214748364.8"}, {INT32_MAX, "214748364.7"}};
+    } times[] = {{0, "0.0"},
+                 {5, "0.5"},
+                 {600, "60.0"},
+                 {-5, "-0.5"},
+                 {-123, "-12.3"},
+                 {INT32_MIN, "-214748364.8"},
+                 {INT32_MAX, "214748364.7"}};
     for (const auto& t : times) {
         TPIn_Data one;
         EXPECT_EQ(rowOf(one, t.time, 0).section(QLatin1Char(','), 0, 0), QString::fromUtf8(t.text));
@@ -169,8 +181,8 @@ TEST(SampleRows, EmptyTokensShiftLaterColumnsLeft)
     // A written row with one column dropped to empty moves flag columns too.
     TPIn_Data w;
     w.AddUnit(10, 10);
-    w.GetLastUnit()->SetItemValue(417, 9);  // column 49
-    w.GetLastUnit()->SetFlag(0, 1);         // column 52
+    w.GetLastUnit()->SetItemValue(417, 9); // column 49
+    w.GetLastUnit()->SetFlag(0, 1);        // column 52
     QStringList cols = w.GetCsvLine(0).split(QLatin1Char(','));
     cols[50].clear();
     TPIn_Unit s(0, 0);
@@ -298,7 +310,9 @@ TEST(SampleRows, OutOfRangeNumbersSaturate)
         {"-1e300,-1e300,-1e300", -1e301, -1e300, INT32_MIN},
         {"214748364.7,2147483647,2147483647", INT32_MAX, INT32_MAX, INT32_MAX},
     };
-    const auto saturated = [](double v) { return static_cast<std::int32_t>(std::clamp<double>(v, INT32_MIN, INT32_MAX)); };
+    const auto saturated = [](double v) {
+        return static_cast<std::int32_t>(std::clamp<double>(v, INT32_MIN, INT32_MAX));
+    };
     for (const auto& c : cases) {
         for (std::int32_t offset : {0, 1, -1, INT32_MAX, INT32_MIN}) {
             TPIn_Data d;

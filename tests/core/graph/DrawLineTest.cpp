@@ -34,16 +34,15 @@ TEST(LineAppend, ForceLineKeepsLargestForceAndZeroesChuckStart)
 {
     TDraw_Line line = makeClearedLine(500, 0, 1, -1, 1);
     auto units = makeSamples(500, {
-        {5, 50, {20}},
-        {10, 80, {20}},
-        {7, 200, {19}},   // pulled up: the direction filter keeps it out
-        {12, 120, {20}},  // chuck down starts again: contributes 0
-        {14, 150, {20}},
-        {8, 0, {19, 20}},
-        {14, 100, {20}},  // re-driven: raises smaller forces only
-    });
-    EXPECT_EQ(appendEach(line, units),
-              (std::vector<bool>{true, true, false, true, true, false, true}));
+                                      {5, 50, {20}},
+                                      {10, 80, {20}},
+                                      {7, 200, {19}},  // pulled up: the direction filter keeps it out
+                                      {12, 120, {20}}, // chuck down starts again: contributes 0
+                                      {14, 150, {20}},
+                                      {8, 0, {19, 20}},
+                                      {14, 100, {20}}, // re-driven: raises smaller forces only
+                                  });
+    EXPECT_EQ(appendEach(line, units), (std::vector<bool>{true, true, false, true, true, false, true}));
     EXPECT_EQ(describe(line), "0=50 1=50 2=50 3=50 4=50 5=50 6=80 7=80 8=100 9=100 10=100 "
                               "11=100 12=150 13=150 14=150");
 }
@@ -61,11 +60,11 @@ TEST(LineAppend, StatusFilterLetsSamplesAgainstTheDirectionUpdate)
     // Flags 19 and 20 stay set throughout so that no chuck start zeroes a value.
     TDraw_Line line = makeClearedLine(500, 0, 1, 16, 1);
     auto units = makeSamples(500, {
-        {5, 50, {19, 20}},
-        {10, 60, {19, 20}},
-        {7, 90, {19, 20}},      // going up without the status flag: ignored
-        {6, 90, {16, 19, 20}},  // going up with it: may raise the force
-    });
+                                      {5, 50, {19, 20}},
+                                      {10, 60, {19, 20}},
+                                      {7, 90, {19, 20}},     // going up without the status flag: ignored
+                                      {6, 90, {16, 19, 20}}, // going up with it: may raise the force
+                                  });
     EXPECT_EQ(appendEach(line, units), (std::vector<bool>{true, true, false, true}));
     EXPECT_EQ(describe(line), "0=50 1=50 2=50 3=50 4=50 5=50 6=90 7=90 8=60 9=60 10=60");
 }
@@ -109,12 +108,12 @@ TEST(LineAppend, PressInTimeCountsIntervalsAfterSamplesWithClampsChuckAndTravel)
 {
     TDraw_Line line = makeClearedLine(703, 0, 1, -1, 0);
     auto units = makeSamples(703, {
-        {0, 0, {0, 1, 20}, 0},
-        {10, 0, {0, 1, 20}, 50},
-        {15, 0, {0, 1}, 80},  // chuck stopped: the next interval is not counted
-        {20, 0, {0, 1, 20}, 120},
-        {25, 0, {0, 1, 19}, 130},
-    });
+                                      {0, 0, {0, 1, 20}, 0},
+                                      {10, 0, {0, 1, 20}, 50},
+                                      {15, 0, {0, 1}, 80}, // chuck stopped: the next interval is not counted
+                                      {20, 0, {0, 1, 20}, 120},
+                                      {25, 0, {0, 1, 19}, 130},
+                                  });
     appendAll(line, units);
     EXPECT_EQ(line.mAccumulatedTime, 90);
     EXPECT_EQ(line.ValueAt(10, 0, -1), 50);

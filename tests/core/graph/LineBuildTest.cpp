@@ -76,8 +76,8 @@ TEST(LineBuild, SecondSampleAtTheSameDepthOnlyUpdates)
         {"larger force", 500, 1, 0, {{2, 5, {20}}, {2, 8, {20}}, {2, 6, {20}}}, "0=5 1=5 2=8"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(describe(built(makeLine(c.itemId, 0, c.specialIsData, -1, c.directionFilter),
-                                 c.itemId, c.samples)),
+        EXPECT_EQ(describe(built(makeLine(c.itemId, 0, c.specialIsData, -1, c.directionFilter), c.itemId,
+                                 c.samples)),
                   c.expected)
             << c.name;
 }
@@ -97,30 +97,39 @@ TEST(LineBuild, SpecialValueIsDataOrAGap)
 
 TEST(LineBuild, ForceLineReDrivenKeepsLargestForceAndChuckStartCountsZero)
 {
-    const TDraw_Line line = built(makeLine(500, 0, 1, -1, 1), 500, {
-        {0, 0, {20}},
-        {100, 50, {20}},
-        {110, 70, {20}},
-        {120, 60, {20}},
-        {90, 500, {19}},     // pulled up: filtered out
-        {122, 55, {20}},     // chuck down again: this sample reads 0
-        {90, 0, {19, 20}},
-        {120, 65, {20}},     // re-driven: keeps the larger of old and new
-    });
+    const TDraw_Line line = built(makeLine(500, 0, 1, -1, 1), 500,
+                                  {
+                                      {0, 0, {20}},
+                                      {100, 50, {20}},
+                                      {110, 70, {20}},
+                                      {120, 60, {20}},
+                                      {90, 500, {19}}, // pulled up: filtered out
+                                      {122, 55, {20}}, // chuck down again: this sample reads 0
+                                      {90, 0, {19, 20}},
+                                      {120, 65, {20}}, // re-driven: keeps the larger of old and new
+                                  });
     ASSERT_EQ(line.mPoints.size(), 123u);
     struct Case {
         int depth, force;
     };
-    for (const Case& c : std::vector<Case>{{0, 50}, {50, 50}, {89, 50}, {90, 65}, {99, 65}, {100, 70},
-                                           {101, 70}, {110, 70}, {111, 65}, {120, 65}, {121, 0},
+    for (const Case& c : std::vector<Case>{{0, 50},
+                                           {50, 50},
+                                           {89, 50},
+                                           {90, 65},
+                                           {99, 65},
+                                           {100, 70},
+                                           {101, 70},
+                                           {110, 70},
+                                           {111, 65},
+                                           {120, 65},
+                                           {121, 0},
                                            {122, 0}})
         EXPECT_EQ(line.ValueAt(c.depth, 0, -1), c.force) << "depth " << c.depth;
 }
 
 TEST(LineBuild, StatusFilterOpensUpdatesAgainstTheDirection)
 {
-    const std::vector<SampleSpec> samples = {
-        {5, 50, {19, 20}}, {10, 60, {19, 20}}, {7, 90, {16, 19, 20}}};
+    const std::vector<SampleSpec> samples = {{5, 50, {19, 20}}, {10, 60, {19, 20}}, {7, 90, {16, 19, 20}}};
     EXPECT_EQ(describe(built(makeLine(500, 0, 1, -1, 1), 500, samples)),
               "0=50 1=50 2=50 3=50 4=50 5=60 6=60 7=60 8=60 9=60 10=60");
     EXPECT_EQ(describe(built(makeLine(500, 0, 1, 16, 1), 500, samples)),
@@ -144,9 +153,14 @@ TEST(LineBuild, LiveAppendGivesTheSameLineAsAFullBuild)
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"press-in force", 500, 0, 0, -1, 1,
+        {"press-in force",
+         500,
+         0,
+         0,
+         -1,
+         1,
          {{0, 0},
-          {4, 50, {20}},   // chuck starts down: reads 0
+          {4, 50, {20}}, // chuck starts down: reads 0
           {8, 80, {20}},
           {6, 30, {19}},   // pulled up
           {10, 120, {20}}, // starts down again: reads 0
@@ -155,21 +169,31 @@ TEST(LineBuild, LiveAppendGivesTheSameLineAsAFullBuild)
           {2, 60, {20}}},
          "-3=60 -2=60 -1=60 0=60 1=60 2=60 3=0 4=80 5=80 6=80 7=80 8=80 9=0 10=100 11=100 "
          "12=100"},
-        {"pulled above zero at once", 319, 0, 1, -1, 0,
+        {"pulled above zero at once",
+         319,
+         0,
+         1,
+         -1,
+         0,
          {{2, 1}, {-2, 2}, {1, 3}, {3, 4}},
          "-2=2 -1=2 0=1 1=1 2=1 3=4"},
-        {"stroke with gaps", 402, 0, 0, 16, 1,
+        {"stroke with gaps",
+         402,
+         0,
+         0,
+         16,
+         1,
          {{3, 25}, {6, 0}, {4, 40, {16}}, {9, 75}, {9, 95}, {12, 0}, {11, 50, {16}}},
          "0=2 1=2 2=2 3=2 4=7 5=7 6=7 7=7 8=7 9=7 10~0 11~5 12~5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto record = makeRecord(c.itemId, c.samples);
-        TDraw_Line full = makeLine(c.itemId, c.specialValue, c.specialIsData, c.statusFilter,
-                                   c.directionFilter);
+        TDraw_Line full =
+            makeLine(c.itemId, c.specialValue, c.specialIsData, c.statusFilter, c.directionFilter);
         full.Build(*record);
-        TDraw_Line live = makeClearedLine(c.itemId, c.specialValue, c.specialIsData,
-                                          c.statusFilter, c.directionFilter);
+        TDraw_Line live =
+            makeClearedLine(c.itemId, c.specialValue, c.specialIsData, c.statusFilter, c.directionFilter);
         appendAll(live, record->mUnits);
         EXPECT_EQ(describe(full), c.expected);
         EXPECT_EQ(describe(live), c.expected);
@@ -192,26 +216,24 @@ TEST(LineBuildElapsed, PressInTimeSkipsDepthsDrivenWithoutTheCondition)
 {
     TDraw_Line line = makeLine(703, 0, 1, -1, 0);
     line.BuildElapsed(*makeRecord(703, {
-        {0, 0, {0, 1, 20}, 0},
-        {10, 0, {0, 1, 20}, 50},
-        {15, 0, {0, 1}, 80},       // chuck stopped: 11 to 15 get no points
-        {20, 0, {0, 1, 20}, 120},  // the interval before it is not counted
-        {25, 0, {0, 1, 19}, 130},
-    }));
+                                           {0, 0, {0, 1, 20}, 0},
+                                           {10, 0, {0, 1, 20}, 50},
+                                           {15, 0, {0, 1}, 80},      // chuck stopped: 11 to 15 get no points
+                                           {20, 0, {0, 1, 20}, 120}, // the interval before it is not counted
+                                           {25, 0, {0, 1, 19}, 130},
+                                       }));
     // Each walk after the gap starts again at its first depth, so 15 and 20
     // appear once more at the start of their walks.
-    EXPECT_EQ(describe(line), range(0, 0, 0) + " " + range(1, 10, 50) + " " + range(15, 20, 80)
-                                  + " " + range(20, 25, 90));
+    EXPECT_EQ(describe(line),
+              range(0, 0, 0) + " " + range(1, 10, 50) + " " + range(15, 20, 80) + " " + range(20, 25, 90));
     EXPECT_EQ(line.mAccumulatedTime, 90);
 }
 
 TEST(LineBuildElapsed, RotationTimeNeedsTheRotationFlagAndTheDirectionOfTheSampleBefore)
 {
     const std::vector<SampleSpec> auger = {
-        {5, 0, {21}, 0},
-        {10, 0, {21}, 40},
-        {8, 0, {21}, 60},   // pulled up: the direction test fails
-        {12, 0, {21}, 100}, // so this sample does not count
+        {5, 0, {21}, 0},    {10, 0, {21}, 40}, {8, 0, {21}, 60}, // pulled up: the direction test fails
+        {12, 0, {21}, 100},                                      // so this sample does not count
         {14, 0, {21}, 130},
     };
     TDraw_Line line = makeLine(704, 0, 1, -1, 1);

@@ -15,7 +15,7 @@ struct SampleSpec {
     int depthCm = 0;
     int value = 0;
     std::vector<int> flags = {};
-    int time = 0;  // 0.1 s
+    int time = 0; // 0.1 s
 };
 
 inline std::unique_ptr<TPIn_Unit> makeSample(int itemId, const SampleSpec& s)
@@ -28,8 +28,7 @@ inline std::unique_ptr<TPIn_Unit> makeSample(int itemId, const SampleSpec& s)
     return unit;
 }
 
-inline std::vector<std::unique_ptr<TPIn_Unit>> makeSamples(int itemId,
-                                                          const std::vector<SampleSpec>& specs)
+inline std::vector<std::unique_ptr<TPIn_Unit>> makeSamples(int itemId, const std::vector<SampleSpec>& specs)
 {
     std::vector<std::unique_ptr<TPIn_Unit>> units;
     for (const SampleSpec& s : specs)
@@ -63,14 +62,14 @@ inline TDraw_Line makeLine(int itemId, int specialValue, int specialIsData, int 
                            int directionFilter)
 {
     auto definition = std::make_shared<talvero::LineDefinition>();
-    definition->SetSource(itemId, specialValue, static_cast<std::uint8_t>(specialIsData),
-                          statusFilter, directionFilter);
+    definition->SetSource(itemId, specialValue, static_cast<std::uint8_t>(specialIsData), statusFilter,
+                          directionFilter);
     return TDraw_Line(definition);
 }
 
 // A line as a surface holds it before a pile: emptied by ClearDataLines.
-inline TDraw_Line makeClearedLine(int itemId, int specialValue, int specialIsData,
-                                  int statusFilter, int directionFilter)
+inline TDraw_Line makeClearedLine(int itemId, int specialValue, int specialIsData, int statusFilter,
+                                  int directionFilter)
 {
     TDraw_Graph surface;
     surface.mLines.push_back(std::make_shared<TDraw_Line>(

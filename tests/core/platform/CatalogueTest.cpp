@@ -82,9 +82,12 @@ TEST_F(CatalogueFile, MalformedFilesFailAndLeaveTheCatalogueEmpty)
 TEST(CatalogueLanguage, CycleFollowsTheLanguageButtonOrder)
 {
     const int cases[][2] = {
-        {kLangJapanese, kLangEnglish},   {kLangEnglish, kLangChinese},
-        {kLangChinese, kLangPortuguese}, {kLangPortuguese, kLangJapanese},
-        {40000, kLangJapanese},          {-1, kLangJapanese},
+        {kLangJapanese, kLangEnglish},
+        {kLangEnglish, kLangChinese},
+        {kLangChinese, kLangPortuguese},
+        {kLangPortuguese, kLangJapanese},
+        {40000, kLangJapanese},
+        {-1, kLangJapanese},
         {5, kLangJapanese},
     };
     for (const auto& c : cases)
@@ -100,9 +103,9 @@ TEST(CatalogueLanguage, FontFamilyAndFactorPerBase)
         double factor;
         int index;
     } cases[] = {
-        {kLangJapanese, "メイリオ", 1.0, 0},   {kLangEnglish, "Segoe UI", 0.95, 1},
-        {kLangChinese, "SimSun", 0.7, 2},      {kLangPortuguese, "Segoe UI", 0.95, 3},
-        {40000, "メイリオ", 1.0, -1},          {-10000, "メイリオ", 1.0, -1},
+        {kLangJapanese, "メイリオ", 1.0, 0}, {kLangEnglish, "Segoe UI", 0.95, 1},
+        {kLangChinese, "SimSun", 0.7, 2},    {kLangPortuguese, "Segoe UI", 0.95, 3},
+        {40000, "メイリオ", 1.0, -1},        {-10000, "メイリオ", 1.0, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(languageFontFamily(c.base), QString::fromUtf8(c.family)) << c.base;
@@ -125,10 +128,9 @@ TEST(CatalogueLanguage, ScaledPixelsTruncateTheExtendedProduct)
         long double value;
         int expected;
     } cases[] = {
-        {1.0, 60, 60}, {0.95, 60, 56}, {0.7, 60, 41},    // status popup
-        {0.95, 30, 28}, {0.7, 30, 20}, {0.95, 28, 26},   // error-text window
-        {0.7, 28, 19},  {1.0, 28, 28},  {0.7, 33, 23},
-        {0.9, 0.0L, 0}, {-0.5, 3, -1},
+        {1.0, 60, 60},  {0.95, 60, 56}, {0.7, 60, 41},  // status popup
+        {0.95, 30, 28}, {0.7, 30, 20},  {0.95, 28, 26}, // error-text window
+        {0.7, 28, 19},  {1.0, 28, 28},  {0.7, 33, 23},  {0.9, 0.0L, 0}, {-0.5, 3, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(scaledPixels(c.factor, c.value), c.expected)
@@ -171,8 +173,7 @@ TEST(CatalogueLanguage, SubstitutionsReachInstalledFonts)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(QFont::substitutes(QString::fromUtf8(c.requested)).size(), 1) << c.requested;
-        EXPECT_EQ(QFontInfo(QFont(QString::fromUtf8(c.requested))).family(),
-                  QString::fromUtf8(c.installed))
+        EXPECT_EQ(QFontInfo(QFont(QString::fromUtf8(c.requested))).family(), QString::fromUtf8(c.installed))
             << c.requested;
     }
 }
@@ -243,9 +244,8 @@ TEST_F(CatalogueProgram, EveryIdHasAllFourLanguages)
     int ids = 0;
     for (int id = 0; id < kLangEnglish; ++id) {
         const bool japanese = catalogue.contains(kLangJapanese + id);
-        const bool other = catalogue.contains(kLangEnglish + id) ||
-                           catalogue.contains(kLangChinese + id) ||
-                           catalogue.contains(kLangPortuguese + id);
+        const bool other = catalogue.contains(kLangEnglish + id) || catalogue.contains(kLangChinese + id)
+                           || catalogue.contains(kLangPortuguese + id);
         if (!japanese) {
             EXPECT_FALSE(other) << "id " << id << " lacks its Japanese text";
             continue;
@@ -271,8 +271,9 @@ TEST_F(CatalogueProgram, TextsGivenPerLanguage)
         {6601, {"日本語", "English", "中文", "Português"}},
         {6602, {"*You can change the language later", "", "", ""}},
         {2928, {"bmplist_jp.txt", "bmplist_en.txt", "bmplist_ch.txt", "bmplist_PT.txt"}},
-        {57, {"エラー:開始または終了マーク。", "ERROR:Start or end mark.", "错误:起始或结束标记。",
-              "ERRO:Marca de início ou de fim."}},
+        {57,
+         {"エラー:開始または終了マーク。", "ERROR:Start or end mark.", "错误:起始或结束标记。",
+          "ERRO:Marca de início ou de fim."}},
     };
     for (const auto& c : cases) {
         for (int l = 0; l < 4; ++l)

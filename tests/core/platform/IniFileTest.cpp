@@ -1,5 +1,5 @@
-#include "core/platform/CodePage.h"
 #include "core/platform/IniFile.h"
+#include "core/platform/CodePage.h"
 
 #include "support/SetupFileTestSupport.h"
 
@@ -55,8 +55,8 @@ TEST(IniFile, ReadsTypedValuesWithFallbacks)
 {
     struct Case {
         const char* text;
-        int asInt;    // fallback -1
-        bool asBool;  // fallback true
+        int asInt;      // fallback -1
+        bool asBool;    // fallback true
         double asFloat; // fallback -2.5
     };
     const Case cases[] = {
@@ -101,8 +101,7 @@ TEST(IniFile, WritesInFirstWrittenOrderAndUpdatesInPlace)
     ini.writeFloat("New", "B", 0.1);
     ini.writeFloat("New", "C", 17.0);
     EXPECT_EQ(ini.lines(), QStringList({"[Mode]", "LNG=JP", "Other=keep me", "NoEquals", "GPS=1", "",
-                                        "[Extra]", "X=1", "",
-                                        "[New]", "A=-3", "B=0.1", "C=17", ""}));
+                                        "[Extra]", "X=1", "", "[New]", "A=-3", "B=0.1", "C=17", ""}));
 
     ini.eraseSection("extra");
     EXPECT_FALSE(ini.sectionExists("Extra"));
@@ -118,7 +117,8 @@ TEST(IniFile, SavesUtf8WithBomAndCrLfAndReadsItBack)
     ini.writeString("Pj", "PrjName", u(u"\u73FE\u5834 \u00B7 min\u207B\u00B9"));
     ini.writeInteger("Pj", "PileLength", 1200);
     ASSERT_TRUE(ini.save(path));
-    EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF[Pj]\r\nPrjName=") + u(u"\u73FE\u5834 \u00B7 min\u207B\u00B9").toUtf8()
+    EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF[Pj]\r\nPrjName=")
+                                 + u(u"\u73FE\u5834 \u00B7 min\u207B\u00B9").toUtf8()
                                  + QByteArray("\r\nPileLength=1200\r\n\r\n"));
 
     IniFile back;

@@ -45,7 +45,8 @@ TEST(MsgEvent, ReachesAnObjectOfAnotherThread)
     r.moveToThread(&thread);
     thread.start();
     PostMessage(&r, WM_USER + 200, 7);
-    QMetaObject::invokeMethod(&r, [&thread] { thread.quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &r, [&thread] { thread.quit(); }, Qt::QueuedConnection);
     ASSERT_TRUE(thread.wait(5000));
     EXPECT_EQ(r.ids, (std::vector<unsigned>{WM_USER + 200}));
 }

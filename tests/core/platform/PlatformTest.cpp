@@ -76,13 +76,15 @@ TEST(TextFile, WriterProducesBomAndCrLfAndSavesAtomically)
     w.writeLine(QStringLiteral("a,1"));
     w.writeLine("b");
     ASSERT_TRUE(w.save(path));
-    EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF" "a,1\r\nb\r\n"));
+    EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF"
+                                        "a,1\r\nb\r\n"));
 
     // A save into a folder that does not exist fails and reports it.
     QString error;
     EXPECT_FALSE(w.save(dir.filePath("no/such/folder/x.txt"), &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF" "a,1\r\nb\r\n"));
+    EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF"
+                                        "a,1\r\nb\r\n"));
 }
 
 TEST(TextFile, ReaderDetectsBomAndFallsBack)
@@ -95,7 +97,8 @@ TEST(TextFile, ReaderDetectsBomAndFallsBack)
         QString expected;
     };
     const Case cases[] = {
-        {QByteArray("\xEF\xBB\xBF") + QString::fromUtf16(u"あ").toUtf8(), TextFallback::Cp932, QString::fromUtf16(u"あ")},
+        {QByteArray("\xEF\xBB\xBF") + QString::fromUtf16(u"あ").toUtf8(), TextFallback::Cp932,
+         QString::fromUtf16(u"あ")},
         {QByteArray("\xFF\xFE\x42\x30", 4), TextFallback::Cp932, QString::fromUtf16(u"あ")},
         {QByteArray("\x82\xa0"), TextFallback::Cp932, QString::fromUtf16(u"あ")},
         {QByteArray("\x82\xa0"), TextFallback::Auto, QString::fromUtf16(u"あ")},
@@ -125,13 +128,27 @@ TEST(Numbers, FormatsLocaleFree)
         double v;
         const char* text;
     };
-    const Case cases[] = {{0.29, "0.29"}, {12, "12"}, {-1.5, "-1.5"}, {0, "0"},
-                          {1e-7, "1E-7"}, {1e20, "1E20"}, {123456.789, "123456.789"},
-                          {0.1 + 0.2, "0.3"}, {0.00005, "0.00005"}, {-0.00012, "-0.00012"},
-                          {0.00001, "0.00001"}, {0.0000099, "9.9E-6"}, {1.5e-6, "1.5E-6"},
-                          {123456789012345.0, "123456789012345"}, {1e15, "1E15"},
-                          {-2.5e16, "-2.5E16"}, {0.05, "0.05"}, {2, "2"}, {1.5, "1.5"},
-                          {100, "100"}, {35.123456789012345, "35.1234567890123"}};
+    const Case cases[] = {{0.29, "0.29"},
+                          {12, "12"},
+                          {-1.5, "-1.5"},
+                          {0, "0"},
+                          {1e-7, "1E-7"},
+                          {1e20, "1E20"},
+                          {123456.789, "123456.789"},
+                          {0.1 + 0.2, "0.3"},
+                          {0.00005, "0.00005"},
+                          {-0.00012, "-0.00012"},
+                          {0.00001, "0.00001"},
+                          {0.0000099, "9.9E-6"},
+                          {1.5e-6, "1.5E-6"},
+                          {123456789012345.0, "123456789012345"},
+                          {1e15, "1E15"},
+                          {-2.5e16, "-2.5E16"},
+                          {0.05, "0.05"},
+                          {2, "2"},
+                          {1.5, "1.5"},
+                          {100, "100"},
+                          {35.123456789012345, "35.1234567890123"}};
     for (const Case& c : cases)
         EXPECT_EQ(formatFloat(c.v), c.text);
     EXPECT_EQ(formatFixed(1.5, 2), "1.50");

@@ -79,8 +79,8 @@ TEST_F(PrivateBus, OnlyTheWakingSignalCountsAsResume)
 
 TEST(ResumeWatcher, NoBusMeansNoWatching)
 {
-    const ResumeWatcher watcher(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/talvero-bus"),
-                                                              QStringLiteral("nobus")));
+    const ResumeWatcher watcher(QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=/nonexistent/talvero-bus"), QStringLiteral("nobus")));
     EXPECT_FALSE(watcher.isWatching());
     QDBusConnection::disconnectFromBus(QStringLiteral("nobus"));
 }

@@ -82,10 +82,9 @@ TEST(SetupDefaults, GroupZeroOnAnEmptyRecord)
     EXPECT_TRUE(s.CompData.isEmpty());
 
     EXPECT_EQ(lineIds(s.LinesI),
-              (QList<int>{500, 501, 504, 505, 508, 509, 502, 503, 506, 507, 319, 326, 327,
-                          328, 329, 320, 318, 309, 310, 311, 312, 313, 401, 402, 403, 510,
-                          511, 512, 513, 406, 407, 408, 409, 411, 410, 413, 412, 415, 414,
-                          418, 419, 300, 420, 421, 422, 427, 527, 528, 13,  9}));
+              (QList<int>{500, 501, 504, 505, 508, 509, 502, 503, 506, 507, 319, 326, 327, 328, 329, 320, 318,
+                          309, 310, 311, 312, 313, 401, 402, 403, 510, 511, 512, 513, 406, 407, 408, 409, 411,
+                          410, 413, 412, 415, 414, 418, 419, 300, 420, 421, 422, 427, 527, 528, 13,  9}));
     EXPECT_EQ(s.SelI, (QList<int>{500, 501, 502, 503, 504, 505, 406, 407}));
     EXPECT_EQ(s.ChkI, s.SelI);
     EXPECT_EQ(s.RestI.size(), 42);
@@ -112,9 +111,8 @@ TEST(SetupDefaults, GraphDisplayAndUnitTexts)
     EXPECT_TRUE(s.Average);
     EXPECT_EQ(s.SampNum, 100);
     EXPECT_EQ(s.LineWidth, 2);
-    EXPECT_EQ(unitLabels(s.Units),
-              (QStringList{"[x10 kN]", "[kN·m]", "[x10 L/min]", "[1/10 Mode]", "[cm]", "[min⁻¹]",
-                           "[x10 kW]", "[MPa]", "[min]"}));
+    EXPECT_EQ(unitLabels(s.Units), (QStringList{"[x10 kN]", "[kN·m]", "[x10 L/min]", "[1/10 Mode]", "[cm]",
+                                                "[min⁻¹]", "[x10 kW]", "[MPa]", "[min]"}));
     EXPECT_EQ(s.Units[5].mUnit, QString::fromUtf8("min\u207B\u00B9"));
     EXPECT_EQ(s.Units[1].mUnit, QString::fromUtf8("kN\u00B7m"));
 }
@@ -162,8 +160,8 @@ TEST(SetupDefaults, ProjectGroupKeepsHistories)
     s.PrjNameHistory = QStringList{"a", "b"};
     s.PileTypeHistory = QStringList{"c"};
     s.SetDefault(6);
-    for (const QString* text : {&s.PrjName, &s.OpeName, &s.McnName, &s.Weather, &s.AugHead, &s.Title,
-                                &s.Proc, &s.PileType, &s.Remarks})
+    for (const QString* text : {&s.PrjName, &s.OpeName, &s.McnName, &s.Weather, &s.AugHead, &s.Title, &s.Proc,
+                                &s.PileType, &s.Remarks})
         EXPECT_TRUE(text->isEmpty());
     for (int value : {s.PileLength, s.PInLength, s.StartDepth, s.PileWeight, s.ChuckWeight})
         EXPECT_EQ(value, 0);
@@ -173,8 +171,7 @@ TEST(SetupDefaults, ProjectGroupKeepsHistories)
 
 TEST(SetupDefaults, StatusGroupsResetOneModeEach)
 {
-    struct Case
-    {
+    struct Case {
         int group;
         QList<int> TNVOXSetup::*selection;
         QList<int> TNVOXSetup::*rest;
@@ -184,15 +181,30 @@ TEST(SetupDefaults, StatusGroupsResetOneModeEach)
     const Case cases[] = {
         {7, &TNVOXSetup::NS_Now, &TNVOXSetup::NS_NowRest, {500, 501, 309, 515, 516}, 28},
         {9, &TNVOXSetup::NS_J_Now, &TNVOXSetup::NS_J_NowRest, {500, 501, 309, 515, 516}, 28},
-        {11, &TNVOXSetup::NS_A_Now, &TNVOXSetup::NS_A_NowRest, {500, 501, 309, 515, 516, 502, 503, 312, 310}, 28},
-        {13, &TNVOXSetup::NS_V_Now, &TNVOXSetup::NS_V_NowRest,
-         {500, 501, 309, 515, 516, 506, 507, 311, 313, 319, 320}, 28},
+        {11,
+         &TNVOXSetup::NS_A_Now,
+         &TNVOXSetup::NS_A_NowRest,
+         {500, 501, 309, 515, 516, 502, 503, 312, 310},
+         28},
+        {13,
+         &TNVOXSetup::NS_V_Now,
+         &TNVOXSetup::NS_V_NowRest,
+         {500, 501, 309, 515, 516, 506, 507, 311, 313, 319, 320},
+         28},
         {8, &TNVOXSetup::NS_Set, &TNVOXSetup::NS_SetRest, {401, 402, 403, 416, 417, 410, 411}, 24},
         {10, &TNVOXSetup::NS_J_Set, &TNVOXSetup::NS_J_SetRest, {401, 402, 403, 416, 417, 410, 411}, 24},
-        {12, &TNVOXSetup::NS_A_Set, &TNVOXSetup::NS_A_SetRest, {401, 402, 403, 410, 411, 510, 511, 406, 407}, 24},
-        {14, &TNVOXSetup::NS_V_Set, &TNVOXSetup::NS_V_SetRest, {401, 402, 403, 410, 411, 512, 513, 408, 409}, 24},
+        {12,
+         &TNVOXSetup::NS_A_Set,
+         &TNVOXSetup::NS_A_SetRest,
+         {401, 402, 403, 410, 411, 510, 511, 406, 407},
+         24},
+        {14,
+         &TNVOXSetup::NS_V_Set,
+         &TNVOXSetup::NS_V_SetRest,
+         {401, 402, 403, 410, 411, 512, 513, 408, 409},
+         24},
     };
-    QList<int> TNVOXSetup::* const allSelections[] = {
+    QList<int> TNVOXSetup::*const allSelections[] = {
         &TNVOXSetup::NS_Now, &TNVOXSetup::NS_J_Now, &TNVOXSetup::NS_A_Now, &TNVOXSetup::NS_V_Now,
         &TNVOXSetup::NS_Set, &TNVOXSetup::NS_J_Set, &TNVOXSetup::NS_A_Set, &TNVOXSetup::NS_V_Set,
     };
@@ -216,9 +228,8 @@ TEST(SetupDefaults, StatusGroupsResetOneModeEach)
     }
     TNVOXSetup s;
     s.SetDefault(7);
-    EXPECT_EQ(s.NowItems, (QList<int>{500, 501, 502, 503, 505, 504, 509, 508, 506, 507, 318, 319, 320,
-                                      316, 317, 515, 516, 517, 518, 309, 310, 311, 312, 313, 326,
-                                      327, 328, 329}));
+    EXPECT_EQ(s.NowItems, (QList<int>{500, 501, 502, 503, 505, 504, 509, 508, 506, 507, 318, 319, 320, 316,
+                                      317, 515, 516, 517, 518, 309, 310, 311, 312, 313, 326, 327, 328, 329}));
     EXPECT_EQ(s.NS_NowRest.mid(0, 4), (QList<int>{502, 503, 505, 504}));
     EXPECT_TRUE(s.SetItems.isEmpty());
     s.SetDefault(8);
@@ -254,8 +265,8 @@ TEST(SetupDefaults, PptGroup)
     EXPECT_EQ(s.PileName, "SP-IA");
     EXPECT_TRUE(s.Survey.isEmpty() && s.Measurer.isEmpty());
     EXPECT_TRUE(s.GSoil_Data.isEmpty());
-    EXPECT_EQ(lineIds(s.LinesPPT), (QList<int>{700, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711,
-                                               712, 713, 714}));
+    EXPECT_EQ(lineIds(s.LinesPPT),
+              (QList<int>{700, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711, 712, 713, 714}));
     EXPECT_EQ(s.LinesPPT[3]->mUnit, &s.Units_PA[2]);
     EXPECT_TRUE(s.LinesI.isEmpty());
 }

@@ -6,22 +6,27 @@ using namespace talvero;
 
 namespace {
 
-enum List { U, PA };
+enum List {
+    U,
+    PA
+};
 
-struct Row
-{
+struct Row {
     int item;
     int caption;
     List list;
     int unit;
-    int colour;  // 0xBBGGRR
+    int colour; // 0xBBGGRR
     int zeroIsData;
     int status;
     int direction;
     int multiplier;
 };
 
-constexpr int rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr int rgb(int r, int g, int b)
+{
+    return r | (g << 8) | (b << 16);
+}
 
 } // namespace
 

@@ -85,7 +85,7 @@ TEST(NVOXSetup, ResettingACopyLeavesTheSharedObjectsAlive)
 
     {
         TNVOXSetup working = shared;
-        working.SetDefault(0);  // "Back to default" on every group
+        working.SetDefault(0); // "Back to default" on every group
         working.SetDefault(4);
         working.SetDefault(5);
         EXPECT_NE(working.LinesI[0].get(), shared.LinesI[0].get());

@@ -45,10 +45,13 @@ TEST_F(PPTParamFileTest, FirstFileHoldsTheDefaultsInSectionOrder)
     ASSERT_TRUE(setup.SavePPTIni(path));
     const QStringList lines = fileLines(path);
     const QStringList head = lines.mid(0, 21);
-    EXPECT_EQ(head, QStringList({"[PPT_DATA]", "UpperLimits=0.1", "LowerLimits=0.2", "Alpha=0.9", "Beta=0.9",
-                                 "Gammat=17", "Gammasat=18", "Pa=100", "A=1.2", "y=0.45", "Cn=0.025",
-                                 "FFR_Alpha=0.1", "DeltazPPT=0.5", "tT=0.04", "wT=0.065", "SPTe=0.8", "",
-                                 "[SOIL_DATA]", "SOIL_ITEM1=25", "SOIL_ITEM2=35", "SOIL_ITEM3=45"}));
+    EXPECT_EQ(
+        head,
+        QStringList(
+            {"[PPT_DATA]",    "UpperLimits=0.1", "LowerLimits=0.2", "Alpha=0.9", "Beta=0.9", "Gammat=17",
+             "Gammasat=18",   "Pa=100",          "A=1.2",           "y=0.45",    "Cn=0.025", "FFR_Alpha=0.1",
+             "DeltazPPT=0.5", "tT=0.04",         "wT=0.065",        "SPTe=0.8",  "",         "[SOIL_DATA]",
+             "SOIL_ITEM1=25", "SOIL_ITEM2=35",   "SOIL_ITEM3=45"}));
     ASSERT_EQ(lines.at(22), "[PILE_DATA]");
     EXPECT_EQ(lines.at(23), "PILE_NAME1=SP-IA");
     EXPECT_EQ(lines.at(38), "PILE_NAME16=SP-50H");
@@ -67,11 +70,12 @@ TEST_F(PPTParamFileTest, FirstFileHoldsTheDefaultsInSectionOrder)
 TEST_F(PPTParamFileTest, HundredthsAreReadRounded)
 {
     const std::pair<const char*, int> cases[] = {
-        {"0.3", 30}, {"0.31", 31}, {"0.32", 32}, {"0.5", 50}, {"0.7", 70}, {"0.03", 3},
+        {"0.3", 30},  {"0.31", 31}, {"0.32", 32}, {"0.5", 50},   {"0.7", 70}, {"0.03", 3},
         {"0.29", 29}, {"0.57", 57}, {"1E-1", 10}, {"-0.07", -7}, {"abc", 10}, {"", 10},
     };
     for (const auto& [text, expected] : cases) {
-        const TNVOXSetup s = loadText(QStringLiteral("[PPT_DATA]\nUpperLimits=%1\n").arg(QLatin1String(text)));
+        const TNVOXSetup s =
+            loadText(QStringLiteral("[PPT_DATA]\nUpperLimits=%1\n").arg(QLatin1String(text)));
         EXPECT_EQ(s.UpperLimits, expected) << text;
     }
 }

@@ -1,5 +1,5 @@
-#include "core/settings/NVOXSetup.h"
 #include "core/settings/PileTypes.h"
+#include "core/settings/NVOXSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -91,10 +91,13 @@ TEST(PileTypes, WidthTruncatesAndZeroRowGivesZeros)
 
 TEST(PileTypes, ShortOrBadTextsAddNothing)
 {
-    struct Case { const char* text; bool ok; };
+    struct Case {
+        const char* text;
+        bool ok;
+    };
     const Case cases[] = {
         {"", true},
-        {"400,85,8,4521,30800,1210,35.5", true},   // seven numbers
+        {"400,85,8,4521,30800,1210,35.5", true}, // seven numbers
         {"400,,8,4521,30800,1210,35.5,0.68", false},
         {"400,85,8,abc,30800,1210,35.5,0.68", false},
         {"400,85,8,4521,30800,1210,35.5,0.68x", false},
@@ -114,7 +117,7 @@ TEST(PileTypes, ExtraNumbersAppendOnceAndKeepThePipePileAtIndex16)
     for (int row = 0; row < kPipePileIndex; ++row) {
         QString text = QString::fromUtf8(table[row].numbers);
         if (row == 3)
-            text += ",1,2,3,junk,,";  // further numbers are never looked at
+            text += ",1,2,3,junk,,"; // further numbers are never looked at
         ASSERT_TRUE(setup.AddPileType(QString::fromUtf8(table[row].name), text));
     }
     ASSERT_TRUE(setup.AddPileType("Steel Pipe Pile", "0,0,0,0,0,0,0,0"));

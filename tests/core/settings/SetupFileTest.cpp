@@ -80,12 +80,23 @@ TNVOXSetup changedRecord(SetupFileTest& t)
 {
     TNVOXSetup s;
     s.SetDefault(0);
-    s.YSt = 100; s.YEn = 3100; s.YSc = 200;
-    s.XSt_It = -5; s.XEn_It = 250; s.XSc_It = 25;
-    s.XSt_CA = 1; s.XEn_CA = 2; s.XSc_CA = 3;
-    s.XSt_CB = 4; s.XEn_CB = 5; s.XSc_CB = 6;
-    s.AutoScr = true; s.AutoRng = true; s.Average = false;
-    s.SampNum = 7; s.LineWidth = 3;
+    s.YSt = 100;
+    s.YEn = 3100;
+    s.YSc = 200;
+    s.XSt_It = -5;
+    s.XEn_It = 250;
+    s.XSc_It = 25;
+    s.XSt_CA = 1;
+    s.XEn_CA = 2;
+    s.XSc_CA = 3;
+    s.XSt_CB = 4;
+    s.XEn_CB = 5;
+    s.XSc_CB = 6;
+    s.AutoScr = true;
+    s.AutoRng = true;
+    s.Average = false;
+    s.SampNum = 7;
+    s.LineWidth = 3;
     for (std::size_t k = 0; k < s.Units.size(); ++k)
         s.Units[k].Assign(u(u"\u5358\u4F4D") + QString::number(k), static_cast<int>(k) - 4);
     s.LinesI[0]->mColour = 0x123456;
@@ -98,7 +109,8 @@ TNVOXSetup changedRecord(SetupFileTest& t)
     s.BaseData = {t.pileAt(t.pileFile("ref 1.pilx")), t.pileAt(t.pileFile(u(u"\u57FA\u6E96.pilx")))};
     s.BaseA = {true, false};
     s.BaseAL = {AlertMargins{10, -20}, AlertMargins{30, 40}};
-    s.CompData = {t.pileAt(t.pileFile("c1.pilx")), t.pileAt(t.pileFile("c2.pilx")), t.pileAt(t.pileFile("c3.pilx"))};
+    s.CompData = {t.pileAt(t.pileFile("c1.pilx")), t.pileAt(t.pileFile("c2.pilx")),
+                  t.pileAt(t.pileFile("c3.pilx"))};
     s.PrjName = u(u"\u73FE\u5834 A");
     s.OpeName = "Ope";
     s.McnName = "F111";
@@ -107,7 +119,11 @@ TNVOXSetup changedRecord(SetupFileTest& t)
     s.Title = "T=1";
     s.Proc = "P";
     s.PileType = "SP";
-    s.PileLength = 1234; s.PInLength = 1000; s.StartDepth = -29; s.PileWeight = 350000; s.ChuckWeight = 1;
+    s.PileLength = 1234;
+    s.PInLength = 1000;
+    s.StartDepth = -29;
+    s.PileWeight = 350000;
+    s.ChuckWeight = 1;
     s.Remarks = "a;b [c]";
     s.PrjNameHistory = {"one", "", u(u"\u4E8C")};
     s.OpeNameHistory = {"o"};
@@ -124,19 +140,40 @@ TNVOXSetup changedRecord(SetupFileTest& t)
     s.NS_A_Set = {527};
     s.NS_V_Now = {320, 319};
     s.NS_V_Set = {528};
-    s.YSt_PA = 1; s.YEn_PA = 2; s.YSc_PA = 3;
-    s.XSt_Pr = 4; s.XEn_Pr = 5; s.XSc_Pr = 6;
-    s.XSt_Tr = 7; s.XEn_Tr = 8; s.XSc_Tr = 9;
-    s.XSt_PT = 10; s.XEn_PT = 11; s.XSc_PT = 12;
-    s.XSt_Sp = 13; s.XEn_Sp = 14; s.XSc_Sp = 15;
-    s.AutoScr_PA = true; s.AutoRng_PA = true;
+    s.YSt_PA = 1;
+    s.YEn_PA = 2;
+    s.YSc_PA = 3;
+    s.XSt_Pr = 4;
+    s.XEn_Pr = 5;
+    s.XSc_Pr = 6;
+    s.XSt_Tr = 7;
+    s.XEn_Tr = 8;
+    s.XSc_Tr = 9;
+    s.XSt_PT = 10;
+    s.XEn_PT = 11;
+    s.XSc_PT = 12;
+    s.XSt_Sp = 13;
+    s.XEn_Sp = 14;
+    s.XSc_Sp = 15;
+    s.AutoScr_PA = true;
+    s.AutoRng_PA = true;
     for (std::size_t k = 0; k + 1 < s.Units_PA.size(); ++k)
         s.Units_PA[k].Assign("pu" + QString::number(k), static_cast<int>(k) + 1);
-    s.Survey = "S"; s.TestNo = "7"; s.Place = u(u"\u5834\u6240"); s.PileName = "Tubular Pile";
-    s.TrialistsName = "Tr"; s.Measurer = "Me";
-    s.HoleOpeAlt = -150; s.WatLv = 300; s.SoilLength = 250; s.PileODiameter = 800; s.PileThickness = 12;
+    s.Survey = "S";
+    s.TestNo = "7";
+    s.Place = u(u"\u5834\u6240");
+    s.PileName = "Tubular Pile";
+    s.TrialistsName = "Tr";
+    s.Measurer = "Me";
+    s.HoleOpeAlt = -150;
+    s.WatLv = 300;
+    s.SoilLength = 250;
+    s.PileODiameter = 800;
+    s.PileThickness = 12;
     s.NumBit = 6;
-    s.PipePileSoilLength = 250; s.PipePileODiameter = 800; s.PipePileThickness = 12;
+    s.PipePileSoilLength = 250;
+    s.PipePileODiameter = 800;
+    s.PipePileThickness = 12;
     s.MachineIndex = 4;
     s.SurveyHistory = {"s"};
     s.TestNoHistory = {"1", "2"};
@@ -201,12 +238,13 @@ TEST_F(SetupFileTest, SaveAndLoadReproduceEveryStoredMember)
                        b.PileTypeHistory),
               std::tie(s.OpeNameHistory, s.McnNameHistory, s.WeatherHistory, s.AugHeadHistory, s.ProcHistory,
                        s.PileTypeHistory));
-    EXPECT_EQ(std::tie(b.NS_Now, b.NS_Set, b.NS_J_Now, b.NS_J_Set, b.NS_A_Now, b.NS_A_Set, b.NS_V_Now, b.NS_V_Set),
-              std::tie(s.NS_Now, s.NS_Set, s.NS_J_Now, s.NS_J_Set, s.NS_A_Now, s.NS_A_Set, s.NS_V_Now, s.NS_V_Set));
-    EXPECT_EQ(std::tie(b.YSt_PA, b.YEn_PA, b.YSc_PA, b.XSt_Pr, b.XEn_Pr, b.XSc_Pr, b.XSt_Tr, b.XEn_Tr, b.XSc_Tr,
-                       b.XSt_PT, b.XEn_PT, b.XSc_PT, b.XSt_Sp, b.XEn_Sp, b.XSc_Sp),
-              std::tie(s.YSt_PA, s.YEn_PA, s.YSc_PA, s.XSt_Pr, s.XEn_Pr, s.XSc_Pr, s.XSt_Tr, s.XEn_Tr, s.XSc_Tr,
-                       s.XSt_PT, s.XEn_PT, s.XSc_PT, s.XSt_Sp, s.XEn_Sp, s.XSc_Sp));
+    EXPECT_EQ(
+        std::tie(b.NS_Now, b.NS_Set, b.NS_J_Now, b.NS_J_Set, b.NS_A_Now, b.NS_A_Set, b.NS_V_Now, b.NS_V_Set),
+        std::tie(s.NS_Now, s.NS_Set, s.NS_J_Now, s.NS_J_Set, s.NS_A_Now, s.NS_A_Set, s.NS_V_Now, s.NS_V_Set));
+    EXPECT_EQ(std::tie(b.YSt_PA, b.YEn_PA, b.YSc_PA, b.XSt_Pr, b.XEn_Pr, b.XSc_Pr, b.XSt_Tr, b.XEn_Tr,
+                       b.XSc_Tr, b.XSt_PT, b.XEn_PT, b.XSc_PT, b.XSt_Sp, b.XEn_Sp, b.XSc_Sp),
+              std::tie(s.YSt_PA, s.YEn_PA, s.YSc_PA, s.XSt_Pr, s.XEn_Pr, s.XSc_Pr, s.XSt_Tr, s.XEn_Tr,
+                       s.XSc_Tr, s.XSt_PT, s.XEn_PT, s.XSc_PT, s.XSt_Sp, s.XEn_Sp, s.XSc_Sp));
     EXPECT_EQ(std::tie(b.AutoScr_PA, b.AutoRng_PA), std::tie(s.AutoScr_PA, s.AutoRng_PA));
     for (std::size_t k = 0; k < s.Units_PA.size(); ++k) {
         EXPECT_EQ(b.Units_PA[k].mUnit, s.Units_PA[k].mUnit) << k;
@@ -246,11 +284,11 @@ TEST_F(SetupFileTest, WritesSectionsAndKeysInTheirOrder)
     const QStringList lines = fileLines(path);
     EXPECT_EQ(sectionNames(lines), QStringList({"[Dr]", "[Sh]", "[BC]", "[Pj]", "[NS]", "[NS_J]", "[NS_A]",
                                                 "[NS_V]", "[PA]", "[GP]"}));
-    EXPECT_EQ(lines.mid(1, 19), QStringList({"YSt=100", "YEn=3100", "YSc=200", "XSt_It=-5", "XEn_It=250",
-                                             "XSc_It=25", "XSt_CA=1", "XEn_CA=2", "XSc_CA=3", "XSt_CB=4",
-                                             "XEn_CB=5", "XSc_CB=6", "AutoScr=1", "AutoRng=1", "Average=0",
-                                             "SampNum=7", "LineWidth=3", u(u"Unit0N=\u5358\u4F4D0"),
-                                             "Unit0P=-4"}));
+    EXPECT_EQ(
+        lines.mid(1, 19),
+        QStringList({"YSt=100", "YEn=3100", "YSc=200", "XSt_It=-5", "XEn_It=250", "XSc_It=25", "XSt_CA=1",
+                     "XEn_CA=2", "XSc_CA=3", "XSt_CB=4", "XEn_CB=5", "XSc_CB=6", "AutoScr=1", "AutoRng=1",
+                     "Average=0", "SampNum=7", "LineWidth=3", u(u"Unit0N=\u5358\u4F4D0"), "Unit0P=-4"}));
     const qsizetype sh = lines.indexOf("[Sh]");
     EXPECT_EQ(lines.at(sh + 1), "ColI500=1193046");
     EXPECT_EQ(lines.at(sh + 50), "ColI9=0");
@@ -263,30 +301,34 @@ TEST_F(SetupFileTest, WritesSectionsAndKeysInTheirOrder)
     EXPECT_EQ(lines.mid(selC, 3), QStringList({"SelC0=633", "SelC1=300", ""}));
     // One reference pile: alert line 2 is not written.
     const qsizetype bc = lines.indexOf("[BC]");
-    EXPECT_EQ(lines.mid(bc + 1, 8), QStringList({"Base0N=" + s.BaseData[0]->mFilePath, "Base0A=1", "Base0AL1=10",
-                                                 "Base0AL2=-20", "Comp0N=" + s.CompData[0]->mFilePath,
-                                                 "Comp1N=" + s.CompData[1]->mFilePath,
-                                                 "Comp2N=" + s.CompData[2]->mFilePath, ""}));
+    EXPECT_EQ(lines.mid(bc + 1, 8),
+              QStringList({"Base0N=" + s.BaseData[0]->mFilePath, "Base0A=1", "Base0AL1=10", "Base0AL2=-20",
+                           "Comp0N=" + s.CompData[0]->mFilePath, "Comp1N=" + s.CompData[1]->mFilePath,
+                           "Comp2N=" + s.CompData[2]->mFilePath, ""}));
     const qsizetype pj = lines.indexOf("[Pj]");
-    EXPECT_EQ(lines.mid(pj + 1, 14),
-              QStringList({u(u"PrjName=\u73FE\u5834 A"), "OpeName=Ope", "McnName=F111", "Weather=Rain", "AugHead=4",
-                           "Title=T=1", "Proc=P", "PileType=SP", "PileLength=1234", "PInLength=1000",
-                           "StartDepth=-29", "PileWeight=350000", "ChuckWeight=1", "Remarks=a;b [c]"}));
-    EXPECT_EQ(lines.mid(pj + 15, 4), QStringList({"PrjName0=one", "PrjName1=", u(u"PrjName2=\u4E8C"), "OpeName0=o"}));
+    EXPECT_EQ(
+        lines.mid(pj + 1, 14),
+        QStringList({u(u"PrjName=\u73FE\u5834 A"), "OpeName=Ope", "McnName=F111", "Weather=Rain", "AugHead=4",
+                     "Title=T=1", "Proc=P", "PileType=SP", "PileLength=1234", "PInLength=1000",
+                     "StartDepth=-29", "PileWeight=350000", "ChuckWeight=1", "Remarks=a;b [c]"}));
+    EXPECT_EQ(lines.mid(pj + 15, 4),
+              QStringList({"PrjName0=one", "PrjName1=", u(u"PrjName2=\u4E8C"), "OpeName0=o"}));
     const qsizetype ns = lines.indexOf("[NS]");
     EXPECT_EQ(lines.mid(ns, 5), QStringList({"[NS]", "Now0=501", "Now1=999", "Now2=0", ""}));
-    EXPECT_EQ(lines.mid(lines.indexOf("[NS_J]"), 5), QStringList({"[NS_J]", "Now0=318", "Set0=401", "Set1=401", ""}));
+    EXPECT_EQ(lines.mid(lines.indexOf("[NS_J]"), 5),
+              QStringList({"[NS_J]", "Now0=318", "Set0=401", "Set1=401", ""}));
     const qsizetype pa = lines.indexOf("[PA]");
     EXPECT_EQ(lines.mid(pa + 16, 3), QStringList({"AutoScr=1", "AutoRng=1", "Unit0N=pu0"}));
     EXPECT_EQ(lines.at(pa + 25), "Unit3P=4");
-    EXPECT_EQ(lines.mid(pa + 26, 6), QStringList({"Survey=S", "TestNo=7", u(u"Place=\u5834\u6240"),
-                                                  "PileName=Tubular Pile", "TrialistsName=Tr", "Measurer=Me"}));
+    EXPECT_EQ(lines.mid(pa + 26, 6),
+              QStringList({"Survey=S", "TestNo=7", u(u"Place=\u5834\u6240"), "PileName=Tubular Pile",
+                           "TrialistsName=Tr", "Measurer=Me"}));
     EXPECT_EQ(lines.mid(pa + 32, 11),
               QStringList({"HoleOpeAlt=-150", "WatLv=300", "SoilLength=250", "PileODiameter=800",
                            "PileThickness=12", "NumBit=6", "PipePileSoilLength=250", "PipePileODiameter=800",
                            "PipePileThickness=12", "MachineIndex=4", "Survey0=s"}));
-    EXPECT_EQ(lines.mid(lines.indexOf("[GP]")),
-              QStringList({"[GP]", "GSoil_Data0=0,150,2,12.500000", "GSoil_Data1=150,900,0,25.125000", "", ""}));
+    EXPECT_EQ(lines.mid(lines.indexOf("[GP]")), QStringList({"[GP]", "GSoil_Data0=0,150,2,12.500000",
+                                                             "GSoil_Data1=150,900,0,25.125000", "", ""}));
 }
 
 TEST_F(SetupFileTest, MissingSectionsTakeTheFileFallbacks)
@@ -367,10 +409,16 @@ TEST_F(SetupFileTest, ReferencePilesOnlyForFilesThatExist)
 {
     const QString existing = pileFile("second.pilx");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pilx"));
-    const QString text = "[BC]\nBase0N=" + dir.filePath("gone.pilx") + "\nBase0A=1\nBase0AL1=5\nBase0AL2=6\n"
-                         "Base1N=" + existing + "\nBase1A=0\nBase1AL1=7\nBase1AL2=8\n"
-                         "Comp0N=\nComp1N=" + dir.filePath("folder.pilx") + "\nComp2N=" + existing + "\n"
-                         "Comp4N=" + existing + "\n";
+    const QString text = "[BC]\nBase0N=" + dir.filePath("gone.pilx")
+                         + "\nBase0A=1\nBase0AL1=5\nBase0AL2=6\n"
+                           "Base1N="
+                         + existing
+                         + "\nBase1A=0\nBase1AL1=7\nBase1AL2=8\n"
+                           "Comp0N=\nComp1N="
+                         + dir.filePath("folder.pilx") + "\nComp2N=" + existing
+                         + "\n"
+                           "Comp4N="
+                         + existing + "\n";
     TNVOXSetup s = loadText(text.toUtf8());
     EXPECT_EQ(paths(s.BaseData), QStringList{existing});
     EXPECT_EQ(paths(s.CompData), QStringList({existing, existing}));
@@ -381,7 +429,8 @@ TEST_F(SetupFileTest, ReferencePilesOnlyForFilesThatExist)
     ASSERT_TRUE(s.SaveIni(path));
     const QStringList lines = fileLines(path);
     const qsizetype bc = lines.indexOf("[BC]");
-    EXPECT_EQ(lines.mid(bc + 1, 4), QStringList({"Base0N=" + existing, "Base0A=1", "Base0AL1=5", "Base0AL2=6"}));
+    EXPECT_EQ(lines.mid(bc + 1, 4),
+              QStringList({"Base0N=" + existing, "Base0A=1", "Base0AL1=5", "Base0AL2=6"}));
     EXPECT_FALSE(lines.join('\n').contains("Base1"));
 }
 
@@ -413,7 +462,8 @@ TEST_F(SetupFileTest, GroundLayerTexts)
         ASSERT_EQ(layer.has_value(), c.ok) << c.text;
         if (!layer)
             continue;
-        EXPECT_EQ(std::tie(layer->Top, layer->Bottom, layer->Kind), std::tie(c.top, c.bottom, c.kind)) << c.text;
+        EXPECT_EQ(std::tie(layer->Top, layer->Bottom, layer->Kind), std::tie(c.top, c.bottom, c.kind))
+            << c.text;
         EXPECT_EQ(layer->Value, c.value) << c.text;
     }
     EXPECT_EQ(formatGroundLayer(Soil_Data{0, 150, "name", 2, 12.5}), "0,150,2,12.500000");

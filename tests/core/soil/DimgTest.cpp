@@ -104,9 +104,26 @@ TEST(Dimg, WritesTheDocumentedLineSequence)
     h.NValues().push_back(entry(200, 12));
 
     const QStringList want = {
-        "//DIMG FILE VER0.0", "//柱状図", "D1,1", "120,350,-1,-1,5", "K01,Silt", "K02,grey", "KEND", "CEND",
-        "//N値データ", "D2,1", "200,12", "//水位データ", "D3,0", "//COLOR CLASS", "DC,6", "1000,65280,Sand",
-        "1001,255,Clay", "//COLOR PPT CLASS", "DPC,6", "1012,-1,Dense",
+        "//DIMG FILE VER0.0",
+        "//柱状図",
+        "D1,1",
+        "120,350,-1,-1,5",
+        "K01,Silt",
+        "K02,grey",
+        "KEND",
+        "CEND",
+        "//N値データ",
+        "D2,1",
+        "200,12",
+        "//水位データ",
+        "D3,0",
+        "//COLOR CLASS",
+        "DC,6",
+        "1000,65280,Sand",
+        "1001,255,Clay",
+        "//COLOR PPT CLASS",
+        "DPC,6",
+        "1012,-1,Dense",
     };
     EXPECT_EQ(written(h), want);
 
@@ -171,9 +188,9 @@ TEST(Dimg, FileRoundTrip)
     ASSERT_TRUE(original.SaveDimgFile(path, &error)) << error.toStdString();
 
     const QByteArray bytes = readBytes(path);
-    EXPECT_TRUE(bytes.startsWith("//DIMG FILE VER0.0\r\n//"));  // no byte-order mark
-    EXPECT_TRUE(bytes.endsWith("1010,65280,Loose\r\n1015,123,\r\n"));  // an empty name leaves a trailing comma
-    EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));  // every line ends with CR LF
+    EXPECT_TRUE(bytes.startsWith("//DIMG FILE VER0.0\r\n//"));        // no byte-order mark
+    EXPECT_TRUE(bytes.endsWith("1010,65280,Loose\r\n1015,123,\r\n")); // an empty name leaves a trailing comma
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));                // every line ends with CR LF
     // Writing cut the name at its comma in memory as well as in the file.
     EXPECT_EQ(original.figures[2].name, QStringLiteral("Blue"));
 
@@ -200,7 +217,7 @@ TEST(Dimg, FileRoundTrip)
     const TPIn_HGUnit& deep = loaded.Layers()[1];
     EXPECT_EQ(deep.depth, 120);
     EXPECT_EQ(deep.value, 350);
-    EXPECT_EQ(deep.descriptionLines, original.Layers()[1].descriptionLines);  // all 120, commas included
+    EXPECT_EQ(deep.descriptionLines, original.Layers()[1].descriptionLines); // all 120, commas included
     EXPECT_EQ(deep.commentLines, original.Layers()[1].commentLines);
     for (const HGUnitList* list : {&loaded.Layers(), &loaded.NValues(), &loaded.WaterLevels()}) {
         for (const TPIn_HGUnit& u : *list)
@@ -221,8 +238,8 @@ TEST(Dimg, FileRoundTrip)
     EXPECT_EQ(loaded.figures[1].name, QStringLiteral("Blue"));
     EXPECT_EQ(loaded.figures[2].colour, 0x00FF00);
     EXPECT_EQ(loaded.figures[3].colour, 123);
-    EXPECT_EQ(loaded.figures[3].name, QStringLiteral("kept"));  // an empty name leaves the old one
-    EXPECT_EQ(loaded.blocks[1].second.size(), 1u);              // estimates are not part of the log
+    EXPECT_EQ(loaded.figures[3].name, QStringLiteral("kept")); // an empty name leaves the old one
+    EXPECT_EQ(loaded.blocks[1].second.size(), 1u);             // estimates are not part of the log
 
     // What is read writes back to the same text.
     TPIn_Histogram again = loaded;
@@ -264,25 +281,25 @@ TEST(Dimg, LineGrammar)
     const QStringList lines = {
         "stray line before any section",
         "500,600",
-        "D1,7",  // counts need not agree
+        "D1,7", // counts need not agree
         " 100 , 200 , 4 , 5 , -3 ",
         "K01,x,y,z",
         "K",
         "KEND",
         "CEND",
-        "200,300,0,0,3,99,extra",  // the last layer line decides the column kind
-        "DX,1",                    // unknown sections change nothing
-        "CEND",                    // numbers carry over to the next layer
-        "300,400",                 // fields the line lacks keep their values
+        "200,300,0,0,3,99,extra", // the last layer line decides the column kind
+        "DX,1",                   // unknown sections change nothing
+        "CEND",                   // numbers carry over to the next layer
+        "300,400",                // fields the line lacks keep their values
         "C01,only a comment",
         "CEND",
         "400,500,0,0,1",
-        "K01,never finished",      // no CEND: not appended
+        "K01,never finished", // no CEND: not appended
         "D2,0",
         "250,7,1,1,1",
         "D3",
         "150",
-        "",                        // a blank line appends nothing
+        "", // a blank line appends nothing
         "DC,6",
         "1001,16711680,blue,ignored",
         "1011,1,wrong kind",
@@ -336,7 +353,7 @@ TEST(Dimg, DamagedLinesFailAndKeepWhatWasRead)
     };
     const Case cases[] = {
         {{"D1,2", "0,100,0,0,1", "CEND", "100,2x0,0,0,1", "CEND"}, 1, 0, 0},
-        {{"D1,1", "0,,100,0,0,1", "CEND"}, 0, 0, 0},  // an empty field is not read as zero
+        {{"D1,1", "0,,100,0,0,1", "CEND"}, 0, 0, 0}, // an empty field is not read as zero
         {{"D1,1", "0,100,0,0,--", "CEND"}, 0, 0, 0},
         {{"D2,3", "100,5", "200,9999999999", "300,5"}, 0, 1, 0},
         {{"D2,1", "100,5", "D3,2", "120", "1.5"}, 0, 1, 1},
@@ -449,7 +466,7 @@ TEST(Dimg, LegacyCodePageFileIsReadThroughConvertedCopy)
     ASSERT_TRUE(h.LoadDimgFile(dps, &error)) << error.toStdString();
     check(h);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("b_cnv.dps")));
-    EXPECT_EQ(readBytes(dps), *encoded);  // the original stays as it was
+    EXPECT_EQ(readBytes(dps), *encoded); // the original stays as it was
 
     // The default log has no extension: the copy name takes "_cnv" before its last four characters.
     const QString defaultLog = dir.filePath(QString::fromLatin1(kDefaultBoreholeLogName));

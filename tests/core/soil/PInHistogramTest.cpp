@@ -70,13 +70,10 @@ TEST(SoilColumn, AddRoundsDepthsAndMarksOnlyTheNewEntryCurrent)
         int wantDepth, wantValue;
     };
     const Case cases[] = {
-        {1.234, 2.0, true, 123, 200},
-        {-0.004, 0.0, true, 0, 0},     // truncation toward zero after adding 0.005
-        {1.15, 2.29, true, 115, 229},  // binary representation must not lose a unit
-        {0.29, 0.295, true, 29, 30},
-        {2.0, 12.7, false, 200, 12},   // an N value keeps its integer part
-        {3.0, -2.7, false, 300, -2},
-        {-1.5, -1.5, true, -149, -149},
+        {1.234, 2.0, true, 123, 200}, {-0.004, 0.0, true, 0, 0}, // truncation toward zero after adding 0.005
+        {1.15, 2.29, true, 115, 229},                            // binary representation must not lose a unit
+        {0.29, 0.295, true, 29, 30},  {2.0, 12.7, false, 200, 12}, // an N value keeps its integer part
+        {3.0, -2.7, false, 300, -2},  {-1.5, -1.5, true, -149, -149},
     };
     for (const Case& c : cases) {
         HGUnitList list;
@@ -96,23 +93,23 @@ TEST(SoilColumn, AddRoundsDepthsAndMarksOnlyTheNewEntryCurrent)
     EXPECT_EQ(list[1].current, 1);
     EXPECT_EQ(list[1].marked, 0);
     EXPECT_EQ(list[0].descriptionLines, QStringList{QStringLiteral("sand")});
-    EXPECT_EQ(list[1].descriptionLines, QStringList{QString()});  // one empty line, not none
+    EXPECT_EQ(list[1].descriptionLines, QStringList{QString()}); // one empty line, not none
     EXPECT_TRUE(list[1].commentLines.isEmpty());
     EXPECT_EQ(list[1].admixtureId, -1);
     EXPECT_EQ(list[1].baseId, 7);
-    EXPECT_EQ(depthsOf(list), (std::vector<int>{100, 50}));  // appended, not sorted
+    EXPECT_EQ(depthsOf(list), (std::vector<int>{100, 50})); // appended, not sorted
 }
 
 TEST(SoilColumn, DeleteCurrentAndMarked)
 {
     HGUnitList list = tagged({{100, 1}, {200, 2}, {300, 3}, {400, 4}});
     TPIn_Histogram::DeleteCurrent(list);
-    EXPECT_EQ(list.size(), 4u);  // nothing current: nothing removed
+    EXPECT_EQ(list.size(), 4u); // nothing current: nothing removed
 
     list[1].current = 1;
     list[3].current = 1;
     TPIn_Histogram::DeleteCurrent(list);
-    EXPECT_EQ(depthsOf(list), (std::vector<int>{100, 300, 400}));  // only the first current one
+    EXPECT_EQ(depthsOf(list), (std::vector<int>{100, 300, 400})); // only the first current one
 
     list[0].marked = 1;
     list[2].marked = 1;
@@ -133,7 +130,7 @@ TEST(SoilColumn, SortIsTheSelectionSortOrder)
     HGUnitList b = tagged({{200, 1}, {200, 2}, {100, 3}});
     TPIn_Histogram::SortByDepth(b);
     EXPECT_EQ(depthsOf(b), (std::vector<int>{100, 200, 200}));
-    EXPECT_EQ(b[1].admixtureId, 2);  // the equal depths swap places
+    EXPECT_EQ(b[1].admixtureId, 2); // the equal depths swap places
     EXPECT_EQ(b[2].admixtureId, 1);
 
     // Whole entries move, texts included.
@@ -159,14 +156,14 @@ TEST(SoilColumn, OverlapRules)
         std::vector<int> leftAfterDelete;
     };
     const Case cases[] = {
-        {300, 400, 1, {100}},       // the first ends where the range begins
-        {400, 600, 1, {100}},       // bottom inside the range
+        {300, 400, 1, {100}}, // the first ends where the range begins
+        {400, 600, 1, {100}}, // bottom inside the range
         {500, 600, 0, {100, 300}},
-        {0, 100, 0, {100, 300}},    // ends where the first begins
-        {150, 250, 1, {300}},       // range strictly inside the first
+        {0, 100, 0, {100, 300}}, // ends where the first begins
+        {150, 250, 1, {300}},    // range strictly inside the first
         {0, 1000, 2, {}},
-        {200, 200, 1, {100, 300}},  // a point inside a layer counts but is not deleted
-        {300, 300, 0, {100}},       // a point on a boundary counts nowhere, yet deletes the entry starting there
+        {200, 200, 1, {100, 300}}, // a point inside a layer counts but is not deleted
+        {300, 300, 0, {100}}, // a point on a boundary counts nowhere, yet deletes the entry starting there
         {600, 600, 0, {100, 300}},
     };
     for (const Case& c : cases) {
@@ -207,21 +204,20 @@ TEST(SoilColumn, LayerTextWordOrderByLanguage)
                  figure(5, TPIn_Figure::Quality, "Q"), figure(7, TPIn_Figure::Admixture, "A"),
                  figure(1002, TPIn_Figure::ColourClass, "Clay colour")};
     h.blocks[0].columnKind = 0;
-    TPIn_Histogram::AddHGUnit(h.Layers(), 0, 1, 7, 5, 3, {}, true);    // A Q B
-    TPIn_Histogram::AddHGUnit(h.Layers(), 1, 2, -1, -1, 3, {}, true);  // B only
-    TPIn_Histogram::AddHGUnit(h.Layers(), 2, 3, 7, 0, 3, {}, true);    // A and B
-    TPIn_Histogram::AddHGUnit(h.Layers(), 3, 4, 7, 5, -1, {}, true);   // no base id
-    TPIn_Histogram::AddHGUnit(h.Layers(), 4, 5, 7, 5, 99, {}, true);   // base figure missing
+    TPIn_Histogram::AddHGUnit(h.Layers(), 0, 1, 7, 5, 3, {}, true);   // A Q B
+    TPIn_Histogram::AddHGUnit(h.Layers(), 1, 2, -1, -1, 3, {}, true); // B only
+    TPIn_Histogram::AddHGUnit(h.Layers(), 2, 3, 7, 0, 3, {}, true);   // A and B
+    TPIn_Histogram::AddHGUnit(h.Layers(), 3, 4, 7, 5, -1, {}, true);  // no base id
+    TPIn_Histogram::AddHGUnit(h.Layers(), 4, 5, 7, 5, 99, {}, true);  // base figure missing
 
     struct Case {
         int index, base;
         const char* want;
     };
     const Case cases[] = {
-        {0, 0, "A Q B"}, {0, 10000, "Q B A"}, {0, 20000, "Q B A"}, {0, 30000, "Q B A"},
-        {1, 0, "B"},     {1, 10000, "B"},     {2, 0, "A B"},       {2, 30000, "B A"},
-        {3, 0, ""},      {4, 10000, ""},      {0, 40000, ""},      {0, 1, ""},
-        {5, 0, ""},      {-1, 0, ""},
+        {0, 0, "A Q B"}, {0, 10000, "Q B A"}, {0, 20000, "Q B A"}, {0, 30000, "Q B A"}, {1, 0, "B"},
+        {1, 10000, "B"}, {2, 0, "A B"},       {2, 30000, "B A"},   {3, 0, ""},          {4, 10000, ""},
+        {0, 40000, ""},  {0, 1, ""},          {5, 0, ""},          {-1, 0, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(h.GetLayerText(c.index, c.base), QString::fromUtf8(c.want)) << c.index << " " << c.base;
@@ -271,9 +267,10 @@ TEST(SoilColumn, ClearByKind)
         for (int b = 0; b < TPIn_Histogram::kBlockCount; ++b) {
             const HGUnitList* lists[] = {&h.blocks[b].first, &h.blocks[b].second, &h.blocks[b].third};
             for (int l = 0; l < 3; ++l) {
-                const bool wantEmpty = std::find(c.emptied.begin(), c.emptied.end(),
-                                                 std::make_pair(b, l)) != c.emptied.end();
-                EXPECT_EQ(lists[l]->empty(), wantEmpty) << "kind " << c.kind << " block " << b << " list " << l;
+                const bool wantEmpty =
+                    std::find(c.emptied.begin(), c.emptied.end(), std::make_pair(b, l)) != c.emptied.end();
+                EXPECT_EQ(lists[l]->empty(), wantEmpty)
+                    << "kind " << c.kind << " block " << b << " list " << l;
             }
         }
         EXPECT_EQ(h.blocks[0].columnKind, c.kindReset ? -1 : 12) << c.kind;
@@ -328,6 +325,7 @@ TEST(SoilColumn, MemoTextKeepsLineBreaksAsCrLf)
 
     TPIn_Histogram::StoreMemoLines(lines, QString());
     EXPECT_EQ(lines, QStringList{QString()});
-    EXPECT_EQ(TPIn_Histogram::ShowLinesInMemo({QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("a\nb"));
+    EXPECT_EQ(TPIn_Histogram::ShowLinesInMemo({QStringLiteral("a"), QStringLiteral("b")}),
+              QStringLiteral("a\nb"));
     EXPECT_EQ(TPIn_Histogram::ShowLinesInMemo({}), QString());
 }

@@ -42,8 +42,14 @@ protected:
                       Qt::NoModifier);
         QApplication::sendEvent(btn->GetHitLabel(), &e);
     }
-    void Press(QPoint at = {5, 5}, Qt::MouseButton b = Qt::LeftButton) { Mouse(QEvent::MouseButtonPress, b, at); }
-    void Release(QPoint at = {5, 5}, Qt::MouseButton b = Qt::LeftButton) { Mouse(QEvent::MouseButtonRelease, b, at); }
+    void Press(QPoint at = {5, 5}, Qt::MouseButton b = Qt::LeftButton)
+    {
+        Mouse(QEvent::MouseButtonPress, b, at);
+    }
+    void Release(QPoint at = {5, 5}, Qt::MouseButton b = Qt::LeftButton)
+    {
+        Mouse(QEvent::MouseButtonRelease, b, at);
+    }
     void Enter()
     {
         QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));

@@ -1,13 +1,13 @@
-#include "core/platform/Version.h"
-#include "core/platform/Catalogue.h"
-#include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMain.h"
-#include "ui/app/KsWinMenuBar.h"
-#include "ui/app/KsWinMsg.h"
-#include "core/platform/MessageIds.h"
 #include "core/app/UiState.h"
+#include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "core/platform/IniFile.h"
+#include "core/platform/MessageIds.h"
+#include "core/platform/Version.h"
+#include "ui/app/KsBtn.h"
+#include "ui/app/KsWinMenuBar.h"
+#include "ui/app/KsWinMsg.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -70,9 +70,17 @@ TEST_F(KsWinMenuBarTest, CaptionsStayInsideTheirButtons)
 TEST_F(KsWinMenuBarTest, CaptionsFontsAndSpacers)
 {
     bar->mfSetLanguage(kLangEnglish);
-    const char* const captions[kMenuSlotCount] = {
-        "Connect", "Press-in Data", "Machine Condition", "Borehole Log", "", "Estimated Ground Condition",
-        "Manual/Parts List", "Setup", "Language", "", "Exit"};
+    const char* const captions[kMenuSlotCount] = {"Connect",
+                                                  "Press-in Data",
+                                                  "Machine Condition",
+                                                  "Borehole Log",
+                                                  "",
+                                                  "Estimated Ground Condition",
+                                                  "Manual/Parts List",
+                                                  "Setup",
+                                                  "Language",
+                                                  "",
+                                                  "Exit"};
     for (int i = 0; i < kMenuSlotCount; ++i) {
         EXPECT_EQ(bar->mBtns[i]->Caption(), captions[i]) << i;
         EXPECT_EQ(bar->mBtns[i]->IsVisible(), i != 4 && i != 9) << i;

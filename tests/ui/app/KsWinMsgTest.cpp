@@ -138,9 +138,9 @@ TEST(KsWinMsg, ModelessPressPostsItsNoticeOnceAndHidingIsPosted)
     Receiver owner;
     TKsWin_Msg box(nullptr, false, &owner);
     const std::pair<MsgButton, Notice> cases[] = {
-        {MsgButton::Ok, {WM_KS_MSG_OK, 1}},         {MsgButton::Cancel, {WM_KS_MSG_CANCEL, 0}},
-        {MsgButton::Yes, {WM_KS_MSG_YES, 0}},       {MsgButton::No, {WM_KS_MSG_NO, 0}},
-        {MsgButton::Close, {WM_KS_MSG_CLOSE, 0}},   {MsgButton::Ref1, {WM_KS_MSG_REF1, 0}},
+        {MsgButton::Ok, {WM_KS_MSG_OK, 1}},       {MsgButton::Cancel, {WM_KS_MSG_CANCEL, 0}},
+        {MsgButton::Yes, {WM_KS_MSG_YES, 0}},     {MsgButton::No, {WM_KS_MSG_NO, 0}},
+        {MsgButton::Close, {WM_KS_MSG_CLOSE, 0}}, {MsgButton::Ref1, {WM_KS_MSG_REF1, 0}},
         {MsgButton::Ref2, {WM_KS_MSG_REF2, 0}},
     };
     for (auto [button, notice] : cases) {

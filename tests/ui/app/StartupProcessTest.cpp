@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-
 namespace {
 // Copies a folder; at the top level the test and benchmark executables that
 // share the program's folder are left out.
@@ -18,7 +17,9 @@ bool copyTree(const QString& from, const QString& to, bool top = true)
     if (!QDir().mkpath(to))
         return false;
     for (const QFileInfo& e : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (top && (e.fileName().startsWith(QLatin1String("test_")) || e.fileName().startsWith(QLatin1String("bench"))))
+        if (top
+            && (e.fileName().startsWith(QLatin1String("test_"))
+                || e.fileName().startsWith(QLatin1String("bench"))))
             continue;
         const QString target = QDir(to).filePath(e.fileName());
         if (e.isDir() ? !copyTree(e.filePath(), target, false) : !QFile::copy(e.filePath(), target))
