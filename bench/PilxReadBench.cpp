@@ -39,11 +39,11 @@ const QString& pilxFile()
         for (int i = 0; i < kRows; ++i) {
             record.AddUnit(i * 2, i * 5);
             TPIn_Unit& u = *record.GetLastUnit();
-            u.SetItemValue(302, 1000 + i % 700);
-            u.SetItemValue(303, 20 + i % 90);
-            u.SetItemValue(304, i % 33);
-            u.SetItemValue(500, 15 + i % 40);
-            u.SetFlag(9, static_cast<std::uint8_t>(i % 2));
+            static_cast<void>(u.SetItemValue(302, 1000 + i % 700));
+            static_cast<void>(u.SetItemValue(303, 20 + i % 90));
+            static_cast<void>(u.SetItemValue(304, i % 33));
+            static_cast<void>(u.SetItemValue(500, 15 + i % 40));
+            static_cast<void>(u.SetFlag(9, static_cast<std::uint8_t>(i % 2)));
             record.ApplyLiveUnit(false);
         }
         TPIn_Histogram soil;

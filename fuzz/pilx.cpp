@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const QString folder = QDir::tempPath() + QStringLiteral("/talvero-fuzz-pilx");
     QDir().mkpath(folder);
-    setProgramFolder(folder);
+    qputenv("XDG_DATA_HOME", folder.toUtf8());
     const QString path = folder + QStringLiteral("/input.pil");
     {
         QFile f(path);

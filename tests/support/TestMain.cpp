@@ -8,6 +8,7 @@ using TestApplication = QApplication;
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #endif
+#include <QTemporaryDir>
 #include <QtGlobal>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -22,9 +23,16 @@ int main(int argc, char** argv)
     }
     ::testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<TestApplication> app;
+    // The user's folders of every test run lie in a folder of its own, so
+    // that no test reads or writes a real user's settings, documents or locks.
+    QTemporaryDir home;
     if (!listing) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
         app = std::make_unique<TestApplication>(argc, argv);
     }
     return RUN_ALL_TESTS();

@@ -2,7 +2,7 @@
 
 namespace talvero {
 
-ExitPlan planExit(const ExitFlags& flags, ExitAnswer answer)
+ExitPlan planExit(const AcquisitionState& flags, ExitAnswer answer)
 {
     ExitPlan plan;
     if (!flags.acquiring) {

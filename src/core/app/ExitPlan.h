@@ -3,15 +3,9 @@
 // the end of a pile saves it before the program closes.
 #pragma once
 
-namespace talvero {
+#include "core/app/AcquisitionState.h"
 
-struct ExitFlags {
-    bool acquiring;    // the graph window's Stop button is enabled (state 3)
-    bool receiving;    // mReceiving
-    bool pausing;      // mPausing
-    bool stopping;     // mStopping
-    bool dataReceived; // a live frame arrived in the running pile
-};
+namespace talvero {
 
 enum class ExitAnswer {
     None,
@@ -30,6 +24,6 @@ struct ExitPlan {
 
 // The plan before any question is asked; when it says Ask, call again with
 // the user's answer.
-ExitPlan planExit(const ExitFlags& flags, ExitAnswer answer = ExitAnswer::None);
+ExitPlan planExit(const AcquisitionState& flags, ExitAnswer answer = ExitAnswer::None);
 
 } // namespace talvero

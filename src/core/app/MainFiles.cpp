@@ -13,29 +13,29 @@
 namespace talvero {
 
 namespace {
-QString beside(const QString& folder, const char* name)
+QString userFile(const char* name)
 {
-    return pathBeside(folder, QString::fromLatin1(name));
+    return userFilePath(QString::fromLatin1(name));
 }
 } // namespace
 
-void loadSettingsAtStart(TNVOXSetup& setup, const QString& folder)
+void loadSettingsAtStart(TNVOXSetup& setup)
 {
     setup.SetDefault(0);
     QString error;
-    const QString settings = beside(folder, kSetupFileName);
+    const QString settings = userFile(kSetupFileName);
     if (QFileInfo::exists(settings) && !setup.LoadIni(settings, &error)) {
         qWarning("%s", qUtf8Printable(error));
         setup.SetDefault(0);
     }
-    const QString ppt = beside(folder, kPPTParamFileName);
+    const QString ppt = userFile(kPPTParamFileName);
     if (QFileInfo::exists(ppt) && !setup.LoadPPTIni(ppt, &error))
         qWarning("%s", qUtf8Printable(error));
 }
 
-void loadDefaultBoreholeLog(TPIn_Histogram& soil, const QString& folder)
+void loadDefaultBoreholeLog(TPIn_Histogram& soil)
 {
-    const QString path = beside(folder, kDefaultBoreholeLogName);
+    const QString path = userFile(kDefaultBoreholeLogName);
     if (!QFileInfo::exists(path))
         return;
     QString error;
@@ -45,24 +45,23 @@ void loadDefaultBoreholeLog(TPIn_Histogram& soil, const QString& folder)
     }
 }
 
-QList<ClosingFile> saveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soil, const QString& folder)
+QList<ClosingFile> saveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soil)
 {
     QList<ClosingFile> files;
     auto record = [&files](const char* name, bool written, const QString& error) {
         files.append({QString::fromLatin1(name), written, written ? QString() : error});
     };
     QString error;
-    record(kSetupFileName, setup.SaveIni(beside(folder, kSetupFileName), &error), error);
-    const QString ppt = beside(folder, kPPTParamFileName);
+    record(kSetupFileName, setup.SaveIni(userFile(kSetupFileName), &error), error);
+    const QString ppt = userFile(kPPTParamFileName);
     if (!QFileInfo::exists(ppt)) {
         error.clear();
         record(kPPTParamFileName, setup.SavePPTIni(ppt, &error), error);
     }
     error.clear();
-    record(kDefaultBoreholeLogName, soil.SaveDimgFile(beside(folder, kDefaultBoreholeLogName), &error),
-           error);
+    record(kDefaultBoreholeLogName, soil.SaveDimgFile(userFile(kDefaultBoreholeLogName), &error), error);
     error.clear();
-    record(kAppModeFileName, setup.SaveAppMode(beside(folder, kAppModeFileName), &error), error);
+    record(kAppModeFileName, setup.SaveAppMode(userFile(kAppModeFileName), &error), error);
     return files;
 }
 

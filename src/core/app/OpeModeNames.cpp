@@ -35,9 +35,13 @@ int OpeModeNames::catalogueId(int group, int pressInMode, int number)
     return kFirstCatalogueId + 30 * pressInMode + 10 * group + number;
 }
 
-void OpeModeNames::loadOpeNames(const QString& fileName)
+void OpeModeNames::loadOpeNames()
 {
-    const QString path = pathBeside(programFolder(), fileName);
+    loadOpeNames(pathBeside(resourceFolder(), QString::fromLatin1(kFileName)));
+}
+
+void OpeModeNames::loadOpeNames(const QString& path)
+{
     if (!QFileInfo(path).isFile()) {
         defaultOpeNames();
         return;

@@ -19,15 +19,16 @@ public:
     static constexpr int kNumbers = 10;     // the mode number the machine sends
     static constexpr const char* kFileName = "4F50454D4F4445";
 
-    // Reads the file of that name in the program folder; when there is no
-    // such file, or it cannot be read at all, the names come from the
-    // program's catalogue. A readable file gives an empty name for every
-    // section or key it lacks.
-    void loadOpeNames(const QString& fileName);
+    // Reads the name file of the resource folder, or the one at path; when
+    // there is no such file, or it cannot be read at all, the names come
+    // from the program's catalogue. A readable file gives an empty name for
+    // every section or key it lacks.
+    void loadOpeNames();
+    void loadOpeNames(const QString& path);
 
     // Reads the names from a file; false, leaving the table untouched, when
     // the file cannot be read or decoded.
-    bool loadFile(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool loadFile(const QString& path, QString* error = nullptr);
 
     // Every name from the catalogue: base + 5500 + 30 x press-in mode +
     // 10 x group + number.

@@ -7,9 +7,9 @@
 
 namespace talvero {
 
-bool isFirstStart(const QString& programFolder)
+bool isFirstStart()
 {
-    return !QFileInfo::exists(pathBeside(programFolder, QString::fromLatin1(kAppModeFileName)));
+    return !QFileInfo::exists(pathBeside(userFolder(), QString::fromLatin1(kAppModeFileName)));
 }
 
 namespace {

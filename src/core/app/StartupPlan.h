@@ -7,10 +7,10 @@
 
 namespace talvero {
 
-// The first start is recognised by the missing application-mode file beside
-// the program: it is written at every close, so only a program that never
+// The first start is recognised by the missing application-mode file of the
+// user folder: it is written at every close, so only a program that never
 // closed normally lacks it.
-bool isFirstStart(const QString& programFolder);
+bool isFirstStart();
 
 enum class StartupAction {
     ConnectCom, // no argument: the start-up COM connection

@@ -10,6 +10,6 @@ namespace talvero {
 // at once; true when it opened. The name is a device as the chooser stores it
 // ("ttyUSB0", "/dev/ttyS1" or a pseudo-terminal path); an empty name or one
 // that names no device (such as a port name of another system) fails.
-bool probeComPort(const QString& portName);
+[[nodiscard]] bool probeComPort(const QString& portName);
 
 } // namespace talvero

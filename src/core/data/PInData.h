@@ -83,7 +83,7 @@ public:
     // direction split and water total (with split), edge counts, depth range.
     void ApplyLiveUnit(bool split);
     // Statistics for a sample bound from a file; true when the depth range grew.
-    bool ApplyLoadedUnit();
+    [[nodiscard]] bool ApplyLoadedUnit();
 
     std::int32_t GetCount() const { return static_cast<std::int32_t>(mUnits.size()); }
     TPIn_Unit* GetLastUnit() const { return mUnits.empty() ? nullptr : mUnits.back().get(); }

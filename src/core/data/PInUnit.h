@@ -97,8 +97,8 @@ public:
     std::int32_t* ItemField(int id);
     // Stores through FlagField/ItemField; false (and nothing stored) for an
     // index or id without storage.
-    bool SetFlag(int index, std::uint8_t value);
-    bool SetItemValue(int id, std::int32_t value);
+    [[nodiscard]] bool SetFlag(int index, std::uint8_t value);
+    [[nodiscard]] bool SetItemValue(int id, std::int32_t value);
 
 private:
     void syncBlockCopies();

@@ -199,7 +199,7 @@ bool classifyHead(const HeadLines& head, PressInFormat* format)
 
 QString talvero::loadConvertPath()
 {
-    return pathBeside(programFolder(), QString::fromLatin1(kLoadConvertName));
+    return pathBeside(userFolder(), QString::fromLatin1(kLoadConvertName));
 }
 
 PressInFormat DetectPressInFormat(const QString& fileName)

@@ -6,7 +6,7 @@
 
 namespace talvero {
 
-// The name of the UTF-8 copy made of a code page 932 file, in the program folder.
+// The name of the UTF-8 copy made of a code page 932 file, in the user folder.
 inline constexpr char kLoadConvertName[] = "LOAD_CONVERT";
 
 struct PressInFormat {
@@ -18,7 +18,7 @@ struct PressInFormat {
     int formatVersion = -1;
 };
 
-// Full name of the converted copy ("LOAD_CONVERT" beside the program).
+// Full name of the converted copy ("LOAD_CONVERT" in the user folder).
 QString loadConvertPath();
 
 } // namespace talvero

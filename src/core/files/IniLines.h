@@ -21,7 +21,7 @@ void ParseIntList(QList<int>& list, QStringView line, int dataMode, int formatVe
 // One INI line of the current layout (data modes 10 and 11, version 0).
 void ParseIniLineV11(int key, QStringView value, TNVOXSetup& settings, TPIn_Data& record, int dataMode);
 // One head line of a data mode 0 file; false when key 32 holds an impossible date.
-bool ParseIniLineM0(int key, QStringView value, TNVOXSetup& settings, TPIn_Data& record);
+[[nodiscard]] bool ParseIniLineM0(int key, QStringView value, TNVOXSetup& settings, TPIn_Data& record);
 void ParseIniLineM1(int key, QStringView value, TNVOXSetup& settings, TPIn_Data& record);
 void ParseIniLineM2V4(int key, QStringView value, TNVOXSetup& settings, TPIn_Data& record);
 void ParseIniLineM2V5(int key, QStringView value, TNVOXSetup& settings, TPIn_Data& record);

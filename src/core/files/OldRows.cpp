@@ -43,9 +43,9 @@ bool parseM2(TPIn_Unit& sample, QStringView row, bool setValuesInTenths)
         } else if (col >= 2 && col <= 49) {
             const int id = kM2Items[std::size_t(col - 2)];
             const bool tenths = setValuesInTenths && (id == 401 || id == 402 || id == 403);
-            sample.SetItemValue(id, truncToInt(tenths ? v * 10 : v));
+            static_cast<void>(sample.SetItemValue(id, truncToInt(tenths ? v * 10 : v)));
         } else if (col >= 52 && col <= 76) {
-            sample.SetFlag(kM2Flags[std::size_t(col - 52)], v != 0 ? 1 : 0);
+            static_cast<void>(sample.SetFlag(kM2Flags[std::size_t(col - 52)], v != 0 ? 1 : 0));
         }
         return true;
     });
@@ -79,7 +79,7 @@ bool ParseGraphLineM2V4(TPIn_Unit& sample, QStringView row)
         else if (col == 18)
             sample.mCur.mWaterTotal = v;
         else if (col < int(items.size()))
-            sample.SetItemValue(items[std::size_t(col)], truncToInt(v));
+            static_cast<void>(sample.SetItemValue(items[std::size_t(col)], truncToInt(v)));
         return true;
     });
 }
@@ -133,7 +133,7 @@ bool ParseGraphLineM1(TPIn_Unit& sample, QStringView row, int set, int formatVer
                 {{0, 20}, {3, 3}, {5, 28}, {6, 21}, {7, 22}}};
             for (const auto& [bit, flag] : bits) {
                 if (word & (1 << bit))
-                    sample.SetFlag(flag, 1);
+                    static_cast<void>(sample.SetFlag(flag, 1));
             }
             return true;
         }
@@ -145,7 +145,7 @@ bool ParseGraphLineM1(TPIn_Unit& sample, QStringView row, int set, int formatVer
                 id = 501;
             else if (!pressIn && id == 504)
                 id = 505;
-            sample.SetItemValue(id, truncToInt(v));
+            static_cast<void>(sample.SetItemValue(id, truncToInt(v)));
         }
         return true;
     });
@@ -159,27 +159,27 @@ bool ParseGraphLineM0(TPIn_Unit& sample, QStringView row, int set)
         case 0: sample.SetDepth(truncToInt(v * 10)); break;
         case 1:
             if (pressIn)
-                sample.SetItemValue(500, truncToInt(v / 1000));
+                static_cast<void>(sample.SetItemValue(500, truncToInt(v / 1000)));
             break;
         case 2:
             if (!pressIn)
-                sample.SetItemValue(501, truncToInt(v / 1000));
+                static_cast<void>(sample.SetItemValue(501, truncToInt(v / 1000)));
             break;
         case 5:
             if (pressIn)
-                sample.SetItemValue(314, truncToInt(v));
+                static_cast<void>(sample.SetItemValue(314, truncToInt(v)));
             break;
         case 6:
             if (pressIn)
-                sample.SetItemValue(315, truncToInt(v));
+                static_cast<void>(sample.SetItemValue(315, truncToInt(v)));
             break;
         case 7:
             if (pressIn)
-                sample.SetItemValue(319, truncToInt(v));
+                static_cast<void>(sample.SetItemValue(319, truncToInt(v)));
             break;
         case 8:
             if (!pressIn)
-                sample.SetItemValue(319, truncToInt(v));
+                static_cast<void>(sample.SetItemValue(319, truncToInt(v)));
             break;
         case 11: sample.SetTime(truncToInt(v * 10)); break;
         default: break;
@@ -216,7 +216,7 @@ void parseRdep(TPIn_Unit& setting, QStringView line, bool modeOne)
             factor = 10;
         else if (modeOne && (id == 510 || id == 511 || id == 512 || id == 513))
             factor = 10;
-        setting.SetItemValue(id, truncToInt(double(*value) * factor));
+        static_cast<void>(setting.SetItemValue(id, truncToInt(double(*value) * factor)));
     }
     if (auto time = field(modeOne ? 25 : 24))
         setting.SetTime(*time);
@@ -237,7 +237,7 @@ void ParseRdepLineX10(TPIn_Unit& setting, QStringView line)
 void CopyRdepSettings(TPIn_Unit& target, const TPIn_Unit& setting)
 {
     for (int id : kRdepItems)
-        target.SetItemValue(id, setting.GetItemValue(id));
+        static_cast<void>(target.SetItemValue(id, setting.GetItemValue(id)));
 }
 
 void DropZeroTimeUnits(TPIn_Data& set, int setKind)
@@ -271,7 +271,7 @@ void DeriveFlags(TPIn_Data& record)
     for (const auto& unit : record.mUnits) {
         for (const auto& [item, flag] : rules) {
             if (unit->GetItemValue(item) > 0)
-                unit->SetFlag(flag, 1);
+                static_cast<void>(unit->SetFlag(flag, 1));
         }
     }
 }

@@ -8,12 +8,12 @@ class TPIn_Unit;
 
 // Row parsers: false when a non-empty column is not a number (a damaged
 // file); columns missing from the row leave the sample's values as they are.
-bool ParseGraphLineM2V6(TPIn_Unit& sample, QStringView row);
-bool ParseGraphLineM2V5(TPIn_Unit& sample, QStringView row);
-bool ParseGraphLineM2V4(TPIn_Unit& sample, QStringView row);
+[[nodiscard]] bool ParseGraphLineM2V6(TPIn_Unit& sample, QStringView row);
+[[nodiscard]] bool ParseGraphLineM2V5(TPIn_Unit& sample, QStringView row);
+[[nodiscard]] bool ParseGraphLineM2V4(TPIn_Unit& sample, QStringView row);
 // One row holds both sets: 0 press-in, 1 extraction.
-bool ParseGraphLineM1(TPIn_Unit& sample, QStringView row, int set, int formatVersion);
-bool ParseGraphLineM0(TPIn_Unit& sample, QStringView row, int set);
+[[nodiscard]] bool ParseGraphLineM1(TPIn_Unit& sample, QStringView row, int set, int formatVersion);
+[[nodiscard]] bool ParseGraphLineM0(TPIn_Unit& sample, QStringView row, int set);
 
 // Per-depth setting lines; a field that is no integer reads as 0.
 void ParseRdepLine(TPIn_Unit& setting, QStringView line);

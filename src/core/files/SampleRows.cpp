@@ -176,13 +176,14 @@ bool parseRow(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode, R
             else if (mode == 10)
                 depth = truncToInt(v * 10); // mode 10 rows hold centimetres
             break;
-        case RowColumn::Item: sample.SetItemValue(c.id, truncToInt(v)); break;
+        // Ids come from the column table, so every one names a field.
+        case RowColumn::Item: static_cast<void>(sample.SetItemValue(c.id, truncToInt(v))); break;
         case RowColumn::Water:
             if (kind == RowKind::Graph)
                 sample.mCur.mWaterTotal = v;
             break;
         case RowColumn::Zero: break;
-        case RowColumn::Flag: sample.SetFlag(c.id, v != 0 ? 1 : 0); break;
+        case RowColumn::Flag: static_cast<void>(sample.SetFlag(c.id, v != 0 ? 1 : 0)); break;
         case RowColumn::AcqTime: sample.mCur.mAcqTime = truncToInt64(v); break;
         }
     });

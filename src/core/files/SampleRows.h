@@ -21,11 +21,11 @@ QString sampleRowHeader(bool timeColumn);
 // Fills sample from a current-layout row (data mode 10 keeps depths in cm,
 // 11 and above in mm). False when a token is not a number: the reader then
 // reports a damaged file; the sample may be partly filled.
-bool ParseGraphLine(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode);
+[[nodiscard]] bool ParseGraphLine(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode);
 // The same into a new sample for the caller to append; null on a bad row.
 std::unique_ptr<TPIn_Unit> ParseGraphLine(TPIn_Data& record, QStringView row, int mode);
 
 // For binding a file's rows to the record: times and depths continue from the
 // record's resume offsets and the water total is left to ApplyLoadedUnit.
-bool ParseBindGraphLine(TPIn_Data& record, TPIn_Unit& sample, QStringView row);
+[[nodiscard]] bool ParseBindGraphLine(TPIn_Data& record, TPIn_Unit& sample, QStringView row);
 std::unique_ptr<TPIn_Unit> ParseBindGraphLine(TPIn_Data& record, QStringView row);

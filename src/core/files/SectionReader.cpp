@@ -142,7 +142,7 @@ bool SectionReader::line(const QString& text)
         mState = 89;
         // A damaged borehole log keeps what could be read; the press-in
         // data does not depend on it.
-        mSoil.ParseColumnar(mColumnar);
+        static_cast<void>(mSoil.ParseColumnar(mColumnar));
         mColumnar.clear();
         return true;
     }

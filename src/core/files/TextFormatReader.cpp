@@ -116,12 +116,12 @@ bool mfReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Hist
 
         auto in = std::make_unique<TPIn_Unit>(time, depth);
         in->Clear();
-        in->SetFlag(20, inForce > 0 ? 1 : 0);
-        in->SetItemValue(500, inForce);
+        static_cast<void>(in->SetFlag(20, inForce > 0 ? 1 : 0));
+        static_cast<void>(in->SetItemValue(500, inForce));
         auto out = std::make_unique<TPIn_Unit>(time, depth);
         out->Clear();
-        out->SetFlag(19, outForce > 0 ? 1 : 0);
-        out->SetItemValue(501, outForce);
+        static_cast<void>(out->SetFlag(19, outForce > 0 ? 1 : 0));
+        static_cast<void>(out->SetItemValue(501, outForce));
         pressIn.push_back(std::move(in));
         extraction.push_back(std::move(out));
     }

@@ -53,12 +53,20 @@ std::optional<QString> unescapeCell(QStringView cell)
 
 struct ProgramCatalogue {
     Catalogue catalogue;
-    bool loaded = false;
+    QString error;
 };
 
-ProgramCatalogue& programState()
+// Loaded by the first caller; the initialisation of a function-local static
+// is thread-safe, and nothing writes to it afterwards.
+const ProgramCatalogue& programState()
 {
-    static ProgramCatalogue state;
+    static const ProgramCatalogue state = [] {
+        ProgramCatalogue loaded;
+        if (!loaded.catalogue.load(pathBeside(resourceFolder(), QString::fromLatin1(kCatalogueFileName)),
+                                   &loaded.error))
+            qWarning("Message catalogue not loaded: %s", qUtf8Printable(loaded.error));
+        return loaded;
+    }();
     return state;
 }
 
@@ -120,26 +128,14 @@ QString Catalogue::text(int baseAndId) const
     return mTexts.value(baseAndId);
 }
 
-bool reloadProgramCatalogue(QString* error)
-{
-    ProgramCatalogue& state = programState();
-    state.loaded = true;
-    QString reason;
-    const bool ok =
-        state.catalogue.load(pathBeside(programFolder(), QString::fromLatin1(kCatalogueFileName)), &reason);
-    if (!ok)
-        qWarning("Message catalogue not loaded: %s", qUtf8Printable(reason));
-    if (error)
-        *error = reason;
-    return ok;
-}
-
 const Catalogue& programCatalogue()
 {
-    ProgramCatalogue& state = programState();
-    if (!state.loaded)
-        reloadProgramCatalogue();
-    return state.catalogue;
+    return programState().catalogue;
+}
+
+QString programCatalogueError()
+{
+    return programState().error;
 }
 
 QString catalogueText(int base, int id)

@@ -24,7 +24,7 @@ public:
     // Replaces the entries by those of a catalogue file. On failure (file
     // missing, undecodable or with a malformed row) the catalogue is left
     // empty and the reason names the file and line.
-    bool load(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool load(const QString& path, QString* error = nullptr);
 
     // The text of base + id; empty when there is no entry.
     QString text(int baseAndId) const;
@@ -36,13 +36,14 @@ private:
     QHash<int, QString> mTexts;
 };
 
-// The program's catalogue, read from kCatalogueFileName in the program folder
-// on first use (empty, with a warning on the log, when that fails).
+// The program's catalogue, read once from kCatalogueFileName in the resource
+// folder on first use and never changed afterwards, so that any thread may
+// read it. Empty when the file could not be read; the program checks
+// programCatalogueError() at start and refuses to run without texts.
 const Catalogue& programCatalogue();
 
-// Reads the program's catalogue again from the program folder (after a test
-// pointed the folder elsewhere).
-bool reloadProgramCatalogue(QString* error = nullptr);
+// Why the program's catalogue could not be read; empty when it was.
+QString programCatalogueError();
 
 // Text of base + id from the program's catalogue; empty when absent.
 QString catalogueText(int base, int id);

@@ -2,30 +2,39 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace talvero {
 
-namespace {
-QString& programFolderOverride()
+QString resourceFolder()
 {
-    static QString folder;
-    return folder;
-}
-} // namespace
-
-QString programFolder()
-{
-    if (!programFolderOverride().isEmpty())
-        return programFolderOverride();
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
 }
 
-void setProgramFolder(const QString& folder)
+QString userFolder()
 {
-    programFolderOverride() = folder;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.local/share/Talvero");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString userFilePath(const QString& name)
+{
+    const QString path = pathBeside(userFolder(), name);
+    if (!QFileInfo::exists(path)) {
+        const QString installed = pathBeside(resourceFolder(), name);
+        // A missing default is no failure: the reader then starts from the
+        // built-in values.
+        if (QFileInfo(installed).isFile() && QFile::copy(installed, path))
+            QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::ReadOwner);
+    }
+    return path;
 }
 
 QString documentsFolder()

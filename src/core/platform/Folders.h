@@ -1,14 +1,27 @@
-// Where the program keeps its files: beside the executable and under the
-// user's documents folder.
+// Where the program keeps its files. Read-only resources (catalogue,
+// pictures, pattern lists, default files) lie beside the executable; every
+// file the program writes "beside the program" goes to a per-user folder,
+// because a program is usually installed where its user cannot write. The
+// documents folders hold the user's own data.
 #pragma once
 
 #include <QString>
 
 namespace talvero {
 
-// The folder of the executable; tests may point it elsewhere.
-QString programFolder();
-void setProgramFolder(const QString& folder);
+// The folder of the executable.
+QString resourceFolder();
+
+// The per-user folder for the files the program writes (settings, PPT
+// parameters, application mode, default borehole log, communication settings,
+// temporary logs, conversion copies): the application's local data location,
+// created when missing. Tests point it elsewhere through XDG_DATA_HOME.
+QString userFolder();
+
+// A file of the user folder. When it does not exist yet and the resources
+// hold a default of that name, the default is copied there first, so that a
+// fresh user starts from the installed defaults.
+QString userFilePath(const QString& name);
 
 // The user's documents folder and the program's folders under it.
 QString documentsFolder();
@@ -20,6 +33,6 @@ QString manualsFolder();     // .../TORVA/N-VOX/Documents
 QString pathBeside(const QString& folder, const QString& name);
 
 // Creates the folder and its parents when missing; false when it cannot.
-bool ensureFolder(const QString& folder);
+[[nodiscard]] bool ensureFolder(const QString& folder);
 
 } // namespace talvero

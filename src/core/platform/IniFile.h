@@ -22,7 +22,7 @@ public:
     // is read as UTF-8 when it is valid UTF-8, else as code page 932. False,
     // with a reason, when the file cannot be read or decoded; the contents
     // are then empty.
-    bool load(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool load(const QString& path, QString* error = nullptr);
 
     // Replaces the contents with the parsed text. Every line is trimmed of
     // blanks and control characters; empty lines, lines starting with ";"
@@ -32,7 +32,7 @@ public:
 
     // Writes the whole file in one atomic replace, so a failure leaves the
     // old file as it was. False, with a reason, on failure.
-    bool save(const QString& path, QString* error = nullptr) const;
+    [[nodiscard]] bool save(const QString& path, QString* error = nullptr) const;
 
     // The file's lines as written: "[name]", the key lines, an empty line
     // after each section.

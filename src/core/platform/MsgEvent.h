@@ -33,7 +33,8 @@ private:
 
 // Queues the message for the receiver and returns at once; false when there
 // is no receiver.
-bool PostMessage(QObject* to, unsigned id, qintptr wParam = 0, qintptr lParam = 0, QByteArray payload = {});
+[[nodiscard]] bool PostMessage(QObject* to, unsigned id, qintptr wParam = 0, qintptr lParam = 0,
+                               QByteArray payload = {});
 
 namespace talvero {
 

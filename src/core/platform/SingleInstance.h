@@ -1,5 +1,5 @@
 // Guards against a second running copy of the program: a lock file named
-// after "N-VOX" in the temporary folder. A lock left behind by a process that
+// after "N-VOX" in the user's runtime folder. A lock left behind by a process that
 // died is recognised as stale and taken over, so a crash never blocks the
 // next start.
 #pragma once
@@ -15,7 +15,7 @@ public:
 
     // True when this process now holds the lock; false while another running
     // process holds it.
-    bool tryAcquire();
+    [[nodiscard]] bool tryAcquire();
     QString lockPath() const { return mPath; }
 
 private:

@@ -19,19 +19,20 @@ enum class TextFallback {
 
 // Reads and decodes a whole file. False, with a reason, when the file cannot
 // be opened or its bytes cannot be decoded.
-bool readTextFile(const QString& path, TextFallback fallback, QString* text, QString* error = nullptr);
+[[nodiscard]] bool readTextFile(const QString& path, TextFallback fallback, QString* text,
+                                QString* error = nullptr);
 
 // Decodes bytes as ReadTextFile does.
-bool decodeText(const QByteArray& bytes, TextFallback fallback, QString* text);
+[[nodiscard]] bool decodeText(const QByteArray& bytes, TextFallback fallback, QString* text);
 
 // Splits at CR LF, LF or a lone CR; a final line end adds no empty line.
 QStringList splitLines(const QString& text);
 
 // Writes bytes to a file atomically (temporary file in the same folder, then rename).
-bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+[[nodiscard]] bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Writes text as UTF-8 with a byte-order mark, converting every line end to CR LF.
-bool saveTextFileUtf8Bom(const QString& path, const QString& text, QString* error = nullptr);
+[[nodiscard]] bool saveTextFileUtf8Bom(const QString& path, const QString& text, QString* error = nullptr);
 
 // Collects lines in memory and saves them in one atomic write: UTF-8 with a
 // byte-order mark and CR LF after every line.
@@ -42,7 +43,7 @@ public:
     void writeLine(std::string_view utf8Line);
     void writeLine(const char* utf8Line) { writeLine(std::string_view(utf8Line)); }
     const QByteArray& bytes() const { return mBytes; }
-    bool save(const QString& path, QString* error = nullptr) const;
+    [[nodiscard]] bool save(const QString& path, QString* error = nullptr) const;
 
 private:
     QByteArray mBytes;
@@ -55,4 +56,5 @@ private:
 // as UTF-8 with a byte-order mark, replacing an existing file atomically.
 // False, with a reason, when the source cannot be read or decoded or the
 // destination cannot be written.
-bool ConvertCp932FileToUtf8(const QString& source, const QString& destination, QString* error = nullptr);
+[[nodiscard]] bool ConvertCp932FileToUtf8(const QString& source, const QString& destination,
+                                          QString* error = nullptr);

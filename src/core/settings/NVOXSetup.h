@@ -235,11 +235,11 @@ struct TNVOXSetup {
     // Appends one pile type parsed from a row of eight comma- (or line-break-)
     // separated numbers. False when a number cannot be converted; a text with
     // fewer than eight numbers adds nothing and is not a failure.
-    bool AddPileType(const QString& name, const QString& text);
+    [[nodiscard]] bool AddPileType(const QString& name, const QString& text);
     // Fills the tubular pile entry (index 16) from penetration length A (cm),
     // outer diameter D (mm), wall thickness t (mm) and soil level L (cm).
     // False, with nothing changed, when the list has no such entry.
-    bool SetPipePile(double A, double D, double t, double L, const QString& name);
+    [[nodiscard]] bool SetPipePile(double A, double D, double t, double L, const QString& name);
 
     // The settings file ("5365747570"). SaveIni replaces the file atomically;
     // false, with a reason, when it cannot be written, the old file then left

@@ -178,8 +178,9 @@ void TNVOXSetup::SetDefault(int group)
         for (std::size_t row = 0; row < table.size(); ++row)
             PileTable[row] = {QString::fromUtf8(table[row].name), QString::fromUtf8(table[row].numbers)};
         PileTypes.clear();
+        // The built-in rows are numbers throughout.
         for (const auto& row : PileTable)
-            AddPileType(row[0], row[1]);
+            static_cast<void>(AddPileType(row[0], row[1]));
         UpperLimits = 10;
         LowerLimits = 20;
         Alpha = 90;

@@ -244,7 +244,7 @@ QString convertedCopyName(const QString& path)
 
 QString talvero::defaultBoreholeLogPath()
 {
-    return pathBeside(programFolder(), QString::fromLatin1(kDefaultBoreholeLogName));
+    return userFilePath(QString::fromLatin1(kDefaultBoreholeLogName));
 }
 
 bool TPIn_Histogram::WriteDimg(TextWriter* writer)
@@ -316,7 +316,8 @@ bool TPIn_Histogram::LoadDimgFile(const QString& path, QString* error)
     file.close();
 
     QString text;
-    decodeText(bytes, TextFallback::Utf8, &text);
+    // Read as UTF-8, invalid bytes become replacement characters: no failure.
+    static_cast<void>(decodeText(bytes, TextFallback::Utf8, &text));
     QStringList lines = splitLines(text);
     const bool hasBom =
         bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");

@@ -1,5 +1,5 @@
 // DIMG text, the file form of a borehole log: .dps files, the default log
-// beside the program and the columnar section of press-in files. The reader
+// of the user folder and the columnar section of press-in files. The reader
 // and writer are members of TPIn_Histogram; their rules live in DimgText.cpp.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 namespace talvero {
 
-// File name of the default borehole log beside the program.
+// File name of the default borehole log, kept in the user folder.
 inline constexpr char kDefaultBoreholeLogName[] = "536F696C";
 QString defaultBoreholeLogPath();
 

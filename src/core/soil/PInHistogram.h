@@ -120,14 +120,14 @@ public:
     bool WriteDimg(talvero::TextWriter* writer);
     // A .dps file or the default log: UTF-8 without byte-order mark, CR LF,
     // saved atomically. False, with a reason, when the file cannot be saved.
-    bool SaveDimgFile(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool SaveDimgFile(const QString& path, QString* error = nullptr);
     // Reads a DIMG file into block 0 and the colour classes. A file without
     // the DIMG mark in its first line is legacy code page 932 and is read
     // through a converted copy named with "_cnv", which stays beside it.
     // False, with a reason, when the file cannot be read (block 0 untouched)
     // or a line is damaged (block 0 keeps what was read before that line).
-    bool LoadDimgFile(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool LoadDimgFile(const QString& path, QString* error = nullptr);
     // Reads the lines of a press-in file's columnar section like
     // LoadDimgFile, without the mark test and the conversion.
-    bool ParseColumnar(const QStringList& lines, QString* error = nullptr);
+    [[nodiscard]] bool ParseColumnar(const QStringList& lines, QString* error = nullptr);
 };

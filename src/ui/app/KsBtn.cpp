@@ -113,8 +113,9 @@ bool TKsBtn::LoadPicture(int kind, const QString& fileName)
 void TKsBtn::LoadPictures(const QString& base)
 {
     static const char* const kSuffixes[] = {"_Pull.png", "_Push.png", "_Dsbl.png", "_MsOn.png"};
+    // A missing picture leaves its state without one; the button still works.
     for (int kind = 1; kind <= 4; ++kind)
-        LoadPicture(kind, base + QLatin1String(kSuffixes[kind - 1]));
+        static_cast<void>(LoadPicture(kind, base + QLatin1String(kSuffixes[kind - 1])));
 }
 
 void TKsBtn::SetCaption(const QString& text)

@@ -39,7 +39,7 @@ public:
 
     // Loads picture kind 1..4 (released, pressed, disabled, pointer over);
     // false when the file is missing or unreadable or the kind is outside 1..4.
-    bool LoadPicture(int kind, const QString& fileName);
+    [[nodiscard]] bool LoadPicture(int kind, const QString& fileName);
     // Loads base + "_Pull.png", "_Push.png", "_Dsbl.png", "_MsOn.png".
     void LoadPictures(const QString& base);
 

@@ -34,13 +34,12 @@ namespace {
 // The power event code of a resume from suspend.
 constexpr int kResumeFromSuspend = 7;
 
-QString besideProgram(const char* name)
-{
-    return pathBeside(programFolder(), QString::fromLatin1(name));
-}
+// "The file could not be saved."
+constexpr int kTextSaveFailed = 60;
 } // namespace
 
-TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner) : QWidget(owner), mArguments(arguments)
+TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, QWidget* owner)
+    : QWidget(owner), mArguments(arguments), mDialogs(dialogs)
 {
     setMinimumSize(1180, 720);
     resize(1164, 693);
@@ -50,9 +49,9 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, QWidget* owner) : QWidget
 
     mSetupData.COM.clear();
     mSetupData.UpdateChannel = QStringLiteral("0");
-    const bool firstStart = isFirstStart(programFolder());
+    const bool firstStart = isFirstStart();
     QString error;
-    if (!mSetupData.LoadAppMode(besideProgram(kAppModeFileName), &error))
+    if (!mSetupData.LoadAppMode(userFilePath(QString::fromLatin1(kAppModeFileName)), &error))
         qWarning("%s", qUtf8Printable(error));
     mLangBase = mSetupData.LanguageBase;
     mComName = mSetupData.COM;
@@ -113,7 +112,7 @@ TKsWin_Main::~TKsWin_Main()
 
 void TKsWin_Main::FormCreate()
 {
-    loadSettingsAtStart(mSetupData, programFolder());
+    loadSettingsAtStart(mSetupData);
 
     mMenuBar->RelayShown = mSetupData.TCP;
     mMenuBar->mfLayout();
@@ -123,7 +122,7 @@ void TKsWin_Main::FormCreate()
     mMsg->mfSetLanguage(mLangBase);
     mMsg2->mfSetLanguage(mLangBase);
 
-    loadDefaultBoreholeLog(mSoilColumn, programFolder());
+    loadDefaultBoreholeLog(mSoilColumn);
 
     const StartupFile start = planStartupFile(mArguments, mComName);
     if (start.action == StartupAction::OpenFile && start.askComPort)
@@ -266,7 +265,7 @@ bool TKsWin_Main::mfSelectLanguage()
     // 250 wide, unless the note needs more room in this font.
     dialog.setFixedSize(std::max(250, note->geometry().right() + 10), 110);
 
-    if (dialog.exec() != QDialog::Accepted)
+    if (mDialogs.exec(dialog) != QDialog::Accepted)
         return false;
     mLangBase = languages->currentIndex() * 10000;
     mSetupData.LanguageBase = mLangBase;
@@ -284,7 +283,7 @@ QString TKsWin_Main::mfGetVersion()
 
 int TKsWin_Main::mfMsgBox(unsigned flags, const QString& secondText, const QString& firstText)
 {
-    return runMsgBox(this, mLangBase, flags, secondText, firstText);
+    return runMsgBox(mDialogs, this, mLangBase, flags, secondText, firstText);
 }
 
 bool TKsWin_Main::mfProbeComPort(const QString& portName)
@@ -337,16 +336,9 @@ void TKsWin_Main::mfOnPreviewClosed()
     mfSetUiState(mSavedUiState);
 }
 
-bool TKsWin_Main::mfAcquiring() const
-{
-    const bool startEnabled = mBtnStart && mBtnStart->IsEnabled();
-    const bool stopEnabled = mBtnStop && mBtnStop->IsEnabled();
-    return !startEnabled && stopEnabled;
-}
-
 void TKsWin_Main::mfExit()
 {
-    const ExitFlags flags{mfAcquiring(), mReceiving, mPausing, mStopping, mDataReceived};
+    const AcquisitionState flags = mAcquisition;
     ExitPlan plan = planExit(flags);
     if (plan.ask) {
         constexpr unsigned kQuestionYesNo = KS_MSG_QUEST | KS_MSG_YES | KS_MSG_NO; // 2060
@@ -360,8 +352,15 @@ void TKsWin_Main::mfExit()
         mGraphExitHooks.suppressEndPopup();
     if (plan.stopAcquisition && mBtnStop)
         mBtnStop->Click();
-    if (plan.saveRecord && mGraphExitHooks.SaveRecordAsEndOfPile)
-        mGraphExitHooks.SaveRecordAsEndOfPile();
+    if (plan.saveRecord && mGraphExitHooks.SaveRecordAsEndOfPile) {
+        // A pile that cannot be written keeps the program open with the
+        // record unsaved, so that nothing recorded is closed away.
+        QString error;
+        if (!mGraphExitHooks.SaveRecordAsEndOfPile(&error)) {
+            mfMsgBox(KS_MSG_ERROR | KS_MSG_OK, error, catalogueText(mLangBase, kTextSaveFailed));
+            return;
+        }
+    }
     if (!plan.close)
         return;
     mCloseAllowed = true;
@@ -378,10 +377,16 @@ bool TKsWin_Main::FormCloseQuery()
 
 void TKsWin_Main::FormClose()
 {
-    for (const ClosingFile& file : saveFilesAtClose(mSetupData, mSoilColumn, programFolder())) {
+    QStringList failures;
+    for (const ClosingFile& file : saveFilesAtClose(mSetupData, mSoilColumn)) {
         if (!file.written)
-            qWarning("%s: %s", qUtf8Printable(file.name), qUtf8Printable(file.error));
+            failures << file.error;
     }
+    // The program closes anyway: these are settings, not pile data, and the
+    // user is told which files kept their old contents.
+    if (!failures.isEmpty())
+        mfMsgBox(KS_MSG_ERROR | KS_MSG_OK, failures.join(QLatin1Char('\n')),
+                 catalogueText(mLangBase, kTextSaveFailed));
 }
 
 void TKsWin_Main::closeEvent(QCloseEvent* event)

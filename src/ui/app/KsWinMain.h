@@ -4,6 +4,7 @@
 // user-interface states, and closes only through the Exit command.
 #pragma once
 
+#include "core/app/AcquisitionState.h"
 #include "core/platform/ResumeWatcher.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
@@ -18,11 +19,17 @@ class TKsBtn;
 class TKsWin_MenuBar;
 class TKsWin_Msg;
 
+namespace talvero {
+class DialogProvider;
+}
+
 class TKsWin_Main : public QWidget {
     Q_OBJECT
 public:
-    // arguments: the command line without the program name.
-    explicit TKsWin_Main(const QStringList& arguments, QWidget* owner = nullptr);
+    // arguments: the command line without the program name. The dialog
+    // provider runs every modal dialog of the main window and of the windows
+    // it makes; it must outlive the window.
+    TKsWin_Main(const QStringList& arguments, talvero::DialogProvider& dialogs, QWidget* owner = nullptr);
     ~TKsWin_Main() override;
 
     // False when the first-start language dialog was closed without OK: the
@@ -47,7 +54,7 @@ public:
     void mfSetUiState(int state);
     void mfSetLanguage(int languageBase);
     // The first-start language dialog; false when it was closed without OK.
-    bool mfSelectLanguage();
+    [[nodiscard]] bool mfSelectLanguage();
     static QString mfGetVersion();
     // The main window's modal box: flag word and texts as the message box takes them.
     int mfMsgBox(unsigned flags, const QString& secondText, const QString& firstText);
@@ -73,11 +80,15 @@ public:
     struct GraphExitHooks {
         std::function<void()> suppressEndPopup; // no end-of-acquisition popup at the next end of pile
         // Saves the current record as the end of a pile saves it and marks it
-        // saved; false, leaving it unsaved, when it could not be written. A
-        // record already saved (between piles) is not written again.
-        std::function<bool()> SaveRecordAsEndOfPile;
+        // saved; false, with the reason and the record left unsaved, when it
+        // could not be written. A record already saved (between piles) is
+        // not written again.
+        std::function<bool(QString* error)> SaveRecordAsEndOfPile;
     };
     GraphExitHooks mGraphExitHooks;
+
+    // Kept by the acquisition control; Exit decides on it.
+    talvero::AcquisitionState mAcquisition;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,7 +100,6 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void mfShowScreen(QWidget* shown);
-    bool mfAcquiring() const;
     std::array<QWidget*, 6> mfScreens() const;
 
     std::unique_ptr<TKsWin_MenuBar> mMenuBar;
@@ -119,14 +129,10 @@ private:
     QString mComName;
     QStringList mArguments;
 
+    talvero::DialogProvider& mDialogs;
     bool mAskComPort = false; // the COM chooser is shown even when the stored port opens
-    // Acquisition flags, kept by the acquisition control; Exit decides on them.
-    bool mReceiving = false;
-    bool mPausing = false;
-    bool mStopping = false;
     bool mCloseAllowed = false;
     bool mWindowsCreated = false;
-    bool mDataReceived = false;
     bool mStartAccepted = true;
     int mSavedUiState = 0;
     talvero::ResumeWatcher mResumeWatcher;

@@ -37,7 +37,7 @@ const LanguageFactors kCaptionHeightScale{1.0, 0.9, 0.7, 0.9};
 
 QString pictureBase(const char* name)
 {
-    return pathBeside(programFolder(), QStringLiteral("bmp/") + QLatin1String(name));
+    return pathBeside(resourceFolder(), QStringLiteral("bmp/") + QLatin1String(name));
 }
 
 // The caption sits in the lower part of the picture; the Japanese captions a

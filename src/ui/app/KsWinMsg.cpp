@@ -49,15 +49,10 @@ constexpr ButtonInfo kButtonInfo[kMsgButtonCount] = {
 
 const char* const kIconPictures[kMsgIconCount] = {"MsgAlert", "MsgError", "MsgInfo", "MsgQuest"};
 
-TKsWin_Msg::ModalScript& installedScript()
-{
-    static TKsWin_Msg::ModalScript script;
-    return script;
-}
-
 QString picturePath(const char* name)
 {
-    return pathBeside(programFolder(), QStringLiteral("bmp/") + QLatin1String(name) + QStringLiteral(".png"));
+    return pathBeside(resourceFolder(),
+                      QStringLiteral("bmp/") + QLatin1String(name) + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -179,21 +174,9 @@ QString TKsWin_Msg::mfErrorText(int resultCode) const
     return catalogueText(mLanguageBase, msgErrorTextId(resultCode));
 }
 
-TKsWin_Msg::ModalScript TKsWin_Msg::SetModalScript(ModalScript script)
+int TKsWin_Msg::mfShowModal(DialogProvider& dialogs)
 {
-    ModalScript previous = std::move(installedScript());
-    installedScript() = std::move(script);
-    return previous;
-}
-
-int TKsWin_Msg::mfShowModal()
-{
-    if (const ModalScript& script = installedScript()) {
-        setResult(0);
-        script(*this);
-        return result();
-    }
-    return exec();
+    return dialogs.exec(*this);
 }
 
 void TKsWin_Msg::showEvent(QShowEvent* e)
@@ -212,7 +195,7 @@ void TKsWin_Msg::hideEvent(QHideEvent* e)
 {
     QDialog::hideEvent(e);
     if (!mModal && !e->spontaneous())
-        PostMessage(mNotify, WM_KS_MSG_HIDDEN, 0, 0);
+        static_cast<void>(PostMessage(mNotify, WM_KS_MSG_HIDDEN, 0, 0)); // no notify window: nobody to tell
 }
 
 void TKsWin_Msg::keyPressEvent(QKeyEvent* e)
@@ -241,7 +224,8 @@ void TKsWin_Msg::ButtonPressed(MsgButton b)
         done(info.modalResult);
         return;
     }
-    PostMessage(mNotify, info.notice, info.noticeWParam, 0);
+    static_cast<void>(
+        PostMessage(mNotify, info.notice, info.noticeWParam, 0)); // no notify window: nobody to tell
     // One notice per press: the next show enables the button again.
     mButtons[static_cast<int>(b)]->setEnabled(false);
 }
@@ -275,12 +259,12 @@ void TKsWin_Msg::mBtnRef2Click()
     ButtonPressed(MsgButton::Ref2);
 }
 
-int talvero::runMsgBox(QWidget* owner, int languageBase, unsigned flags, const QString& secondText,
-                       const QString& firstText)
+int talvero::runMsgBox(DialogProvider& dialogs, QWidget* owner, int languageBase, unsigned flags,
+                       const QString& secondText, const QString& firstText)
 {
     TKsWin_Msg box(owner, true, owner);
     box.mfSetLanguage(languageBase);
     box.mfSetFlags(flags, true);
     box.mfSetTexts(firstText, secondText);
-    return box.mfShowModal();
+    return box.mfShowModal(dialogs);
 }

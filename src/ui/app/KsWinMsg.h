@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/app/MsgBoxLayout.h"
+#include "ui/app/DialogProvider.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -34,15 +35,9 @@ public:
     void mfSetTexts(const QString& first, const QString& second);
     QString mfErrorText(int resultCode) const;
 
-    // Runs the modal box and returns its result (0 when closed otherwise).
-    // With a script installed the script answers instead of the user.
-    int mfShowModal();
-
-    // Tests and scripted runs answer modal boxes through this hook: it gets
-    // the prepared box and presses one of its buttons (or none). Returns the
-    // hook that was installed before.
-    using ModalScript = std::function<void(TKsWin_Msg& box)>;
-    static ModalScript SetModalScript(ModalScript script);
+    // Runs the modal box through the provider and returns its result (0
+    // when it was closed otherwise).
+    int mfShowModal(talvero::DialogProvider& dialogs);
 
     QPushButton* Button(talvero::MsgButton b) const { return mButtons[static_cast<int>(b)]; }
     QLabel* Icon(int index) const { return mIcons[index]; }
@@ -98,7 +93,7 @@ namespace talvero {
 // The modal question the main window asks (its mfMsgBox): a new modal box in
 // the given language, the flag word with Yes, No and Cancel side by side,
 // first text over second; returns the result (6 Yes, 7 No and so on).
-int runMsgBox(QWidget* owner, int languageBase, unsigned flags, const QString& secondText,
-              const QString& firstText);
+int runMsgBox(DialogProvider& dialogs, QWidget* owner, int languageBase, unsigned flags,
+              const QString& secondText, const QString& firstText);
 
 } // namespace talvero

@@ -2,6 +2,7 @@
 // message loop.
 #include "core/platform/Catalogue.h"
 #include "core/platform/SingleInstance.h"
+#include "ui/app/DialogProvider.h"
 #include "ui/app/KsWinMain.h"
 #include "ui/app/KsWinMsgStatus.h"
 
@@ -40,9 +41,18 @@ int main(int argc, char* argv[])
         return -1;
     }
 
+    // Without its texts the program could not say anything it does.
+    if (!programCatalogueError().isEmpty()) {
+        showSystemMessage(
+            QMessageBox::Critical,
+            QStringLiteral("The message catalogue could not be read: %1").arg(programCatalogueError()));
+        return 1;
+    }
+
     registerFontSubstitutions();
     try {
-        TKsWin_Main window(QApplication::arguments().mid(1));
+        DialogProvider dialogs;
+        TKsWin_Main window(QApplication::arguments().mid(1), dialogs);
         if (!window.StartAccepted())
             return 0;
         window.showMaximized();

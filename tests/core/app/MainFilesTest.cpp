@@ -1,10 +1,10 @@
 #include "core/app/MainFiles.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
+#include "support/UserFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace talvero;
@@ -31,10 +31,10 @@ TNVOXSetup defaults()
 
 TEST(MainFiles, CloseWritesEveryFileInOrder)
 {
-    QTemporaryDir dir;
+    ScopedUserFolder dir;
     TNVOXSetup setup = defaults();
     TPIn_Histogram soil;
-    const QList<ClosingFile> files = saveFilesAtClose(setup, soil, dir.path());
+    const QList<ClosingFile> files = saveFilesAtClose(setup, soil);
     EXPECT_EQ(names(files), kClosingOrder);
     for (const ClosingFile& f : files) {
         EXPECT_TRUE(f.written) << qPrintable(f.name) << qPrintable(f.error);
@@ -44,14 +44,14 @@ TEST(MainFiles, CloseWritesEveryFileInOrder)
 
 TEST(MainFiles, ExistingPPTParameterFileIsLeftAsTheUserEditedIt)
 {
-    QTemporaryDir dir;
+    ScopedUserFolder dir;
     QFile ppt(dir.filePath(QStringLiteral("505054736575")));
     ASSERT_TRUE(ppt.open(QIODevice::WriteOnly));
     ppt.write("edited by hand\r\n");
     ppt.close();
     TNVOXSetup setup = defaults();
     TPIn_Histogram soil;
-    const QList<ClosingFile> files = saveFilesAtClose(setup, soil, dir.path());
+    const QList<ClosingFile> files = saveFilesAtClose(setup, soil);
     EXPECT_EQ(names(files), (QStringList{kClosingOrder[0], kClosingOrder[2], kClosingOrder[3]}));
     ASSERT_TRUE(ppt.open(QIODevice::ReadOnly));
     EXPECT_EQ(ppt.readAll(), QByteArray("edited by hand\r\n"));
@@ -59,12 +59,12 @@ TEST(MainFiles, ExistingPPTParameterFileIsLeftAsTheUserEditedIt)
 
 TEST(MainFiles, OneFileThatCannotBeWrittenDoesNotStopTheOthers)
 {
-    QTemporaryDir dir;
+    ScopedUserFolder dir;
     // A folder where the settings file should be cannot be replaced by a file.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("5365747570")));
     TNVOXSetup setup = defaults();
     TPIn_Histogram soil;
-    const QList<ClosingFile> files = saveFilesAtClose(setup, soil, dir.path());
+    const QList<ClosingFile> files = saveFilesAtClose(setup, soil);
     ASSERT_EQ(names(files), kClosingOrder);
     EXPECT_FALSE(files[0].written);
     EXPECT_FALSE(files[0].error.isEmpty());
@@ -74,38 +74,40 @@ TEST(MainFiles, OneFileThatCannotBeWrittenDoesNotStopTheOthers)
 
 TEST(MainFiles, StartReadsWhatCloseWroteAndFallsBackToDefaults)
 {
-    QTemporaryDir dir;
+    ScopedUserFolder dir;
     TNVOXSetup written = defaults();
     written.YEn = defaults().YEn + 700;
     written.LanguageBase = 20000;
     TPIn_Histogram soil;
     TPIn_Histogram::AddHGUnit(soil.Layers(), 1.0, 2.5, 0, 0, 1, QString(), true);
-    saveFilesAtClose(written, soil, dir.path());
+    saveFilesAtClose(written, soil);
 
     TNVOXSetup read;
     read.LanguageBase = 10000; // the application-mode file's, kept by the settings load
     read.YEn = 12345;
-    loadSettingsAtStart(read, dir.path());
+    loadSettingsAtStart(read);
     EXPECT_EQ(read.YEn, written.YEn);
     EXPECT_EQ(read.LanguageBase, 10000);
     TPIn_Histogram soilRead;
-    loadDefaultBoreholeLog(soilRead, dir.path());
+    loadDefaultBoreholeLog(soilRead);
     ASSERT_EQ(soilRead.Layers().size(), 1u);
     EXPECT_EQ(soilRead.Layers()[0].depth, 100);
 
     // Files that cannot be read: the settings take their defaults, the
     // borehole log is empty.
-    QTemporaryDir bad;
-    ASSERT_TRUE(QDir(bad.path()).mkdir(QStringLiteral("5365747570")));
-    ASSERT_TRUE(QDir(bad.path()).mkdir(QStringLiteral("536F696C")));
-    loadSettingsAtStart(read, bad.path());
-    EXPECT_EQ(read.YEn, defaults().YEn);
-    loadDefaultBoreholeLog(soilRead, bad.path());
-    EXPECT_TRUE(soilRead.Layers().empty());
+    {
+        ScopedUserFolder bad;
+        ASSERT_TRUE(QDir(bad.path()).mkdir(QStringLiteral("5365747570")));
+        ASSERT_TRUE(QDir(bad.path()).mkdir(QStringLiteral("536F696C")));
+        loadSettingsAtStart(read);
+        EXPECT_EQ(read.YEn, defaults().YEn);
+        loadDefaultBoreholeLog(soilRead);
+        EXPECT_TRUE(soilRead.Layers().empty());
+    }
 
     // No files at all: defaults, and the log as it was.
-    QTemporaryDir none;
+    ScopedUserFolder none;
     read.YEn = 12345;
-    loadSettingsAtStart(read, none.path());
+    loadSettingsAtStart(read);
     EXPECT_EQ(read.YEn, defaults().YEn);
 }

@@ -20,22 +20,21 @@ class OpeModeNamesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setProgramFolder(QStringLiteral(TALVERO_BIN_DIR));
-        ASSERT_TRUE(reloadProgramCatalogue());
+        ASSERT_TRUE(programCatalogueError().isEmpty());
         ASSERT_TRUE(mDir.isValid());
     }
-    void TearDown() override { setProgramFolder(QStringLiteral(TALVERO_BIN_DIR)); }
 
-    // Loads from a program folder that holds the given bytes as the name file.
+    QString nameFile() const { return mDir.filePath(QString::fromLatin1(OpeModeNames::kFileName)); }
+
+    // Loads from a folder that holds the given bytes as the name file.
     OpeModeNames loadFrom(const QByteArray& bytes)
     {
-        QFile file(mDir.filePath(QString::fromLatin1(OpeModeNames::kFileName)));
+        QFile file(nameFile());
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
         file.close();
-        setProgramFolder(mDir.path());
         OpeModeNames names;
-        names.loadOpeNames(QString::fromLatin1(OpeModeNames::kFileName));
+        names.loadOpeNames(nameFile());
         return names;
     }
 
@@ -67,9 +66,8 @@ TEST_F(OpeModeNamesTest, SectionNamesAndCatalogueIds)
 
 TEST_F(OpeModeNamesTest, WithoutAFileTheCatalogueNamesEveryMode)
 {
-    setProgramFolder(mDir.path());
     OpeModeNames names;
-    names.loadOpeNames(QString::fromLatin1(OpeModeNames::kFileName));
+    names.loadOpeNames(nameFile());
 
     // The English names of every press-in mode, as laid out in the catalogue.
     const QString power = QStringLiteral("Power Mode"), eco = QStringLiteral("Eco Mode"),
@@ -170,9 +168,8 @@ TEST_F(OpeModeNamesTest, AnUnreadableFileFallsBackToTheCatalogue)
     // A folder of that name is no file either.
     QTemporaryDir other;
     ASSERT_TRUE(QDir(other.path()).mkdir(QString::fromLatin1(OpeModeNames::kFileName)));
-    setProgramFolder(other.path());
     OpeModeNames fromFolder;
-    fromFolder.loadOpeNames(QString::fromLatin1(OpeModeNames::kFileName));
+    fromFolder.loadOpeNames(other.filePath(QString::fromLatin1(OpeModeNames::kFileName)));
     EXPECT_EQ(fromFolder.name(kLangEnglish, 0, 0, 2), QStringLiteral("Eco Mode"));
 }
 

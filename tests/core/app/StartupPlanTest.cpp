@@ -1,5 +1,6 @@
 #include "core/app/StartupPlan.h"
 #include "core/app/MainLayout.h"
+#include "support/UserFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,13 +42,12 @@ TEST(StartupPlan, CommandLineDecidesBetweenFileConnectionAndNothing)
 
 TEST(StartupPlan, FirstStartIsTheMissingApplicationModeFile)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    EXPECT_TRUE(isFirstStart(dir.path()));
-    QFile f(dir.filePath(QStringLiteral("4150504D4F4445")));
+    ScopedUserFolder user;
+    EXPECT_TRUE(isFirstStart());
+    QFile f(user.filePath(QStringLiteral("4150504D4F4445")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_FALSE(isFirstStart(dir.path()));
+    EXPECT_FALSE(isFirstStart());
 }
 
 TEST(MainLayout, ScreensBesideTheMenuBarAndTheErrorWindowInside)

@@ -47,7 +47,7 @@ TEST(ExitPlan, EveryCase)
 {
     struct Case {
         const char* name;
-        ExitFlags flags;
+        AcquisitionState flags;
         ExitAnswer answer;
         ExitPlan expected;
     };

@@ -12,10 +12,12 @@ TPIn_Unit& addLive(TPIn_Data& d, int time, int depth, std::initializer_list<int>
 {
     d.AddUnit(time, depth);
     TPIn_Unit& u = *d.GetLastUnit();
-    for (int f : flags)
-        u.SetFlag(f, 1);
-    for (auto [id, v] : items)
-        u.SetItemValue(id, v);
+    for (int f : flags) {
+        EXPECT_TRUE(u.SetFlag(f, 1));
+    }
+    for (auto [id, v] : items) {
+        EXPECT_TRUE(u.SetItemValue(id, v));
+    }
     d.ApplyLiveUnit(split);
     return u;
 }
@@ -67,11 +69,11 @@ TEST(PInData, DirectionSplitOfRawValues)
             TPIn_Data d;
             d.AddUnit(0, 0);
             TPIn_Unit& u = *d.GetLastUnit();
-            u.SetItemValue(c.raw, 1234);
-            u.SetItemValue(c.first, 77); // stale values are overwritten
-            u.SetItemValue(c.second, 77);
-            u.SetFlag(c.flagA, static_cast<std::uint8_t>(s.a));
-            u.SetFlag(c.flagB, static_cast<std::uint8_t>(s.b));
+            EXPECT_TRUE(u.SetItemValue(c.raw, 1234));
+            EXPECT_TRUE(u.SetItemValue(c.first, 77)); // stale values are overwritten
+            EXPECT_TRUE(u.SetItemValue(c.second, 77));
+            EXPECT_TRUE(u.SetFlag(c.flagA, static_cast<std::uint8_t>(s.a)));
+            EXPECT_TRUE(u.SetFlag(c.flagB, static_cast<std::uint8_t>(s.b)));
             d.ApplyLiveUnit(true);
             EXPECT_EQ(u.GetItemValue(c.first), s.first) << c.raw << " a=" << s.a << " b=" << s.b;
             EXPECT_EQ(u.GetItemValue(c.second), s.second) << c.raw << " a=" << s.a << " b=" << s.b;
@@ -84,10 +86,10 @@ TEST(PInData, FlagByteOtherThanZeroOrOneKeepsTargets)
     TPIn_Data d;
     d.AddUnit(0, 0);
     TPIn_Unit& u = *d.GetLastUnit();
-    u.SetItemValue(302, 1234);
-    u.SetItemValue(500, 5);
-    u.SetItemValue(501, 6);
-    u.SetFlag(20, 2);
+    EXPECT_TRUE(u.SetItemValue(302, 1234));
+    EXPECT_TRUE(u.SetItemValue(500, 5));
+    EXPECT_TRUE(u.SetItemValue(501, 6));
+    EXPECT_TRUE(u.SetFlag(20, 2));
     d.ApplyLiveUnit(true);
     EXPECT_EQ(u.GetItemValue(500), 5);
     EXPECT_EQ(u.GetItemValue(501), 6);
@@ -112,10 +114,11 @@ TEST(PInData, SetTorqueSplitByRotaryWorkMode)
         TPIn_Data d;
         d.AddUnit(0, 0);
         TPIn_Unit& u = *d.GetLastUnit();
-        for (int f : m.flags)
-            u.SetFlag(f, 1);
-        u.SetItemValue(404, 80);
-        u.SetItemValue(405, 70);
+        for (int f : m.flags) {
+            EXPECT_TRUE(u.SetFlag(f, 1));
+        }
+        EXPECT_TRUE(u.SetItemValue(404, 80));
+        EXPECT_TRUE(u.SetItemValue(405, 70));
         u.mSet.mTorqueLowestRaw = 60;
         d.ApplyLiveUnit(true);
         const int chuck = m.chuck ? 1 : 0;
@@ -132,8 +135,8 @@ TEST(PInData, SetTorqueSplitByRotaryWorkMode)
     TPIn_Data d;
     d.AddUnit(0, 0);
     TPIn_Unit& u = *d.GetLastUnit();
-    u.SetFlag(9, 2);
-    u.SetItemValue(404, 80);
+    EXPECT_TRUE(u.SetFlag(9, 2));
+    EXPECT_TRUE(u.SetItemValue(404, 80));
     d.ApplyLiveUnit(true);
     EXPECT_EQ(u.GetItemValue(510), 0);
     EXPECT_EQ(u.GetItemValue(512), 0);
@@ -246,9 +249,9 @@ TEST(PInData, ApplyLoadedUnitReportsRangeChanges)
     EXPECT_FALSE(d.ApplyLoadedUnit());
 
     d.mUnits.push_back(std::make_unique<TPIn_Unit>(50, 1000));
-    d.mUnits.back()->SetItemValue(319, 60);
-    d.mUnits.back()->SetItemValue(302, 99);
-    d.mUnits.back()->SetFlag(20, 1);
+    EXPECT_TRUE(d.mUnits.back()->SetItemValue(319, 60));
+    EXPECT_TRUE(d.mUnits.back()->SetItemValue(302, 99));
+    EXPECT_TRUE(d.mUnits.back()->SetFlag(20, 1));
     EXPECT_TRUE(d.ApplyLoadedUnit());
     EXPECT_EQ(d.mMaxDepth, 100);
     EXPECT_EQ(d.mLastTime, 50);

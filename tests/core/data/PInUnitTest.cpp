@@ -43,10 +43,12 @@ TPIn_Unit filledSample()
 {
     TPIn_Unit u(777, 4321);
     int v = 1000;
-    for (int id : storedIds())
+    for (int id : storedIds()) {
         EXPECT_TRUE(u.SetItemValue(id, v++));
-    for (int i : flagIndexes())
+    }
+    for (int i : flagIndexes()) {
         EXPECT_TRUE(u.SetFlag(i, 1));
+    }
     u.mSet.mTorqueLowestRaw = 55;
     u.mCur.mWaterTotal = 12.5;
     u.mCur.mAcqTime = 1700000000;

@@ -2,6 +2,7 @@
 
 #include "core/platform/CodePage.h"
 #include "core/platform/Folders.h"
+#include "support/UserFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +15,7 @@ namespace {
 
 class FormatDetect : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mProgram.isValid());
-        ASSERT_TRUE(mData.isValid());
-        setProgramFolder(mProgram.path());
-    }
-    void TearDown() override { setProgramFolder(QString()); }
+    void SetUp() override { ASSERT_TRUE(mData.isValid()); }
 
     QString write(const QString& name, const QByteArray& bytes)
     {
@@ -33,7 +28,7 @@ protected:
     }
     QString copyPath() const { return mProgram.filePath("LOAD_CONVERT"); }
 
-    QTemporaryDir mProgram;
+    ScopedUserFolder mProgram;
     QTemporaryDir mData;
 };
 

@@ -195,7 +195,7 @@ TEST(OldRows, SettingLinesAndTheirCopy)
     EXPECT_EQ(m2.mTime, 24);
 
     TPIn_Unit target(5, 70);
-    target.SetItemValue(500, 9);
+    EXPECT_TRUE(target.SetItemValue(500, 9));
     CopyRdepSettings(target, m2);
     for (int id :
          {411, 410, 401, 402, 403, 510, 511, 413, 412, 406, 407, 512, 513, 408, 409, 415, 414, 416, 417})
@@ -240,11 +240,12 @@ TEST(OldRows, DerivedFlagsAreOnlySet)
     record.mUnits.push_back(std::make_unique<TPIn_Unit>(0, 0));
     record.mUnits.push_back(std::make_unique<TPIn_Unit>(1, 0));
     TPIn_Unit& moving = *record.mUnits[0];
-    for (int id : {500, 501, 502, 503, 504, 505, 421})
-        moving.SetItemValue(id, 3);
+    for (int id : {500, 501, 502, 503, 504, 505, 421}) {
+        EXPECT_TRUE(moving.SetItemValue(id, 3));
+    }
     TPIn_Unit& still = *record.mUnits[1];
-    still.SetFlag(20, 1);
-    still.SetItemValue(500, -4);
+    EXPECT_TRUE(still.SetFlag(20, 1));
+    EXPECT_TRUE(still.SetItemValue(500, -4));
     DeriveFlags(record);
     for (int flag : {20, 19, 21, 22, 28, 27, 16})
         EXPECT_EQ(moving.GetFlag(flag), 1) << flag;

@@ -8,6 +8,7 @@
 #include "core/platform/TextFile.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
+#include "support/UserFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -109,8 +110,8 @@ TEST_F(PilxReader, CurrentFileReadsBackWhatTheWriterWrote)
     for (int i = 0; i < 3; ++i) {
         r.AddUnit(100 * (i + 1), 250 * i);
         TPIn_Unit* u = r.GetLastUnit();
-        u->SetItemValue(500, 40 + i);
-        u->SetFlag(20, 1);
+        EXPECT_TRUE(u->SetItemValue(500, 40 + i));
+        EXPECT_TRUE(u->SetFlag(20, 1));
         u->mCur.mAcqTime = 1700000000 + i;
         r.ApplyLiveUnit(false);
     }
@@ -431,7 +432,7 @@ TEST(PilxReaderNames, NumberedNames)
 
 TEST_F(PilxReader, Cp932OlderFileIsReadThroughItsCopy)
 {
-    setProgramFolder(mDir.path());
+    ScopedUserFolder user;
     const QString source = path("legacy.pil");
     {
         auto bytes = encodeCp932(QString::fromUtf16(u"[ATUNYU_DATA_MODE]2\r\n[FILE FORMAT VERSION]6\r\n"
@@ -443,7 +444,6 @@ TEST_F(PilxReader, Cp932OlderFileIsReadThroughItsCopy)
         f.write(*bytes);
     }
     const PressInFormat format = DetectPressInFormat(source);
-    setProgramFolder(QString());
     ASSERT_EQ(format.dataMode, 2);
     ASSERT_EQ(format.formatVersion, 6);
     ASSERT_NE(format.fileToRead, source);

@@ -5,6 +5,7 @@
 #include "core/platform/Folders.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
+#include "support/UserFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,12 +35,9 @@ class PilxTextReader : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mProgram.isValid());
         ASSERT_TRUE(mData.isValid());
-        setProgramFolder(mProgram.path());
         mSettings.SetDefault(0);
     }
-    void TearDown() override { setProgramFolder(QString()); }
 
     QString writeCp932(const QString& relative, const QStringList& lines)
     {
@@ -53,7 +51,7 @@ protected:
         return path;
     }
 
-    QTemporaryDir mProgram;
+    ScopedUserFolder mProgram;
     QTemporaryDir mData;
     TNVOXSetup mSettings;
     TPIn_Histogram mSoil;

@@ -97,19 +97,21 @@ TEST(SampleRows, EveryWrittenColumnRoundTrips)
         source.AddUnit(98765, -4321);
         TPIn_Unit& u = *source.GetLastUnit();
         int v = -300;
-        for (int id : WrittenItems)
-            u.SetItemValue(id, v += 37);
+        for (int id : WrittenItems) {
+            EXPECT_TRUE(u.SetItemValue(id, v += 37));
+        }
         int n = 0;
-        for (int f : WrittenFlags)
-            u.SetFlag(f, static_cast<std::uint8_t>((n++ + pattern) % 2));
+        for (int f : WrittenFlags) {
+            EXPECT_TRUE(u.SetFlag(f, static_cast<std::uint8_t>((n++ + pattern) % 2)));
+        }
         u.mCur.mWaterTotal = 1234.9;
         u.mCur.mAcqTime = 5000000000LL; // beyond 32 bits
         // Not part of the row: must not come back.
-        u.SetItemValue(302, 11);
-        u.SetItemValue(404, 12);
-        u.SetItemValue(400, 13);
-        u.SetFlag(14, 1);
-        u.SetFlag(50, 1);
+        EXPECT_TRUE(u.SetItemValue(302, 11));
+        EXPECT_TRUE(u.SetItemValue(404, 12));
+        EXPECT_TRUE(u.SetItemValue(400, 13));
+        EXPECT_TRUE(u.SetFlag(14, 1));
+        EXPECT_TRUE(u.SetFlag(50, 1));
 
         TPIn_Data target;
         auto back = ParseGraphLine(target, source.GetCsvLine(0), 11);
@@ -181,8 +183,8 @@ TEST(SampleRows, EmptyTokensShiftLaterColumnsLeft)
     // A written row with one column dropped to empty moves flag columns too.
     TPIn_Data w;
     w.AddUnit(10, 10);
-    w.GetLastUnit()->SetItemValue(417, 9); // column 49
-    w.GetLastUnit()->SetFlag(0, 1);        // column 52
+    EXPECT_TRUE(w.GetLastUnit()->SetItemValue(417, 9)); // column 49
+    EXPECT_TRUE(w.GetLastUnit()->SetFlag(0, 1));        // column 52
     QStringList cols = w.GetCsvLine(0).split(QLatin1Char(','));
     cols[50].clear();
     TPIn_Unit s(0, 0);
@@ -212,7 +214,7 @@ TEST(SampleRows, MissingAndExtraColumns)
 {
     TPIn_Data d;
     TPIn_Unit u(0, 0);
-    u.SetItemValue(520, 44);
+    EXPECT_TRUE(u.SetItemValue(520, 44));
     u.mCur.mAcqTime = 99;
     ASSERT_TRUE(ParseGraphLine(d, u, QStringLiteral("1.5,20,3"), 11));
     EXPECT_EQ(u.GetItemValue(520), 44); // missing columns keep their values
@@ -271,7 +273,7 @@ TEST(SampleRows, BindingRowsContinueFromResumeOffsets)
     TPIn_Data src;
     src.AddUnit(123, 456);
     src.GetLastUnit()->mCur.mWaterTotal = 88.0;
-    src.GetLastUnit()->SetItemValue(500, 31);
+    EXPECT_TRUE(src.GetLastUnit()->SetItemValue(500, 31));
     src.GetLastUnit()->mCur.mAcqTime = 1700000000;
     const QString row = src.GetCsvLine(0);
 

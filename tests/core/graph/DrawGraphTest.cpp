@@ -77,7 +77,7 @@ TEST(DrawGraph, SurfacesMadeFromOneSettingsRecordKeepTheirOwnPoints)
     TPIn_Data pile;
     for (int depthMm : {0, 10, 20}) {
         pile.AddUnit(depthMm, depthMm);
-        pile.GetLastUnit()->SetItemValue(500, 40);
+        EXPECT_TRUE(pile.GetLastUnit()->SetItemValue(500, 40));
     }
     live.mLines[force]->Build(pile);
     const std::vector<TLineData> livePoints = live.mLines[force]->mPoints;
@@ -85,7 +85,7 @@ TEST(DrawGraph, SurfacesMadeFromOneSettingsRecordKeepTheirOwnPoints)
 
     TPIn_Data other;
     other.AddUnit(0, 500);
-    other.GetLastUnit()->SetItemValue(500, 99);
+    EXPECT_TRUE(other.GetLastUnit()->SetItemValue(500, 99));
     preview.mLines[force]->Build(other);
     preview.ClearDataLines();
     EXPECT_EQ(live.mLines[force]->mPoints, livePoints);

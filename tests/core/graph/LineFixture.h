@@ -7,6 +7,7 @@
 #include "core/graph/DrawGraph.h"
 #include "core/graph/DrawLine.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,10 +22,12 @@ struct SampleSpec {
 inline std::unique_ptr<TPIn_Unit> makeSample(int itemId, const SampleSpec& s)
 {
     auto unit = std::make_unique<TPIn_Unit>(s.time, s.depthCm * 10);
+    // Derived line ids (703 to 705) have no field of their own in a sample.
     if (itemId != 300 && itemId >= 0)
-        unit->SetItemValue(itemId, s.value);
-    for (int flag : s.flags)
-        unit->SetFlag(flag, 1);
+        static_cast<void>(unit->SetItemValue(itemId, s.value));
+    for (int flag : s.flags) {
+        EXPECT_TRUE(unit->SetFlag(flag, 1));
+    }
     return unit;
 }
 
@@ -85,10 +88,12 @@ inline std::unique_ptr<TPIn_Data> makeRecord(int itemId, const std::vector<Sampl
     for (const SampleSpec& s : specs) {
         record->AddUnit(s.time, s.depthCm * 10);
         TPIn_Unit* unit = record->GetLastUnit();
+        // Derived line ids (703 to 705) have no field of their own in a sample.
         if (itemId != 300 && itemId >= 0)
-            unit->SetItemValue(itemId, s.value);
-        for (int flag : s.flags)
-            unit->SetFlag(flag, 1);
+            static_cast<void>(unit->SetItemValue(itemId, s.value));
+        for (int flag : s.flags) {
+            EXPECT_TRUE(unit->SetFlag(flag, 1));
+        }
     }
     return record;
 }

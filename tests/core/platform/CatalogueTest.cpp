@@ -182,9 +182,7 @@ class CatalogueProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        setProgramFolder(QStringLiteral(TALVERO_BIN_DIR));
-        QString error;
-        ASSERT_TRUE(reloadProgramCatalogue(&error)) << error.toStdString();
+        ASSERT_TRUE(programCatalogueError().isEmpty()) << programCatalogueError().toStdString();
     }
     static constexpr int kBases[] = {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese};
 };

@@ -44,7 +44,7 @@ TEST(MsgEvent, ReachesAnObjectOfAnotherThread)
     Receiver r;
     r.moveToThread(&thread);
     thread.start();
-    PostMessage(&r, WM_USER + 200, 7);
+    ASSERT_TRUE(PostMessage(&r, WM_USER + 200, 7));
     QMetaObject::invokeMethod(
         &r, [&thread] { thread.quit(); }, Qt::QueuedConnection);
     ASSERT_TRUE(thread.wait(5000));

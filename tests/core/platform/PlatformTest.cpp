@@ -2,9 +2,11 @@
 #include "core/platform/Folders.h"
 #include "core/platform/Numbers.h"
 #include "core/platform/TextFile.h"
+#include "support/UserFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -183,15 +185,40 @@ TEST(Numbers, ScaledValuesRoundTripExactly)
     EXPECT_EQ(truncToInt(1e300), INT_MAX);
 }
 
-TEST(Folders, ProgramAndDocumentFolders)
+TEST(Folders, ResourcesBesideTheProgramAndWritableFilesPerUser)
 {
-    QTemporaryDir dir;
-    setProgramFolder(dir.path());
-    EXPECT_EQ(programFolder(), dir.path());
-    setProgramFolder(QString());
+    ScopedUserFolder user;
+    EXPECT_EQ(resourceFolder(), QStringLiteral(TALVERO_BIN_DIR));
+    EXPECT_TRUE(user.path().startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
+    EXPECT_TRUE(QFileInfo(user.path()).isDir()) << "made on first use";
     EXPECT_TRUE(dataFolder().endsWith("/TORVA/N-VOX/Data"));
     EXPECT_TRUE(boreholeLogFolder().endsWith("/TORVA/N-VOX/Borehole Log"));
     EXPECT_TRUE(manualsFolder().endsWith("/TORVA/N-VOX/Documents"));
     EXPECT_EQ(pathBeside("a/", "b"), "a/b");
     EXPECT_EQ(pathBeside("a", "b"), "a/b");
+}
+
+TEST(Folders, AUserFileStartsFromTheInstalledDefault)
+{
+    ScopedUserFolder user;
+    // Without a default the path is only named.
+    const QString none = userFilePath(QStringLiteral("no-such-default"));
+    EXPECT_EQ(none, user.filePath(QStringLiteral("no-such-default")));
+    EXPECT_FALSE(QFileInfo::exists(none));
+
+    // A default beside the program is copied once and then left to the user.
+    const QString name = QStringLiteral("catalogue.tsv");
+    const QString copy = userFilePath(name);
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    QFile installed(pathBeside(resourceFolder(), name));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    QFile seeded(copy);
+    ASSERT_TRUE(seeded.open(QIODevice::ReadWrite));
+    EXPECT_EQ(seeded.readAll(), installed.readAll());
+    seeded.resize(0);
+    seeded.write("edited");
+    seeded.close();
+    EXPECT_EQ(userFilePath(name), copy);
+    ASSERT_TRUE(seeded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(seeded.readAll(), QByteArray("edited"));
 }

@@ -4,6 +4,7 @@
 #include "core/platform/CodePage.h"
 #include "core/platform/Folders.h"
 #include "core/platform/TextFile.h"
+#include "support/UserFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -433,9 +434,10 @@ TEST(Dimg, RandomDamageNeverCrashes)
             bytes[random.bounded(static_cast<int>(bytes.size()))] = static_cast<char>(random.bounded(256));
         writeBytes(path, bytes);
         TPIn_Histogram h = sampleColumn();
-        h.LoadDimgFile(path);
+        // Damaged input may fail to read; it must never crash.
+        static_cast<void>(h.LoadDimgFile(path));
         QString text = QString::fromUtf8(bytes);
-        h.ParseColumnar(splitLines(text));
+        static_cast<void>(h.ParseColumnar(splitLines(text)));
     }
 }
 
@@ -493,11 +495,8 @@ TEST(Dimg, LegacyCodePageFileIsReadThroughConvertedCopy)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("other_cnv.dps")));
 }
 
-TEST(Dimg, DefaultLogLivesBesideTheProgram)
+TEST(Dimg, DefaultLogLivesInTheUserFolder)
 {
-    QTemporaryDir dir;
-    const QString saved = programFolder();
-    setProgramFolder(dir.path());
-    EXPECT_EQ(defaultBoreholeLogPath(), dir.filePath("536F696C"));
-    setProgramFolder(saved);
+    ScopedUserFolder user;
+    EXPECT_EQ(defaultBoreholeLogPath(), user.filePath("536F696C"));
 }

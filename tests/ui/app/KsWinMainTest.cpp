@@ -5,6 +5,8 @@
 #include "core/platform/IniFile.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/Version.h"
+#include "support/ScriptedDialogs.h"
+#include "support/UserFolder.h"
 #include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMenuBar.h"
 #include "ui/app/KsWinMsg.h"
@@ -16,32 +18,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace talvero;
 
 namespace {
-// A program folder of its own with the catalogue, so the settings files the
-// window writes land in a temporary folder.
+// A user folder of its own, so the settings files the window writes land in a
+// temporary folder, and dialogs answered by script.
 class MainWindowFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mDir.isValid());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TALVERO_BIN_DIR "/catalogue.tsv"), path("catalogue.tsv")));
-        setProgramFolder(mDir.path());
-        ASSERT_TRUE(reloadProgramCatalogue());
-    }
-    void TearDown() override
-    {
-        setProgramFolder(QString());
-        reloadProgramCatalogue();
-    }
-
-    QString path(const char* name) const { return mDir.filePath(QString::fromLatin1(name)); }
+    QString path(const char* name) const { return mUser.filePath(QString::fromLatin1(name)); }
 
     void writeAppMode(const char* language)
     {
@@ -58,45 +44,36 @@ protected:
         return ini.readString(QStringLiteral("Mode"), QStringLiteral("LNG"), QString());
     }
 
-    QTemporaryDir mDir;
+    ScopedUserFolder mUser;
+    ScriptedDialogs mDialogs;
 };
 
-// Answers the next modal dialog as soon as it shows; records whether one came.
-struct ModalAnswer {
-    explicit ModalAnswer(std::function<void(QDialog*)> answer)
-    {
-        QObject::connect(&poll, &QTimer::timeout, [this, answer]() {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                poll.stop();
-                shown = true;
-                title = d->windowTitle();
-                answer(d);
-            }
-        });
-        poll.start(10);
-    }
-    QTimer poll;
-    bool shown = false;
-    QString title;
-};
+// Presses a message box's button.
+ScriptedDialogs::Answer press(MsgButton button)
+{
+    return [button](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        ASSERT_NE(box, nullptr);
+        box->Button(button)->click();
+    };
+}
 } // namespace
 
 TEST_F(MainWindowFolder, FirstStartAsksForTheLanguage)
 {
     QStringList items;
-    ModalAnswer answer([&](QDialog* d) {
-        auto* combo = d->findChild<QComboBox*>();
+    mDialogs.then([&](QDialog& d) {
+        auto* combo = d.findChild<QComboBox*>();
         ASSERT_NE(combo, nullptr);
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
         combo->setCurrentIndex(2);
-        auto* ok = d->findChild<QPushButton*>();
+        auto* ok = d.findChild<QPushButton*>();
         ASSERT_NE(ok, nullptr);
         ok->click();
     });
-    TKsWin_Main w({QStringLiteral("x.txt")});
-    EXPECT_TRUE(answer.shown);
-    EXPECT_EQ(answer.title, QStringLiteral("Select Language"));
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    EXPECT_EQ(mDialogs.titles, QStringList{QStringLiteral("Select Language")});
     EXPECT_EQ(items, (QStringList{QStringLiteral("日本語"), QStringLiteral("English"), QStringLiteral("中文"),
                                   QStringLiteral("Português")}));
     EXPECT_TRUE(w.StartAccepted());
@@ -111,24 +88,22 @@ TEST_F(MainWindowFolder, FirstStartAsksForTheLanguage)
 
 TEST_F(MainWindowFolder, FirstStartCancelledEndsWithoutWritingAnything)
 {
-    ModalAnswer answer([](QDialog* d) { d->reject(); });
+    mDialogs.then([](QDialog& d) { d.reject(); });
     {
-        TKsWin_Main w({QStringLiteral("x.txt")});
-        EXPECT_TRUE(answer.shown);
+        TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+        EXPECT_EQ(mDialogs.shown(), 1);
         EXPECT_FALSE(w.StartAccepted());
     }
-    EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("catalogue.tsv")});
+    EXPECT_EQ(QDir(mUser.path()).entryList(QDir::Files), QStringList{});
 }
 
 TEST_F(MainWindowFolder, LaterStartsTakeTheStoredLanguageWithoutAsking)
 {
     writeAppMode("PT");
-    ModalAnswer answer([](QDialog* d) { d->reject(); });
-    TKsWin_Main w({QStringLiteral("x.txt")});
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     EXPECT_TRUE(w.StartAccepted());
     EXPECT_EQ(w.LanguageBase(), 30000);
-    QApplication::processEvents();
-    EXPECT_FALSE(answer.shown);
+    EXPECT_EQ(mDialogs.shown(), 0);
     w.mfExit();
 }
 
@@ -136,7 +111,7 @@ TEST_F(MainWindowFolder, OnlyExitCloses)
 {
     writeAppMode("EN");
     const QDateTime before = QFileInfo(path("4150504D4F4445")).lastModified();
-    TKsWin_Main w({QStringLiteral("x.txt")});
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     w.show();
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
@@ -152,7 +127,7 @@ TEST_F(MainWindowFolder, OnlyExitCloses)
 TEST_F(MainWindowFolder, LanguageButtonCyclesThroughTheFourLanguages)
 {
     writeAppMode("JP");
-    TKsWin_Main w({QStringLiteral("x.txt")});
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     const int expected[] = {10000, 20000, 30000, 0, 10000};
     for (int base : expected) {
         w.mfNextLanguage();
@@ -181,7 +156,7 @@ TEST_F(MainWindowFolder, PressInFileOnTheCommandLineAsksForThePortNextTime)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("[Mode]\r\nLNG=EN\r\n") + c.comLine);
         f.close();
-        TKsWin_Main w({QString::fromLatin1(c.arg)});
+        TKsWin_Main w({QString::fromLatin1(c.arg)}, mDialogs);
         EXPECT_EQ(w.AskComPort(), c.askComPort) << c.arg << " " << c.comLine;
         w.mfExit();
     }
@@ -190,7 +165,7 @@ TEST_F(MainWindowFolder, PressInFileOnTheCommandLineAsksForThePortNextTime)
 TEST_F(MainWindowFolder, CaptionCarriesTheVersion)
 {
     writeAppMode("EN");
-    TKsWin_Main w({QStringLiteral("x.txt")});
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     EXPECT_EQ(TKsWin_Main::mfGetVersion(), QStringLiteral(TALVERO_VERSION));
     EXPECT_EQ(TKsWin_Main::mfGetVersion().split(QLatin1Char('.')).size(), 4);
     EXPECT_EQ(w.windowTitle(),
@@ -201,7 +176,7 @@ TEST_F(MainWindowFolder, CaptionCarriesTheVersion)
 TEST_F(MainWindowFolder, LanguageReachesEveryWindow)
 {
     writeAppMode("JP");
-    TKsWin_Main w({QStringLiteral("x.txt")});
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     TKsWin_MenuBar* menu = w.MenuBar();
     EXPECT_EQ(menu->mBtns[10]->Caption(), catalogueText(0, 5890));
     for (int base : {10000, 20000, 30000, 0}) {
@@ -218,7 +193,7 @@ TEST_F(MainWindowFolder, LanguageReachesEveryWindow)
 TEST_F(MainWindowFolder, UserInterfaceStatesSwitchTheMenu)
 {
     writeAppMode("EN");
-    TKsWin_Main w({QStringLiteral("x.txt")});
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     TKsWin_MenuBar* menu = w.MenuBar();
     for (int state = 0; state <= 4; ++state) {
         w.mfSetUiState(state);
@@ -231,12 +206,12 @@ TEST_F(MainWindowFolder, UserInterfaceStatesSwitchTheMenu)
     // Only Exit is usable while a preview is open, and its closing brings back
     // the state before it.
     w.mfSetUiState(2);
-    PostMessage(&w, WM_KS_PREVIEW_SHOWN);
+    ASSERT_TRUE(PostMessage(&w, WM_KS_PREVIEW_SHOWN));
     QApplication::sendPostedEvents(&w);
     EXPECT_EQ(w.CurrentUiState(), 4);
     EXPECT_FALSE(menu->mBtns[1]->IsEnabled());
     EXPECT_TRUE(menu->mBtns[10]->IsEnabled());
-    PostMessage(&w, WM_KS_PREVIEW_CLOSED);
+    ASSERT_TRUE(PostMessage(&w, WM_KS_PREVIEW_CLOSED));
     QApplication::sendPostedEvents(&w);
     EXPECT_EQ(w.CurrentUiState(), 2);
     EXPECT_TRUE(menu->mBtns[1]->IsEnabled());
@@ -252,7 +227,7 @@ TEST_F(MainWindowFolder, UserInterfaceStatesSwitchTheMenu)
 TEST_F(MainWindowFolder, MenuButtonsRunTheirCommands)
 {
     writeAppMode("EN");
-    TKsWin_Main w({QStringLiteral("x.txt")});
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     w.show();
     TKsWin_MenuBar* menu = w.MenuBar();
     EXPECT_FALSE(menu->mpnDrop->isVisible());
@@ -267,7 +242,7 @@ TEST_F(MainWindowFolder, MenuButtonsRunTheirCommands)
 TEST_F(MainWindowFolder, MenuBarTakesTheFullHeightAndResumeLaysOutAgain)
 {
     writeAppMode("EN");
-    TKsWin_Main w({QStringLiteral("x.txt")});
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     w.show();
     w.resize(1200, 1000);
     QApplication::processEvents();
@@ -282,4 +257,62 @@ TEST_F(MainWindowFolder, MenuBarTakesTheFullHeightAndResumeLaysOutAgain)
     w.mfOnPowerBroadcast(7); // resume
     EXPECT_EQ(menu->geometry(), QRect(0, 0, 149, 1000));
     w.mfExit();
+}
+
+TEST_F(MainWindowFolder, ExitKeepsTheProgramOpenWhileThePileCannotBeSaved)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    w.show();
+    // Data flowing in a running pile: the user is asked, answers Yes, and the
+    // pile is stopped and saved before the close.
+    w.mAcquisition = {true, true, false, false, true};
+    bool diskFull = true;
+    int saves = 0;
+    w.mGraphExitHooks.SaveRecordAsEndOfPile = [&](QString* error) {
+        ++saves;
+        if (diskFull)
+            *error = QStringLiteral("Cannot write /data/p1.pilx: No space left on device");
+        return !diskFull;
+    };
+    QString shownError;
+    mDialogs.then(press(MsgButton::Yes));
+    mDialogs.then([&](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        ASSERT_NE(box, nullptr);
+        shownError = box->mLbl2->text();
+        box->Button(MsgButton::Ok)->click();
+    });
+    w.mfExit();
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(w.isVisible()) << "a pile that could not be saved keeps the program open";
+    EXPECT_TRUE(shownError.contains(QStringLiteral("No space left on device"))) << qPrintable(shownError);
+    EXPECT_FALSE(QFile::exists(path("5365747570"))) << "nothing of the close ran";
+
+    diskFull = false;
+    mDialogs.then(press(MsgButton::Yes));
+    w.mfExit();
+    EXPECT_EQ(saves, 2);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindowFolder, ASettingsFileThatCannotBeWrittenIsNamedAtClose)
+{
+    writeAppMode("EN");
+    // A folder where the settings file belongs cannot be replaced by a file.
+    ASSERT_TRUE(QDir(mUser.path()).mkdir(QStringLiteral("5365747570")));
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    w.show();
+    QString shown;
+    mDialogs.then([&](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        ASSERT_NE(box, nullptr);
+        shown = box->mLbl1->text();
+        box->Button(MsgButton::Ok)->click();
+    });
+    w.mfExit();
+    EXPECT_FALSE(w.isVisible()) << "settings are no reason to stay open";
+    EXPECT_TRUE(shown.contains(path("5365747570"))) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(QStringLiteral("The file could not be saved."))) << qPrintable(shown);
+    EXPECT_EQ(storedLanguage(), QStringLiteral("EN")) << "the other files are still written";
 }

@@ -3,6 +3,7 @@
 #include "core/platform/Catalogue.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -33,11 +34,17 @@ struct Receiver : QObject {
     }
 };
 
-// Restores "no script" however a test ends.
-struct ScriptedAnswer {
-    explicit ScriptedAnswer(TKsWin_Msg::ModalScript s) { TKsWin_Msg::SetModalScript(std::move(s)); }
-    ~ScriptedAnswer() { TKsWin_Msg::SetModalScript({}); }
-};
+// Answers every message box with the same steps on the box.
+ScriptedDialogs answering(std::function<void(TKsWin_Msg&)> steps)
+{
+    ScriptedDialogs dialogs;
+    dialogs.always([steps](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        ASSERT_NE(box, nullptr);
+        steps(*box);
+    });
+    return dialogs;
+}
 
 TEST(KsWinMsg, FrameErrorsAreNotReportedAsNoError)
 {
@@ -98,7 +105,7 @@ TEST(KsWinMsg, ModalBoxReturnsThePressedButtonsResult)
     };
     for (auto [flag, result] : cases) {
         unsigned seen = 0;
-        ScriptedAnswer answer([&](TKsWin_Msg& box) {
+        ScriptedDialogs dialogs = answering([&](TKsWin_Msg& box) {
             for (int i = 0; i < kMsgButtonCount; ++i) {
                 QPushButton* b = box.Button(static_cast<MsgButton>(i));
                 if (b->isVisibleTo(&box)) {
@@ -107,7 +114,7 @@ TEST(KsWinMsg, ModalBoxReturnsThePressedButtonsResult)
                 }
             }
         });
-        EXPECT_EQ(runMsgBox(nullptr, kLangEnglish, flag, "second", "first"), result) << flag;
+        EXPECT_EQ(runMsgBox(dialogs, nullptr, kLangEnglish, flag, "second", "first"), result) << flag;
         EXPECT_EQ(seen, flag);
     }
 }
@@ -117,7 +124,8 @@ TEST(KsWinMsg, ModalBoxRunsItsOwnEventLoop)
     TKsWin_Msg box(nullptr, true, nullptr);
     box.mfSetFlags(2060);
     QTimer::singleShot(0, &box, [&box] { box.mBtnNo->click(); });
-    EXPECT_EQ(box.mfShowModal(), KS_RESULT_NO);
+    DialogProvider user;
+    EXPECT_EQ(box.mfShowModal(user), KS_RESULT_NO);
     EXPECT_FALSE(box.isVisible());
 }
 
@@ -127,10 +135,10 @@ TEST(KsWinMsg, EscapePressesTheFirstShownOfOkYesAndFirstExtra)
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&box, &key);
     };
-    ScriptedAnswer answer(pressEscape);
-    EXPECT_EQ(runMsgBox(nullptr, kLangEnglish, 0x80E, "", ""), KS_RESULT_YES);
-    EXPECT_EQ(runMsgBox(nullptr, kLangEnglish, KS_MSG_OK | KS_MSG_REF1, "", ""), KS_RESULT_OK);
-    EXPECT_EQ(runMsgBox(nullptr, kLangEnglish, KS_MSG_CLOSE, "", ""), 0) << "no button for Escape";
+    ScriptedDialogs dialogs = answering(pressEscape);
+    EXPECT_EQ(runMsgBox(dialogs, nullptr, kLangEnglish, 0x80E, "", ""), KS_RESULT_YES);
+    EXPECT_EQ(runMsgBox(dialogs, nullptr, kLangEnglish, KS_MSG_OK | KS_MSG_REF1, "", ""), KS_RESULT_OK);
+    EXPECT_EQ(runMsgBox(dialogs, nullptr, kLangEnglish, KS_MSG_CLOSE, "", ""), 0) << "no button for Escape";
 }
 
 TEST(KsWinMsg, ModelessPressPostsItsNoticeOnceAndHidingIsPosted)
@@ -166,8 +174,8 @@ TEST(KsWinMsg, ModalBoxPostsNothing)
     Receiver owner;
     TKsWin_Msg box(nullptr, true, &owner);
     box.mfSetFlags(KS_MSG_OK);
-    ScriptedAnswer answer([](TKsWin_Msg& b) { b.mBtnOk->click(); });
-    EXPECT_EQ(box.mfShowModal(), KS_RESULT_OK);
+    ScriptedDialogs dialogs = answering([](TKsWin_Msg& b) { b.mBtnOk->click(); });
+    EXPECT_EQ(box.mfShowModal(dialogs), KS_RESULT_OK);
     EXPECT_TRUE(owner.Take().empty());
 }
 

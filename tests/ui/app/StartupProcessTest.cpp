@@ -41,20 +41,32 @@ protected:
         ASSERT_TRUE(QFile::exists(programPath()));
         ASSERT_TRUE(QDir().mkpath(mRoot.filePath(QStringLiteral("home"))));
         ASSERT_TRUE(QDir().mkpath(mRoot.filePath(QStringLiteral("tmp"))));
+        for (const char* user : {"run", "run-other"}) {
+            const QString run = mRoot.filePath(QString::fromLatin1(user));
+            ASSERT_TRUE(QDir().mkpath(run));
+            QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
         // Not a first start: no language dialog waits for an answer.
-        QFile mode(QDir(mProgram).filePath(QStringLiteral("4150504D4F4445")));
+        ASSERT_TRUE(QDir().mkpath(mRoot.filePath(QStringLiteral("data/Talvero"))));
+        QFile mode(mRoot.filePath(QStringLiteral("data/Talvero/4150504D4F4445")));
         ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
         mode.write("[Mode]\r\nLNG=EN\r\n");
     }
 
     QString programPath() const { return QDir(mProgram).filePath(QStringLiteral("talvero")); }
-    QString lockPath() const { return mRoot.filePath(QStringLiteral("tmp/N-VOX.lock")); }
+    QString lockPath(const char* runtime = "run") const
+    {
+        return mRoot.filePath(QString::fromLatin1(runtime) + QStringLiteral("/N-VOX.lock"));
+    }
 
-    void start(QProcess& p, const QStringList& args = {})
+    // runtime: the user's runtime folder; another name plays another user.
+    void start(QProcess& p, const QStringList& args = {}, const char* runtime = "run")
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), mRoot.filePath(QStringLiteral("home")));
         env.insert(QStringLiteral("TMPDIR"), mRoot.filePath(QStringLiteral("tmp")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), mRoot.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), mRoot.filePath(QString::fromLatin1(runtime)));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TALVERO_DIALOGS_ANSWER_AT_ONCE"), QStringLiteral("1"));
         p.setProcessEnvironment(env);
@@ -63,10 +75,10 @@ protected:
     }
 
     // True once the lock file names the process.
-    bool waitForLockOf(const QProcess& p, int ms = 30000)
+    bool waitForLockOf(const QProcess& p, const char* runtime = "run", int ms = 30000)
     {
         for (int waited = 0; waited < ms; waited += 50) {
-            QFile f(lockPath());
+            QFile f(lockPath(runtime));
             if (f.open(QIODevice::ReadOnly) && f.readLine().trimmed().toLongLong() == p.processId())
                 return true;
             if (p.state() != QProcess::Running)
@@ -132,4 +144,31 @@ TEST_F(InstalledProgram, StartsWithEitherKindOfArgumentAndWithout)
         EXPECT_FALSE(p.waitForFinished(1000)) << qPrintable(args.join(' '));
         stop(p);
     }
+}
+
+TEST_F(InstalledProgram, OneInstancePerUser)
+{
+    QProcess mine;
+    start(mine);
+    ASSERT_TRUE(waitForLockOf(mine)) << mine.readAllStandardError().constData();
+    // Another user's copy has a runtime folder of its own and runs beside it.
+    QProcess theirs;
+    start(theirs, {}, "run-other");
+    EXPECT_TRUE(waitForLockOf(theirs, "run-other")) << theirs.readAllStandardError().constData();
+    EXPECT_FALSE(QFile::exists(mRoot.filePath(QStringLiteral("tmp/N-VOX.lock"))));
+    stop(theirs);
+    stop(mine);
+}
+
+TEST_F(InstalledProgram, AMissingCatalogueIsNamedAndEndsTheProgram)
+{
+    ASSERT_TRUE(QFile::remove(QDir(mProgram).filePath(QStringLiteral("catalogue.tsv"))));
+    QProcess p;
+    start(p);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(p.exitCode(), 0);
+    const QByteArray message = p.readAllStandardError();
+    EXPECT_TRUE(message.contains("catalogue.tsv")) << message.constData();
+    EXPECT_FALSE(QFile::exists(lockPath())) << "the lock goes with the program";
 }

@@ -1,0 +1,45 @@
+// A dialog provider for window tests: each modal dialog is answered by the
+// next scripted step instead of a user, and every dialog shown is recorded.
+#pragma once
+
+#include "ui/app/DialogProvider.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+class ScriptedDialogs : public talvero::DialogProvider {
+public:
+    using Answer = std::function<void(QDialog&)>;
+
+    // Answers the next dialog; an answer that presses nothing leaves result 0.
+    void then(Answer answer) { mAnswers.push_back(std::move(answer)); }
+    // Answers every later dialog the same way once the script has run out.
+    void always(Answer answer) { mAlways = std::move(answer); }
+
+    int exec(QDialog& dialog) override
+    {
+        titles << dialog.windowTitle();
+        dialog.setResult(0);
+        if (!mAnswers.empty()) {
+            Answer answer = std::move(mAnswers.front());
+            mAnswers.pop_front();
+            answer(dialog);
+        } else if (mAlways) {
+            mAlways(dialog);
+        } else {
+            ADD_FAILURE() << "unexpected dialog \"" << dialog.windowTitle().toStdString() << "\"";
+        }
+        return dialog.result();
+    }
+
+    int shown() const { return static_cast<int>(titles.size()); }
+
+    QStringList titles;
+
+private:
+    std::deque<Answer> mAnswers;
+    Answer mAlways;
+};
