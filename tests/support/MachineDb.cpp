@@ -152,24 +152,23 @@ MachineDb& MachineDb::get()
 MachineDb::MachineDb()
 {
     Admin& a = admin();
+    // The run's shared server when there is one; a program started by hand
+    // (or one whose run has no server) starts its own.
     const char* shared = std::getenv(kSharedServerVariable);
-    if (shared && *shared) {
-        const auto place = MariaDbServer::readPlace(shared);
-        if (!place) {
-            mError = std::string("the shared test server's place file ") + shared + " cannot be read";
-            return;
-        }
+    if (const auto place = MariaDbServer::readPlace(shared ? shared : "")) {
         a.place = *place;
-    } else {
+        a.connection = connectAdmin(a.place, mError);
+    }
+    if (!a.connection) {
         auto started = MariaDbServer::start(false, &mError);
         if (!started)
             return;
         a.ownServer.emplace(std::move(*started));
         a.place = a.ownServer->place();
+        a.connection = connectAdmin(a.place, mError);
+        if (!a.connection)
+            return;
     }
-    a.connection = connectAdmin(a.place, mError);
-    if (!a.connection)
-        return;
     mPort = a.place.port;
     // The longest name the server allows, and one of this process alone.
     mDatabase = "machines_" + std::to_string(getpid()) + "_";
