@@ -100,6 +100,12 @@ TEST_F(MachineDbClient, SendsTheStatementsAsWritten)
          [&](TMySql_Ctrl& c) { ASSERT_TRUE(c.FindUnitOfPiler("SP200X", 1, found, date)); },
          {kCombination + "piler_machine_id = 'SP200X' AND piler_machine_no = 1 ORDER BY rec_datetime DESC",
           kHead + "t1.machine_type = 1 AND t2.real_name ='PU300E' AND t1.machine_no =7 AND " + kJoin}},
+        // The latest row of this piler has no power unit: the machine
+        // statement then asks for an empty model name and number 0.
+        {"FindUnitOfPiler with an empty partner",
+         [&](TMySql_Ctrl& c) { EXPECT_FALSE(c.FindUnitOfPiler("SP100R", 2, found, date)); },
+         {kCombination + "piler_machine_id = 'SP100R' AND piler_machine_no = 2 ORDER BY rec_datetime DESC",
+          kHead + "t1.machine_type = 1 AND t2.real_name ='' AND t1.machine_no =0 AND " + kJoin}},
         {"FindUnitOfPiler with a negative number",
          [&](TMySql_Ctrl& c) { EXPECT_FALSE(c.FindUnitOfPiler("SP200X", -12, found, date)); },
          {kCombination
