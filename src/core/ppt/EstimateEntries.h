@@ -12,6 +12,10 @@ namespace talvero {
 // centimetres: pattern ids 0, an empty text, the value stored unscaled.
 TPIn_HGUnit estimateEntry(double depthCm, double value);
 
+// Makes `entry` what estimateEntry(depthCm, value) returns, reusing its
+// storage: the live pass rewrites a whole block for every sample.
+void assignEstimate(TPIn_HGUnit& entry, double depthCm, double value);
+
 // Appends the entries with the outcome of one AddHGUnit per entry (every
 // entry of the list unmarked, only the last one current) in a single pass:
 // an estimation adds thousands of entries, and each AddHGUnit walks the list.

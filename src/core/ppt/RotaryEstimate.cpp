@@ -67,21 +67,49 @@ std::optional<double> stepWork(const TNVOXSetup& s, const Parameters& p, const T
                           p.lp, theta * kPi / 180.0);
 }
 
-// Block 4 anew: one entry per depth step, at the step's lower end.
+// SPT-N of a depth step from its work: the step's energy per area compared
+// with that of a standard penetration test. Worked out once for a block of
+// steps; n() evaluates the same expression, so the result is the same.
+struct MwdScale {
+    double energy = 0.0; // per unit of work
+    double pile = 0.0;
+
+    double n(double work) const { return energy * work / pile; }
+};
+
+MwdScale mwdScale(const TNVOXSetup& s, double ls, double lp, double dz)
+{
+    const double d = s.PileODiameter / 1000.0;
+    const double t = s.PileThickness / 1000.0;
+    const double ratio = ls / lp;
+    // The effective area of the standard sampler (0.051 m outside, 0.035 m
+    // inside) and of the pile: its wall plus the unplugged part of its inside.
+    const double as =
+        (0.051 * 0.051 - 0.035 * 0.035) * kQuarterPi + (1.0 - s.FFR_Alpha) * kQuarterPi * (0.035 * 0.035);
+    const double ap = kPi * t * (d - t) + (d - 2.0 * t) * (d - 2.0 * t) * (1.0 - ratio) * kQuarterPi;
+    // A 63.5 kg hammer dropped 0.76 m over 0.3 m of penetration.
+    return {1000.0 * as * 0.3, 1.0 * 63.5 * 9.8 * 0.76 * s.SPTe * ap * dz};
+}
+
+// Block 4 anew: one entry per depth step, at the step's lower end. The entries
+// are rewritten in place, as many AddHGUnit calls on an emptied list would
+// leave them, so that a live sample costs no allocation per step.
 void rebuildBlock(const TNVOXSetup& s, const Parameters& p, const std::vector<double>& works,
                   TPIn_Histogram& soil)
 {
     HGUnitList& list = soil.blocks[4].second;
-    list.clear();
-    std::vector<TPIn_HGUnit> entries;
-    entries.reserve(works.size());
+    list.resize(works.size());
     const double stepCm = static_cast<double>(p.step / 10);
+    const MwdScale scale = mwdScale(s, p.ls, p.lp, p.stepM);
     for (std::size_t k = 0; k < works.size(); ++k) {
-        const double n = mfMwdMethodN(s, works[k], p.ls, p.lp, p.stepM);
+        const double n = scale.n(works[k]);
+        // A pile without effective area (its wall as thick as its radius and
+        // the soil plug as long as the pile) has no finite N.
         const double value = std::isfinite(n) ? truncToInt(n * 100.0) : 0.0;
-        entries.push_back(estimateEntry(stepCm * static_cast<double>(k + 1), value));
+        assignEstimate(list[k], stepCm * static_cast<double>(k + 1), value);
     }
-    appendEntries(list, std::move(entries));
+    if (!list.empty())
+        list.back().current = 1;
 }
 
 } // namespace
@@ -114,16 +142,7 @@ double mfPowerMethodN(const TNVOXSetup& settings, double T, double Nr, double dt
 
 double mfMwdMethodN(const TNVOXSetup& settings, double Wk, double Ls, double Lp, double dz)
 {
-    const double d = settings.PileODiameter / 1000.0;
-    const double t = settings.PileThickness / 1000.0;
-    const double ratio = Ls / Lp;
-    // The effective area of the standard sampler (0.051 m outside, 0.035 m
-    // inside) and of the pile: its wall plus the unplugged part of its inside.
-    const double as = (0.051 * 0.051 - 0.035 * 0.035) * kQuarterPi
-                      + (1.0 - settings.FFR_Alpha) * kQuarterPi * (0.035 * 0.035);
-    const double ap = kPi * t * (d - t) + (d - 2.0 * t) * (d - 2.0 * t) * (1.0 - ratio) * kQuarterPi;
-    // A 63.5 kg hammer dropped 0.76 m over 0.3 m of penetration.
-    return 1000.0 * as * 0.3 * Wk / (1.0 * 63.5 * 9.8 * 0.76 * settings.SPTe * ap * dz);
+    return mwdScale(settings, Ls, Lp, dz).n(Wk);
 }
 
 void mfCalcRotaryPPT(const TPIn_Data& record, const TNVOXSetup& settings, TPIn_Histogram& soil,
