@@ -12,6 +12,18 @@ namespace {
 
 constexpr int kTubularPileText = 2522;
 
+// The surface's line at the position of the item in the list it was copied
+// from, checked to be that item's line.
+template <class Surface>
+auto lineOf(Surface& surface, const LineList& lines, int itemId) -> decltype(surface.mLines.front().get())
+{
+    const int index = TNVOXSetup::IndexOfLine(lines, itemId);
+    if (index < 0 || static_cast<std::size_t>(index) >= surface.mLines.size())
+        return nullptr;
+    const auto line = surface.mLines[static_cast<std::size_t>(index)].get();
+    return line != nullptr && line->ItemId() == itemId ? line : nullptr;
+}
+
 } // namespace
 
 bool talvero::isTubularPileName(const QString& name)
@@ -26,16 +38,12 @@ bool talvero::isTubularPileName(const QString& name)
 
 TDraw_Line* talvero::surfaceLine(TDraw_Graph& surface, const LineList& lines, int itemId)
 {
-    const int index = TNVOXSetup::IndexOfLine(lines, itemId);
-    if (index < 0 || static_cast<std::size_t>(index) >= surface.mLines.size())
-        return nullptr;
-    TDraw_Line* line = surface.mLines[static_cast<std::size_t>(index)].get();
-    return line != nullptr && line->ItemId() == itemId ? line : nullptr;
+    return lineOf(surface, lines, itemId);
 }
 
 const TDraw_Line* talvero::surfaceLine(const TDraw_Graph& surface, const LineList& lines, int itemId)
 {
-    return surfaceLine(const_cast<TDraw_Graph&>(surface), lines, itemId);
+    return lineOf(surface, lines, itemId);
 }
 
 int mfFindPileType(const TNVOXSetup& settings, const QString& name)
