@@ -370,26 +370,26 @@ void TDraw_Graph::DrawScaleX(int x1, int y1, int x2, int y2, int start, int end,
     // A zero range puts every number at the start.
     const double k = end == start ? 0.0 : static_cast<double>(X2 - X1) / (static_cast<double>(end) - start);
     int lastRight = -1;
-    forEachMultiple(static_cast<long long>(start) - 1, static_cast<long long>(end) + 1, step,
-                    [&](long long i) {
-                        const QString text = QString::number(i);
-                        const int tw = fm.horizontalAdvance(text);
-                        const int th = fm.height();
-                        int x = X1 + pixelOf(static_cast<double>(i - start) * k - tw / 2);
-                        const int y = Y1 + (Y2 - Y1 - th) / 2;
-                        if (x < X1)
-                            x = X1 + s2;
-                        else if (x + tw > X2)
-                            x = X2 - tw - s2;
-                        const int boxLeft = std::max(x, X1 + s2);
-                        const int boxRight = std::min(x + tw, X2 - s2);
-                        if (boxLeft > lastRight) {
-                            // Glyphs may reach a little beyond their advance and cell.
-                            canvas.touch(QRect(x, y, tw, th).adjusted(-th, -th, th, th));
-                            canvas->drawText(x, y + fm.ascent(), text);
-                            lastRight = boxRight;
-                        }
-                    });
+    auto drawNumber = [&](long long i) {
+        const QString text = QString::number(i);
+        const int tw = fm.horizontalAdvance(text);
+        const int th = fm.height();
+        int x = X1 + pixelOf(static_cast<double>(i - start) * k - tw / 2);
+        const int y = Y1 + (Y2 - Y1 - th) / 2;
+        if (x < X1)
+            x = X1 + s2;
+        else if (x + tw > X2)
+            x = X2 - tw - s2;
+        const int boxLeft = std::max(x, X1 + s2);
+        const int boxRight = std::min(x + tw, X2 - s2);
+        if (boxLeft > lastRight) {
+            // Glyphs may reach a little beyond their advance and cell.
+            canvas.touch(QRect(x, y, tw, th).adjusted(-th, -th, th, th));
+            canvas->drawText(x, y + fm.ascent(), text);
+            lastRight = boxRight;
+        }
+    };
+    forEachMultiple(static_cast<long long>(start) - 1, static_cast<long long>(end) + 1, step, drawNumber);
 }
 
 // The numbers are right-aligned, so the left edge bounds nothing.
