@@ -149,6 +149,10 @@ public:
     void DrawArrowMarks3(int x1, int y1, int x2, int y2, int lineIndex, int valueStart, int valueEnd,
                          int depthStart, int depthEnd, std::int32_t colour, int widthCode, int depthOffset);
 
+    // Where the soil patterns and markers are read from: the "bmp" folder
+    // beside the program unless set otherwise.
+    void SetPictureFolder(const QString& folder);
+
     // A layer as drawn so far; the composite holds the last composition.
     const QImage& LayerImage(Layer layer) const { return mLayers[static_cast<std::size_t>(layer)]; }
 
@@ -222,5 +226,6 @@ private:
     // Where each layer may differ from the background colour; empty for a
     // layer cleared and not drawn on since.
     std::array<std::vector<QRect>, kLayerCount> mDirty;
+    QString mPictureFolder;
     QHash<QString, QImage> mPictures;
 };

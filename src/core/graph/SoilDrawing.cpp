@@ -114,13 +114,19 @@ QStringList wrapTexts(const QStringList& texts, const QFont& font, int width, co
 
 } // namespace
 
+void TDraw_Graph::SetPictureFolder(const QString& folder)
+{
+    mPictureFolder = folder;
+    mPictures.clear();
+}
+
 QImage TDraw_Graph::picture(const QString& file)
 {
     const auto cached = mPictures.constFind(file);
     if (cached != mPictures.constEnd())
         return *cached;
     // A picture that cannot be loaded stays null: what it belongs to is drawn without it.
-    QImage image(pathBeside(pictureFolder(), file));
+    QImage image(pathBeside(mPictureFolder.isEmpty() ? pictureFolder() : mPictureFolder, file));
     if (!image.isNull())
         image = image.convertToFormat(QImage::Format_RGB32);
     mPictures.insert(file, image);

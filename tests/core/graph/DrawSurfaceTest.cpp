@@ -5,7 +5,6 @@
 #include "core/graph/DrawGraph.h"
 #include "core/soil/PInHistogram.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <random>
@@ -328,8 +327,6 @@ TEST(DrawSurface, TextBoxWrapsWordsAndCentresTheBlock)
         surface->DrawTextBox(20, 20, 120, 180, text, c.alignment, kBlack, 14);
         const QImage& layer = surface->LayerImage(Layer::Text);
         const QRect ink = inkBounds(layer, rgbOf(kBack));
-        QFont font = surface->mFont;
-        font.setPixelSize(12);
         EXPECT_GE(ink.left(), 20);
         EXPECT_LE(ink.right(), 120);
         EXPECT_GT(ink.height(), 3 * 10) << "wrapped into several lines";
