@@ -3,7 +3,7 @@
 #include "core/platform/IniFile.h"
 #include "core/platform/Numbers.h"
 #include "core/settings/NVOXSetup.h"
-#include "core/settings/SetupKeys.h"
+#include "core/settings/SetupFields.h"
 
 #include <algorithm>
 #include <array>
@@ -12,42 +12,12 @@ using namespace talvero;
 
 namespace {
 
-const QString kPPTData = QStringLiteral("PPT_DATA");
 const QString kSoilData = QStringLiteral("SOIL_DATA");
 const QString kPileData = QStringLiteral("PILE_DATA");
 const QString kThesisData = QStringLiteral("THESIS_DATA");
 
 const QString kPipePileName = QStringLiteral("Steel Pipe Pile");
 const QString kPipePileText = QStringLiteral("0,0,0,0,0,0,0,0");
-
-// Members kept in hundredths and written as decimals.
-using ScaledKey = SetupKey<int>;
-constexpr std::array<ScaledKey, 4> kScaled{{
-    {"UpperLimits", &TNVOXSetup::UpperLimits},
-    {"LowerLimits", &TNVOXSetup::LowerLimits},
-    {"Alpha", &TNVOXSetup::Alpha},
-    {"Beta", &TNVOXSetup::Beta},
-}};
-constexpr int kScale = 100;
-
-using IntKey = SetupKey<int>;
-constexpr std::array<IntKey, 3> kInts{{
-    {"Gammat", &TNVOXSetup::Gammat},
-    {"Gammasat", &TNVOXSetup::Gammasat},
-    {"Pa", &TNVOXSetup::Pa},
-}};
-
-using FloatKey = SetupKey<double>;
-constexpr std::array<FloatKey, 8> kFloats{{
-    {"A", &TNVOXSetup::A},
-    {"y", &TNVOXSetup::y},
-    {"Cn", &TNVOXSetup::Cn},
-    {"FFR_Alpha", &TNVOXSetup::FFR_Alpha},
-    {"DeltazPPT", &TNVOXSetup::DeltazPPT},
-    {"tT", &TNVOXSetup::tT},
-    {"wT", &TNVOXSetup::wT},
-    {"SPTe", &TNVOXSetup::SPTe},
-}};
 
 QString numbered(const char* base, qsizetype n)
 {
@@ -91,12 +61,7 @@ void readPileRows(const IniFile& ini, TNVOXSetup& s)
 static bool savePPTParamFile(const TNVOXSetup& setup, const QString& path, QString* error)
 {
     IniFile ini;
-    for (const ScaledKey& k : kScaled)
-        ini.writeFloat(kPPTData, QLatin1String(k.key), static_cast<double>(setup.*k.member) / kScale);
-    for (const IntKey& k : kInts)
-        ini.writeFloat(kPPTData, QLatin1String(k.key), static_cast<double>(setup.*k.member));
-    for (const FloatKey& k : kFloats)
-        ini.writeFloat(kPPTData, QLatin1String(k.key), setup.*k.member);
+    writeFields(ini, setup, FieldRun::PPTData);
 
     for (std::size_t i = 0; i < setup.SOIL_ITEM.size(); ++i)
         ini.writeFloat(kSoilData, numbered("SOIL_ITEM", static_cast<qsizetype>(i + 1)), setup.SOIL_ITEM[i]);
@@ -121,16 +86,7 @@ static bool loadPPTParamFile(TNVOXSetup& setup, const QString& path, QString* er
     IniFile ini;
     if (!ini.load(path, error))
         return false;
-    for (const ScaledKey& k : kScaled) {
-        // Rounded, not truncated: 0.3 is stored just below 0.3 and must give 30.
-        const auto text = ini.value(kPPTData, QLatin1String(k.key));
-        if (const auto v = text ? parseDouble(QStringView(*text)) : std::nullopt)
-            setup.*k.member = scaledToInt(*v, kScale);
-    }
-    for (const IntKey& k : kInts)
-        setup.*k.member = ini.readInteger(kPPTData, QLatin1String(k.key), setup.*k.member);
-    for (const FloatKey& k : kFloats)
-        setup.*k.member = ini.readFloat(kPPTData, QLatin1String(k.key), setup.*k.member);
+    readFields(ini, setup, FieldRun::PPTData);
 
     for (std::size_t i = 0; i < setup.THESIS_NAME.size(); ++i)
         setup.THESIS_NAME[i] =

@@ -1,5 +1,6 @@
 #include "core/settings/NVOXSetup.h"
 #include "core/settings/PileTypes.h"
+#include "core/settings/SetupFields.h"
 
 #include <initializer_list>
 
@@ -76,23 +77,7 @@ void TNVOXSetup::SetDefault(int group)
             SetDefault(g);
         return;
     case 1:
-        YSt = 0;
-        YEn = 2000;
-        YSc = 100;
-        XSt_It = 0;
-        XEn_It = 100;
-        XSc_It = 10;
-        XSt_CA = 0;
-        XEn_CA = 100;
-        XSc_CA = 20;
-        XSt_CB = 0;
-        XEn_CB = 100;
-        XSc_CB = 20;
-        AutoScr = false;
-        AutoRng = false;
-        Average = true;
-        SampNum = 100;
-        LineWidth = 2;
+        resetFields(*this, group);
         // Refilled in place: line definitions point at these entries.
         Units[0].Assign(QStringLiteral("kN"), -1);
         Units[1].Assign(QStringLiteral("kN·m"), 0);
@@ -124,22 +109,7 @@ void TNVOXSetup::SetDefault(int group)
         return;
     case 4: BaseData.clear(); return;
     case 5: CompData.clear(); return;
-    case 6:
-        PrjName.clear();
-        OpeName.clear();
-        McnName.clear();
-        Weather.clear();
-        AugHead.clear();
-        Title.clear();
-        Proc.clear();
-        PileType.clear();
-        PileLength = 0;
-        PInLength = 0;
-        StartDepth = 0;
-        PileWeight = 0;
-        ChuckWeight = 0;
-        Remarks.clear();
-        return;
+    case 6: resetFields(*this, group); return;
     case 7:
     case 9:
     case 11:
@@ -157,23 +127,7 @@ void TNVOXSetup::SetDefault(int group)
         BuildUnselectedLists(this->*modeSelection(group));
         return;
     case 15: {
-        YSt_PA = 0;
-        YEn_PA = 2000;
-        YSc_PA = 100;
-        XSt_Pr = 0;
-        XEn_Pr = 100;
-        XSc_Pr = 20;
-        XSt_Tr = 0;
-        XEn_Tr = 100;
-        XSc_Tr = 20;
-        XSt_PT = 0;
-        XEn_PT = 60000;
-        XSc_PT = 12000;
-        XSt_Sp = 0;
-        XEn_Sp = 50;
-        XSc_Sp = 10;
-        AutoScr_PA = false;
-        AutoRng_PA = false;
+        resetFields(*this, group);
         const auto& table = builtInPileTable();
         for (std::size_t row = 0; row < table.size(); ++row)
             PileTable[row] = {QString::fromUtf8(table[row].name), QString::fromUtf8(table[row].numbers)};
@@ -181,21 +135,6 @@ void TNVOXSetup::SetDefault(int group)
         // The built-in rows are numbers throughout.
         for (const auto& row : PileTable)
             static_cast<void>(AddPileType(row[0], row[1]));
-        UpperLimits = 10;
-        LowerLimits = 20;
-        Alpha = 90;
-        Beta = 90;
-        Gammat = 17;
-        Gammasat = 18;
-        Pa = 100;
-        A = 1.2;
-        y = 0.45;
-        Cn = 0.025;
-        FFR_Alpha = 0.1;
-        DeltazPPT = 0.5;
-        tT = 0.04;
-        wT = 0.065;
-        SPTe = 0.8;
         THESIS_NAME[0] = QString::fromUtf16(kWorkshopReference);
         THESIS_NAME[1] = QString::fromUtf16(kWorkshopReference);
         THESIS_NAME[2] = QString::fromUtf16(kRotaryReference);
@@ -206,18 +145,7 @@ void TNVOXSetup::SetDefault(int group)
         Units_PA[2].Assign(QStringLiteral("min"), 0);
         Units_PA[3].Assign(QStringLiteral("MPa"), 0);
         Units_PA[4].Assign(QString(), 0);
-        Survey.clear();
-        TestNo.clear();
-        Place.clear();
         PileName = PileTable[0][0];
-        TrialistsName.clear();
-        Measurer.clear();
-        HoleOpeAlt = 0;
-        WatLv = 0;
-        SoilLength = 0;
-        PileODiameter = 0;
-        PileThickness = 0;
-        NumBit = 0;
         PipePileSoilLength = 0;
         PipePileODiameter = 0;
         PipePileThickness = 0;

@@ -5,7 +5,7 @@
 #include "core/platform/Numbers.h"
 #include "core/settings/LineDefinition.h"
 #include "core/settings/NVOXSetup.h"
-#include "core/settings/SetupKeys.h"
+#include "core/settings/SetupFields.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -18,10 +18,11 @@ namespace {
 
 using IdListMember = QList<int> TNVOXSetup::*;
 
-using IntKey = SetupKey<int>;
-using BoolKey = SetupKey<bool>;
-using TextKey = SetupKey<QString>;
-using HistoryKey = SetupKey<QStringList>;
+// A numbered list of earlier input, stored under base0, base1, ...
+struct HistoryKey {
+    const char* key;
+    QStringList TNVOXSetup::*member;
+};
 
 const QString kDr = QStringLiteral("Dr");
 const QString kSh = QStringLiteral("Sh");
@@ -29,27 +30,6 @@ const QString kBC = QStringLiteral("BC");
 const QString kPj = QStringLiteral("Pj");
 const QString kPA = QStringLiteral("PA");
 const QString kGP = QStringLiteral("GP");
-
-constexpr std::array<IntKey, 12> kDrAxes{{
-    {"YSt", &TNVOXSetup::YSt},
-    {"YEn", &TNVOXSetup::YEn},
-    {"YSc", &TNVOXSetup::YSc},
-    {"XSt_It", &TNVOXSetup::XSt_It},
-    {"XEn_It", &TNVOXSetup::XEn_It},
-    {"XSc_It", &TNVOXSetup::XSc_It},
-    {"XSt_CA", &TNVOXSetup::XSt_CA},
-    {"XEn_CA", &TNVOXSetup::XEn_CA},
-    {"XSc_CA", &TNVOXSetup::XSc_CA},
-    {"XSt_CB", &TNVOXSetup::XSt_CB},
-    {"XEn_CB", &TNVOXSetup::XEn_CB},
-    {"XSc_CB", &TNVOXSetup::XSc_CB},
-}};
-
-constexpr std::array<BoolKey, 3> kDrFlags{{
-    {"AutoScr", &TNVOXSetup::AutoScr},
-    {"AutoRng", &TNVOXSetup::AutoRng},
-    {"Average", &TNVOXSetup::Average},
-}};
 
 // The file's own fallbacks of the display units; they differ from the
 // defaults in the exponents of "Mode" and "kW".
@@ -67,36 +47,6 @@ constexpr std::array<UnitFallback, 9> kDrUnitFallbacks{{
     {u"kW", 0},
     {u"MPa", 0},
     {u"min", 0},
-}};
-constexpr int kSampNumFallback = 50;
-
-constexpr std::array<TextKey, 8> kPjTexts{{
-    {"PrjName", &TNVOXSetup::PrjName},
-    {"OpeName", &TNVOXSetup::OpeName},
-    {"McnName", &TNVOXSetup::McnName},
-    {"Weather", &TNVOXSetup::Weather},
-    {"AugHead", &TNVOXSetup::AugHead},
-    {"Title", &TNVOXSetup::Title},
-    {"Proc", &TNVOXSetup::Proc},
-    {"PileType", &TNVOXSetup::PileType},
-}};
-
-constexpr std::array<IntKey, 5> kPjNumbers{{
-    {"PileLength", &TNVOXSetup::PileLength},
-    {"PInLength", &TNVOXSetup::PInLength},
-    {"StartDepth", &TNVOXSetup::StartDepth},
-    {"PileWeight", &TNVOXSetup::PileWeight},
-    {"ChuckWeight", &TNVOXSetup::ChuckWeight},
-}};
-
-constexpr std::array<HistoryKey, 7> kPjHistories{{
-    {"PrjName", &TNVOXSetup::PrjNameHistory},
-    {"OpeName", &TNVOXSetup::OpeNameHistory},
-    {"McnName", &TNVOXSetup::McnNameHistory},
-    {"Weather", &TNVOXSetup::WeatherHistory},
-    {"AugHead", &TNVOXSetup::AugHeadHistory},
-    {"Proc", &TNVOXSetup::ProcHistory},
-    {"PileType", &TNVOXSetup::PileTypeHistory},
 }};
 
 struct StatusSection {
@@ -116,55 +66,15 @@ constexpr std::array<StatusSection, 4> kStatusSections{{
      &TNVOXSetup::NS_V_SetRest},
 }};
 
-constexpr std::array<IntKey, 15> kPAAxes{{
-    {"YSt", &TNVOXSetup::YSt_PA},
-    {"YEn", &TNVOXSetup::YEn_PA},
-    {"YSc", &TNVOXSetup::YSc_PA},
-    {"XSt_Pr", &TNVOXSetup::XSt_Pr},
-    {"XEn_Pr", &TNVOXSetup::XEn_Pr},
-    {"XSc_Pr", &TNVOXSetup::XSc_Pr},
-    {"XSt_Tr", &TNVOXSetup::XSt_Tr},
-    {"XEn_Tr", &TNVOXSetup::XEn_Tr},
-    {"XSc_Tr", &TNVOXSetup::XSc_Tr},
-    {"XSt_PT", &TNVOXSetup::XSt_PT},
-    {"XEn_PT", &TNVOXSetup::XEn_PT},
-    {"XSc_PT", &TNVOXSetup::XSc_PT},
-    {"XSt_Sp", &TNVOXSetup::XSt_Sp},
-    {"XEn_Sp", &TNVOXSetup::XEn_Sp},
-    {"XSc_Sp", &TNVOXSetup::XSc_Sp},
+constexpr std::array<HistoryKey, 7> kPjHistories{{
+    {"PrjName", &TNVOXSetup::PrjNameHistory},
+    {"OpeName", &TNVOXSetup::OpeNameHistory},
+    {"McnName", &TNVOXSetup::McnNameHistory},
+    {"Weather", &TNVOXSetup::WeatherHistory},
+    {"AugHead", &TNVOXSetup::AugHeadHistory},
+    {"Proc", &TNVOXSetup::ProcHistory},
+    {"PileType", &TNVOXSetup::PileTypeHistory},
 }};
-
-constexpr std::array<BoolKey, 2> kPAFlags{{
-    {"AutoScr", &TNVOXSetup::AutoScr_PA},
-    {"AutoRng", &TNVOXSetup::AutoRng_PA},
-}};
-
-// PileName is read apart: its fallback is empty, not the default.
-constexpr std::array<TextKey, 6> kPATexts{{
-    {"Survey", &TNVOXSetup::Survey},
-    {"TestNo", &TNVOXSetup::TestNo},
-    {"Place", &TNVOXSetup::Place},
-    {"PileName", &TNVOXSetup::PileName},
-    {"TrialistsName", &TNVOXSetup::TrialistsName},
-    {"Measurer", &TNVOXSetup::Measurer},
-}};
-
-constexpr std::array<IntKey, 6> kPANumbers{{
-    {"HoleOpeAlt", &TNVOXSetup::HoleOpeAlt},
-    {"WatLv", &TNVOXSetup::WatLv},
-    {"SoilLength", &TNVOXSetup::SoilLength},
-    {"PileODiameter", &TNVOXSetup::PileODiameter},
-    {"PileThickness", &TNVOXSetup::PileThickness},
-    {"NumBit", &TNVOXSetup::NumBit},
-}};
-
-// The tubular pile keys are written from the pile members and never read.
-constexpr std::array<IntKey, 3> kPAPipeKeys{{
-    {"PipePileSoilLength", &TNVOXSetup::SoilLength},
-    {"PipePileODiameter", &TNVOXSetup::PileODiameter},
-    {"PipePileThickness", &TNVOXSetup::PileThickness},
-}};
-constexpr int kMachineIndexFallback = -1;
 
 constexpr std::array<HistoryKey, 6> kPAHistories{{
     {"Survey", &TNVOXSetup::SurveyHistory},
@@ -218,12 +128,7 @@ void writeLineColours(IniFile& ini, const char* base, const LineList& lines)
 
 void writeDr(IniFile& ini, const TNVOXSetup& s)
 {
-    for (const IntKey& k : kDrAxes)
-        ini.writeInteger(kDr, key(k.key), s.*k.member);
-    for (const BoolKey& k : kDrFlags)
-        ini.writeBool(kDr, key(k.key), s.*k.member);
-    ini.writeInteger(kDr, "SampNum", s.SampNum);
-    ini.writeInteger(kDr, "LineWidth", s.LineWidth);
+    writeFields(ini, s, FieldRun::Dr);
     writeUnits(ini, kDr, &s.Units[0], static_cast<int>(s.Units.size()));
 }
 
@@ -254,11 +159,7 @@ void writeBC(IniFile& ini, const TNVOXSetup& s)
 
 void writePj(IniFile& ini, const TNVOXSetup& s)
 {
-    for (const TextKey& k : kPjTexts)
-        ini.writeString(kPj, key(k.key), s.*k.member);
-    for (const IntKey& k : kPjNumbers)
-        ini.writeInteger(kPj, key(k.key), s.*k.member);
-    ini.writeString(kPj, "Remarks", s.Remarks);
+    writeFields(ini, s, FieldRun::Pj);
     for (const HistoryKey& k : kPjHistories)
         writeHistory(ini, kPj, k.key, s.*k.member);
 }
@@ -274,19 +175,10 @@ void writeStatusLists(IniFile& ini, const TNVOXSetup& s)
 
 void writePA(IniFile& ini, const TNVOXSetup& s)
 {
-    for (const IntKey& k : kPAAxes)
-        ini.writeInteger(kPA, key(k.key), s.*k.member);
-    for (const BoolKey& k : kPAFlags)
-        ini.writeBool(kPA, key(k.key), s.*k.member);
+    writeFields(ini, s, FieldRun::PAGraph);
     // The fifth, unitless entry is fixed and not stored.
     writeUnits(ini, kPA, &s.Units_PA[0], static_cast<int>(s.Units_PA.size()) - 1);
-    for (const TextKey& k : kPATexts)
-        ini.writeString(kPA, key(k.key), s.*k.member);
-    for (const IntKey& k : kPANumbers)
-        ini.writeInteger(kPA, key(k.key), s.*k.member);
-    for (const IntKey& k : kPAPipeKeys)
-        ini.writeInteger(kPA, key(k.key), s.*k.member);
-    ini.writeInteger(kPA, "MachineIndex", s.MachineIndex);
+    writeFields(ini, s, FieldRun::PASite);
     for (const HistoryKey& k : kPAHistories)
         writeHistory(ini, kPA, k.key, s.*k.member);
 }
@@ -361,12 +253,7 @@ void readUnits(const IniFile& ini, const QString& section, TScaleUnit* units, in
 
 void readDr(const IniFile& ini, TNVOXSetup& s)
 {
-    for (const IntKey& k : kDrAxes)
-        s.*k.member = ini.readInteger(kDr, key(k.key), s.*k.member);
-    for (const BoolKey& k : kDrFlags)
-        s.*k.member = ini.readBool(kDr, key(k.key), s.*k.member);
-    s.SampNum = ini.readInteger(kDr, "SampNum", kSampNumFallback);
-    s.LineWidth = ini.readInteger(kDr, "LineWidth", s.LineWidth);
+    readFields(ini, s, FieldRun::Dr);
     readUnits(ini, kDr, &s.Units[0], static_cast<int>(s.Units.size()), kDrUnitFallbacks.data());
 }
 
@@ -408,11 +295,7 @@ void readBC(const IniFile& ini, TNVOXSetup& s)
 
 void readPj(const IniFile& ini, TNVOXSetup& s)
 {
-    for (const TextKey& k : kPjTexts)
-        s.*k.member = ini.readString(kPj, key(k.key), s.*k.member);
-    for (const IntKey& k : kPjNumbers)
-        s.*k.member = ini.readInteger(kPj, key(k.key), s.*k.member);
-    s.Remarks = ini.readString(kPj, "Remarks", s.Remarks);
+    readFields(ini, s, FieldRun::Pj);
     // Appended to: the histories keep what they held.
     for (const HistoryKey& k : kPjHistories)
         (s.*k.member).append(readHistory(ini, kPj, k.key));
@@ -433,23 +316,14 @@ void readStatusLists(const IniFile& ini, TNVOXSetup& s)
 
 void readPA(const IniFile& ini, TNVOXSetup& s)
 {
-    for (const IntKey& k : kPAAxes)
-        s.*k.member = ini.readInteger(kPA, key(k.key), s.*k.member);
-    for (const BoolKey& k : kPAFlags)
-        s.*k.member = ini.readBool(kPA, key(k.key), s.*k.member);
+    readFields(ini, s, FieldRun::PAGraph);
     const int stored = static_cast<int>(s.Units_PA.size()) - 1;
     readUnits(ini, kPA, &s.Units_PA[0], stored, nullptr);
     s.Units_PA[static_cast<std::size_t>(stored)].Assign(QString(), 0);
-    for (const TextKey& k : kPATexts) {
-        const QString fallback = k.member == &TNVOXSetup::PileName ? QString() : s.*k.member;
-        s.*k.member = ini.readString(kPA, key(k.key), fallback);
-    }
-    for (const IntKey& k : kPANumbers)
-        s.*k.member = ini.readInteger(kPA, key(k.key), s.*k.member);
+    readFields(ini, s, FieldRun::PASite);
     s.PipePileSoilLength = s.SoilLength;
     s.PipePileODiameter = s.PileODiameter;
     s.PipePileThickness = s.PileThickness;
-    s.MachineIndex = ini.readInteger(kPA, "MachineIndex", kMachineIndexFallback);
     for (const HistoryKey& k : kPAHistories)
         (s.*k.member).append(readHistory(ini, kPA, k.key));
 }

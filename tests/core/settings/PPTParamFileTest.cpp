@@ -1,7 +1,9 @@
 #include "support/SetupFileTestSupport.h"
 
+#include "core/platform/IniFile.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/settings/PPTParamFile.h"
+#include "core/settings/SetupFields.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -80,48 +82,44 @@ TEST_F(PPTParamFileTest, HundredthsAreReadRounded)
     }
 }
 
-TEST_F(PPTParamFileTest, EveryValueSurvivesASaveAndLoad)
+TEST_F(PPTParamFileTest, HundredthsSurviveTheirTextForm)
 {
-    setup.Gammat = -4;
-    setup.Gammasat = 2147483647;
-    setup.Pa = 0;
-    setup.A = 1.23456789012345;
-    setup.y = -0.000125;
-    setup.Cn = 1e-7;
-    setup.FFR_Alpha = 12345.5;
-    setup.SOIL_ITEM = {0.25, 35.125, 1e20};
-    setup.THESIS_NAME = {QString::fromUtf16(u"\u8AD6\u6587 1, p.3"), "", "x=y"};
-    TNVOXSetup back;
-    back.SetDefault(0);
+    // Every hundredth from -20 to 20 through the text the file holds, in
+    // memory: 0.29 x 100 is 28.999... and must come back as 29.
     for (int v = -2000; v <= 2000; ++v) {
         setup.UpperLimits = v;
         setup.LowerLimits = v + 1;
         setup.Alpha = -v;
         setup.Beta = v * 7;
-        ASSERT_TRUE(setup.SavePPTIni(path));
-        ASSERT_TRUE(back.LoadPPTIni(path));
-        ASSERT_EQ(back.UpperLimits, setup.UpperLimits);
-        ASSERT_EQ(back.LowerLimits, setup.LowerLimits);
-        ASSERT_EQ(back.Alpha, setup.Alpha);
-        ASSERT_EQ(back.Beta, setup.Beta);
-        if (v != 0)
-            continue;
-        EXPECT_EQ(back.Gammat, -4);
-        EXPECT_EQ(back.Gammasat, 2147483647);
-        EXPECT_EQ(back.Pa, 0);
-        EXPECT_EQ(back.A, setup.A);
-        EXPECT_EQ(back.y, setup.y);
-        EXPECT_EQ(back.Cn, setup.Cn);
-        EXPECT_EQ(back.FFR_Alpha, setup.FFR_Alpha);
-        EXPECT_EQ(back.DeltazPPT, setup.DeltazPPT);
-        EXPECT_EQ(back.tT, setup.tT);
-        EXPECT_EQ(back.wT, setup.wT);
-        EXPECT_EQ(back.SPTe, setup.SPTe);
-        EXPECT_EQ(back.SOIL_ITEM, setup.SOIL_ITEM);
-        EXPECT_EQ(back.THESIS_NAME, setup.THESIS_NAME);
-        EXPECT_EQ(pileNames(back), pileNames(setup));
-        EXPECT_EQ(back.PileTable, setup.PileTable);
+        IniFile written;
+        writeFields(written, setup, FieldRun::PPTData);
+        IniFile read;
+        read.parse(written.lines().join(QLatin1Char('\n')));
+        TNVOXSetup back;
+        readFields(read, back, FieldRun::PPTData);
+        ASSERT_EQ(std::tie(back.UpperLimits, back.LowerLimits, back.Alpha, back.Beta),
+                  std::tie(setup.UpperLimits, setup.LowerLimits, setup.Alpha, setup.Beta))
+            << v;
     }
+}
+
+TEST_F(PPTParamFileTest, EveryValueSurvivesASaveAndLoad)
+{
+    changeFields(setup, {FieldRun::PPTData});
+    setup.Gammasat = 2147483647;
+    setup.Cn = 1e-7;
+    setup.y = -0.000125;
+    setup.SOIL_ITEM = {0.25, 35.125, 1e20};
+    setup.THESIS_NAME = {QString::fromUtf16(u"\u8AD6\u6587 1, p.3"), "", "x=y"};
+    ASSERT_TRUE(setup.SavePPTIni(path));
+    TNVOXSetup back;
+    back.SetDefault(0);
+    ASSERT_TRUE(back.LoadPPTIni(path));
+    EXPECT_EQ(fieldValues(back, {FieldRun::PPTData}), fieldValues(setup, {FieldRun::PPTData}));
+    EXPECT_EQ(back.SOIL_ITEM, setup.SOIL_ITEM);
+    EXPECT_EQ(back.THESIS_NAME, setup.THESIS_NAME);
+    EXPECT_EQ(pileNames(back), pileNames(setup));
+    EXPECT_EQ(back.PileTable, setup.PileTable);
 }
 
 TEST_F(PPTParamFileTest, IntegersAndFloatsFallBackWhenNotNumbers)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <gtest/gtest.h>
 
 using namespace talvero;
@@ -14,6 +15,9 @@ using namespace talvero;
 using namespace setupfiletest;
 
 namespace {
+
+constexpr std::initializer_list<FieldRun> kSettingsRuns = {FieldRun::Dr, FieldRun::Pj, FieldRun::PAGraph,
+                                                           FieldRun::PASite};
 
 QString u(const char16_t* text)
 {
@@ -80,23 +84,7 @@ TNVOXSetup changedRecord(SetupFileTest& t)
 {
     TNVOXSetup s;
     s.SetDefault(0);
-    s.YSt = 100;
-    s.YEn = 3100;
-    s.YSc = 200;
-    s.XSt_It = -5;
-    s.XEn_It = 250;
-    s.XSc_It = 25;
-    s.XSt_CA = 1;
-    s.XEn_CA = 2;
-    s.XSc_CA = 3;
-    s.XSt_CB = 4;
-    s.XEn_CB = 5;
-    s.XSc_CB = 6;
-    s.AutoScr = true;
-    s.AutoRng = true;
-    s.Average = false;
-    s.SampNum = 7;
-    s.LineWidth = 3;
+    changeFields(s, kSettingsRuns);
     for (std::size_t k = 0; k < s.Units.size(); ++k)
         s.Units[k].Assign(u(u"\u5358\u4F4D") + QString::number(k), static_cast<int>(k) - 4);
     s.LinesI[0]->mColour = 0x123456;
@@ -111,20 +99,6 @@ TNVOXSetup changedRecord(SetupFileTest& t)
     s.BaseAL = {AlertMargins{10, -20}, AlertMargins{30, 40}};
     s.CompData = {t.pileAt(t.pileFile("c1.pilx")), t.pileAt(t.pileFile("c2.pilx")),
                   t.pileAt(t.pileFile("c3.pilx"))};
-    s.PrjName = u(u"\u73FE\u5834 A");
-    s.OpeName = "Ope";
-    s.McnName = "F111";
-    s.Weather = "Rain";
-    s.AugHead = "4";
-    s.Title = "T=1";
-    s.Proc = "P";
-    s.PileType = "SP";
-    s.PileLength = 1234;
-    s.PInLength = 1000;
-    s.StartDepth = -29;
-    s.PileWeight = 350000;
-    s.ChuckWeight = 1;
-    s.Remarks = "a;b [c]";
     s.PrjNameHistory = {"one", "", u(u"\u4E8C")};
     s.OpeNameHistory = {"o"};
     s.McnNameHistory = {"m1", "m2"};
@@ -140,41 +114,11 @@ TNVOXSetup changedRecord(SetupFileTest& t)
     s.NS_A_Set = {527};
     s.NS_V_Now = {320, 319};
     s.NS_V_Set = {528};
-    s.YSt_PA = 1;
-    s.YEn_PA = 2;
-    s.YSc_PA = 3;
-    s.XSt_Pr = 4;
-    s.XEn_Pr = 5;
-    s.XSc_Pr = 6;
-    s.XSt_Tr = 7;
-    s.XEn_Tr = 8;
-    s.XSc_Tr = 9;
-    s.XSt_PT = 10;
-    s.XEn_PT = 11;
-    s.XSc_PT = 12;
-    s.XSt_Sp = 13;
-    s.XEn_Sp = 14;
-    s.XSc_Sp = 15;
-    s.AutoScr_PA = true;
-    s.AutoRng_PA = true;
     for (std::size_t k = 0; k + 1 < s.Units_PA.size(); ++k)
         s.Units_PA[k].Assign("pu" + QString::number(k), static_cast<int>(k) + 1);
-    s.Survey = "S";
-    s.TestNo = "7";
-    s.Place = u(u"\u5834\u6240");
-    s.PileName = "Tubular Pile";
-    s.TrialistsName = "Tr";
-    s.Measurer = "Me";
-    s.HoleOpeAlt = -150;
-    s.WatLv = 300;
-    s.SoilLength = 250;
-    s.PileODiameter = 800;
-    s.PileThickness = 12;
-    s.NumBit = 6;
-    s.PipePileSoilLength = 250;
-    s.PipePileODiameter = 800;
-    s.PipePileThickness = 12;
-    s.MachineIndex = 4;
+    s.PipePileSoilLength = s.SoilLength;
+    s.PipePileODiameter = s.PileODiameter;
+    s.PipePileThickness = s.PileThickness;
     s.SurveyHistory = {"s"};
     s.TestNoHistory = {"1", "2"};
     s.PlaceHistory = {};
@@ -199,11 +143,7 @@ TEST_F(SetupFileTest, SaveAndLoadReproduceEveryStoredMember)
     b.PrjNameHistory = {"kept"};
     ASSERT_TRUE(b.LoadIni(path));
 
-    EXPECT_EQ(std::tie(b.YSt, b.YEn, b.YSc, b.XSt_It, b.XEn_It, b.XSc_It, b.XSt_CA, b.XEn_CA, b.XSc_CA,
-                       b.XSt_CB, b.XEn_CB, b.XSc_CB, b.SampNum, b.LineWidth),
-              std::tie(s.YSt, s.YEn, s.YSc, s.XSt_It, s.XEn_It, s.XSc_It, s.XSt_CA, s.XEn_CA, s.XSc_CA,
-                       s.XSt_CB, s.XEn_CB, s.XSc_CB, s.SampNum, s.LineWidth));
-    EXPECT_EQ(std::tie(b.AutoScr, b.AutoRng, b.Average), std::tie(s.AutoScr, s.AutoRng, s.Average));
+    EXPECT_EQ(fieldValues(b, kSettingsRuns), fieldValues(s, kSettingsRuns));
     for (std::size_t k = 0; k < s.Units.size(); ++k) {
         EXPECT_EQ(b.Units[k].mUnit, s.Units[k].mUnit);
         EXPECT_EQ(b.Units[k].mExponent, s.Units[k].mExponent);
@@ -226,12 +166,6 @@ TEST_F(SetupFileTest, SaveAndLoadReproduceEveryStoredMember)
         EXPECT_EQ(b.BaseAL[n].AL2, s.BaseAL[n].AL2);
     }
     EXPECT_EQ(paths(b.CompData), paths(s.CompData));
-    EXPECT_EQ(std::tie(b.PrjName, b.OpeName, b.McnName, b.Weather, b.AugHead, b.Title, b.Proc, b.PileType,
-                       b.Remarks),
-              std::tie(s.PrjName, s.OpeName, s.McnName, s.Weather, s.AugHead, s.Title, s.Proc, s.PileType,
-                       s.Remarks));
-    EXPECT_EQ(std::tie(b.PileLength, b.PInLength, b.StartDepth, b.PileWeight, b.ChuckWeight),
-              std::tie(s.PileLength, s.PInLength, s.StartDepth, s.PileWeight, s.ChuckWeight));
     // Histories are appended to what the record held.
     EXPECT_EQ(b.PrjNameHistory, QStringList{"kept"} + s.PrjNameHistory);
     EXPECT_EQ(std::tie(b.OpeNameHistory, b.McnNameHistory, b.WeatherHistory, b.AugHeadHistory, b.ProcHistory,
@@ -241,22 +175,13 @@ TEST_F(SetupFileTest, SaveAndLoadReproduceEveryStoredMember)
     EXPECT_EQ(
         std::tie(b.NS_Now, b.NS_Set, b.NS_J_Now, b.NS_J_Set, b.NS_A_Now, b.NS_A_Set, b.NS_V_Now, b.NS_V_Set),
         std::tie(s.NS_Now, s.NS_Set, s.NS_J_Now, s.NS_J_Set, s.NS_A_Now, s.NS_A_Set, s.NS_V_Now, s.NS_V_Set));
-    EXPECT_EQ(std::tie(b.YSt_PA, b.YEn_PA, b.YSc_PA, b.XSt_Pr, b.XEn_Pr, b.XSc_Pr, b.XSt_Tr, b.XEn_Tr,
-                       b.XSc_Tr, b.XSt_PT, b.XEn_PT, b.XSc_PT, b.XSt_Sp, b.XEn_Sp, b.XSc_Sp),
-              std::tie(s.YSt_PA, s.YEn_PA, s.YSc_PA, s.XSt_Pr, s.XEn_Pr, s.XSc_Pr, s.XSt_Tr, s.XEn_Tr,
-                       s.XSc_Tr, s.XSt_PT, s.XEn_PT, s.XSc_PT, s.XSt_Sp, s.XEn_Sp, s.XSc_Sp));
-    EXPECT_EQ(std::tie(b.AutoScr_PA, b.AutoRng_PA), std::tie(s.AutoScr_PA, s.AutoRng_PA));
     for (std::size_t k = 0; k < s.Units_PA.size(); ++k) {
         EXPECT_EQ(b.Units_PA[k].mUnit, s.Units_PA[k].mUnit) << k;
         EXPECT_EQ(b.Units_PA[k].mExponent, s.Units_PA[k].mExponent) << k;
     }
     EXPECT_EQ(b.Units_PA[4].mUnit, "");
-    EXPECT_EQ(std::tie(b.Survey, b.TestNo, b.Place, b.PileName, b.TrialistsName, b.Measurer),
-              std::tie(s.Survey, s.TestNo, s.Place, s.PileName, s.TrialistsName, s.Measurer));
-    EXPECT_EQ(std::tie(b.HoleOpeAlt, b.WatLv, b.SoilLength, b.PileODiameter, b.PileThickness, b.NumBit,
-                       b.PipePileSoilLength, b.PipePileODiameter, b.PipePileThickness, b.MachineIndex),
-              std::tie(s.HoleOpeAlt, s.WatLv, s.SoilLength, s.PileODiameter, s.PileThickness, s.NumBit,
-                       s.PipePileSoilLength, s.PipePileODiameter, s.PipePileThickness, s.MachineIndex));
+    EXPECT_EQ(std::tie(b.PipePileSoilLength, b.PipePileODiameter, b.PipePileThickness),
+              std::tie(s.PipePileSoilLength, s.PipePileODiameter, s.PipePileThickness));
     EXPECT_EQ(std::tie(b.SurveyHistory, b.TestNoHistory, b.PlaceHistory, b.PileNameHistory,
                        b.TrialistsNameHistory, b.MeasurerHistory),
               std::tie(s.SurveyHistory, s.TestNoHistory, s.PlaceHistory, s.PileNameHistory,
@@ -284,11 +209,16 @@ TEST_F(SetupFileTest, WritesSectionsAndKeysInTheirOrder)
     const QStringList lines = fileLines(path);
     EXPECT_EQ(sectionNames(lines), QStringList({"[Dr]", "[Sh]", "[BC]", "[Pj]", "[NS]", "[NS_J]", "[NS_A]",
                                                 "[NS_V]", "[PA]", "[GP]"}));
-    EXPECT_EQ(
-        lines.mid(1, 19),
-        QStringList({"YSt=100", "YEn=3100", "YSc=200", "XSt_It=-5", "XEn_It=250", "XSc_It=25", "XSt_CA=1",
-                     "XEn_CA=2", "XSc_CA=3", "XSt_CB=4", "XEn_CB=5", "XSc_CB=6", "AutoScr=1", "AutoRng=1",
-                     "Average=0", "SampNum=7", "LineWidth=3", u(u"Unit0N=\u5358\u4F4D0"), "Unit0P=-4"}));
+    const auto kv = [](const char* key, auto value) {
+        return QLatin1String(key) + QLatin1Char('=') + QVariant(value).toString();
+    };
+    EXPECT_EQ(lines.mid(1, 19),
+              QStringList({kv("YSt", s.YSt), kv("YEn", s.YEn), kv("YSc", s.YSc), kv("XSt_It", s.XSt_It),
+                           kv("XEn_It", s.XEn_It), kv("XSc_It", s.XSc_It), kv("XSt_CA", s.XSt_CA),
+                           kv("XEn_CA", s.XEn_CA), kv("XSc_CA", s.XSc_CA), kv("XSt_CB", s.XSt_CB),
+                           kv("XEn_CB", s.XEn_CB), kv("XSc_CB", s.XSc_CB), kv("AutoScr", 1), kv("AutoRng", 1),
+                           kv("Average", 0), kv("SampNum", s.SampNum), kv("LineWidth", s.LineWidth),
+                           u(u"Unit0N=\u5358\u4F4D0"), "Unit0P=-4"}));
     const qsizetype sh = lines.indexOf("[Sh]");
     EXPECT_EQ(lines.at(sh + 1), "ColI500=1193046");
     EXPECT_EQ(lines.at(sh + 50), "ColI9=0");
@@ -306,11 +236,13 @@ TEST_F(SetupFileTest, WritesSectionsAndKeysInTheirOrder)
                            "Comp0N=" + s.CompData[0]->mFilePath, "Comp1N=" + s.CompData[1]->mFilePath,
                            "Comp2N=" + s.CompData[2]->mFilePath, ""}));
     const qsizetype pj = lines.indexOf("[Pj]");
-    EXPECT_EQ(
-        lines.mid(pj + 1, 14),
-        QStringList({u(u"PrjName=\u73FE\u5834 A"), "OpeName=Ope", "McnName=F111", "Weather=Rain", "AugHead=4",
-                     "Title=T=1", "Proc=P", "PileType=SP", "PileLength=1234", "PInLength=1000",
-                     "StartDepth=-29", "PileWeight=350000", "ChuckWeight=1", "Remarks=a;b [c]"}));
+    EXPECT_EQ(lines.mid(pj + 1, 14),
+              QStringList({kv("PrjName", s.PrjName), kv("OpeName", s.OpeName), kv("McnName", s.McnName),
+                           kv("Weather", s.Weather), kv("AugHead", s.AugHead), kv("Title", s.Title),
+                           kv("Proc", s.Proc), kv("PileType", s.PileType), kv("PileLength", s.PileLength),
+                           kv("PInLength", s.PInLength), kv("StartDepth", s.StartDepth),
+                           kv("PileWeight", s.PileWeight), kv("ChuckWeight", s.ChuckWeight),
+                           kv("Remarks", s.Remarks)}));
     EXPECT_EQ(lines.mid(pj + 15, 4),
               QStringList({"PrjName0=one", "PrjName1=", u(u"PrjName2=\u4E8C"), "OpeName0=o"}));
     const qsizetype ns = lines.indexOf("[NS]");
@@ -318,15 +250,22 @@ TEST_F(SetupFileTest, WritesSectionsAndKeysInTheirOrder)
     EXPECT_EQ(lines.mid(lines.indexOf("[NS_J]"), 5),
               QStringList({"[NS_J]", "Now0=318", "Set0=401", "Set1=401", ""}));
     const qsizetype pa = lines.indexOf("[PA]");
+    EXPECT_EQ(lines.mid(pa + 1, 3),
+              QStringList({kv("YSt", s.YSt_PA), kv("YEn", s.YEn_PA), kv("YSc", s.YSc_PA)}));
     EXPECT_EQ(lines.mid(pa + 16, 3), QStringList({"AutoScr=1", "AutoRng=1", "Unit0N=pu0"}));
     EXPECT_EQ(lines.at(pa + 25), "Unit3P=4");
     EXPECT_EQ(lines.mid(pa + 26, 6),
-              QStringList({"Survey=S", "TestNo=7", u(u"Place=\u5834\u6240"), "PileName=Tubular Pile",
-                           "TrialistsName=Tr", "Measurer=Me"}));
-    EXPECT_EQ(lines.mid(pa + 32, 11),
-              QStringList({"HoleOpeAlt=-150", "WatLv=300", "SoilLength=250", "PileODiameter=800",
-                           "PileThickness=12", "NumBit=6", "PipePileSoilLength=250", "PipePileODiameter=800",
-                           "PipePileThickness=12", "MachineIndex=4", "Survey0=s"}));
+              QStringList({kv("Survey", s.Survey), kv("TestNo", s.TestNo), kv("Place", s.Place),
+                           kv("PileName", s.PileName), kv("TrialistsName", s.TrialistsName),
+                           kv("Measurer", s.Measurer)}));
+    // The tubular pile keys repeat the pile's own values.
+    EXPECT_EQ(
+        lines.mid(pa + 32, 11),
+        QStringList({kv("HoleOpeAlt", s.HoleOpeAlt), kv("WatLv", s.WatLv), kv("SoilLength", s.SoilLength),
+                     kv("PileODiameter", s.PileODiameter), kv("PileThickness", s.PileThickness),
+                     kv("NumBit", s.NumBit), kv("PipePileSoilLength", s.SoilLength),
+                     kv("PipePileODiameter", s.PileODiameter), kv("PipePileThickness", s.PileThickness),
+                     kv("MachineIndex", s.MachineIndex), "Survey0=s"}));
     EXPECT_EQ(lines.mid(lines.indexOf("[GP]")), QStringList({"[GP]", "GSoil_Data0=0,150,2,12.500000",
                                                              "GSoil_Data1=150,900,0,25.125000", "", ""}));
 }
