@@ -107,7 +107,8 @@ void TDraw_Graph::SetBackColor(std::int32_t colour)
     // What was cleared in the old colour is no longer transparent.
     for (std::size_t i = 0; i < kLayerCount; ++i) {
         mDirty[i].clear();
-        mDirty[i].push_back(mLayers[i].rect());
+        if (!mLayers[i].isNull())
+            mDirty[i].push_back(mLayers[i].rect());
     }
 }
 
@@ -119,18 +120,13 @@ std::int32_t TDraw_Graph::GetBackColor() const
 void TDraw_Graph::SetExternalCanvas(std::uint8_t flag)
 {
     mExternalCanvas = flag;
-    if (flag == 1)
+    if (flag != 0)
         resizeLayers(1, 1);
 }
 
 QRgb TDraw_Graph::backRgb() const
 {
     return qRgb(mBackRed, mBackGreen, mBackBlue);
-}
-
-QColor TDraw_Graph::backColour() const
-{
-    return QColor(mBackRed, mBackGreen, mBackBlue);
 }
 
 int TDraw_Graph::Scale(int v) const

@@ -209,7 +209,6 @@ private:
     void clearLayer(Layer which);
     void markDirty(Layer which, const QRect& r);
     QRgb backRgb() const;
-    QColor backColour() const;
     int drawSoilColumn(int x1, int y1, int x2, int y2, const TPIn_Histogram& column, int layerIndex,
                        int depthStart, int depthEnd, std::int32_t selectionColour);
     // A picture of the "bmp" folder beside the program; null when it cannot be loaded.
