@@ -17,7 +17,10 @@
 #include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMenuBar.h"
 #include "ui/app/KsWinMsg.h"
+#include "ui/app/KsWinMsgStatus.h"
+#include "ui/graph/KsWinGraph.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -63,11 +66,15 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     }
 
     mMenuBar = std::make_unique<TKsWin_MenuBar>(this);
+    mGraph = std::make_unique<TKsWin_Graph>(this, this, &mSetupData, &mSoilColumn, &mLinkMode, mDialogs);
     mMsg = std::make_unique<TKsWin_Msg>(this, false, this);
     mMsg2 = std::make_unique<TKsWin_Msg>(this, false, this);
     mWindowsCreated = true;
 
+    connect(mGraph->acChangeWindow, &QAction::triggered, this, [this] { acChangeGrpStsExecute(); });
+
     mMenuBar->setVisible(true);
+    mGraph->setVisible(true);
     mMsg->setVisible(false);
     mMsg2->setVisible(false);
 
@@ -81,6 +88,10 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mMenuBar->mBtns[8]->SetOnClick([this](TKsBtn*) { mfNextLanguage(); });
     mMenuBar->mBtns[10]->SetOnClick([this](TKsBtn*) { mfExit(); });
 
+    mLinkMode = 0;
+    mBtnStart = mGraph->mpBtnStart;
+    mBtnStop = mGraph->mpBtnStop;
+    mBtnGraphMenu = mGraph->mpBtnMenu;
     mfSetUiState(kUiIdle);
 
     // Swiping up or down switches between the graph and the machine condition.
@@ -92,6 +103,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint);
     const QString baseTitle = QApplication::applicationName() + QStringLiteral(" Version ") + mfGetVersion();
+    mGraph->mfSetBaseTitle(baseTitle);
     setWindowTitle(baseTitle + QStringLiteral(" - ( *.pilx )"));
 
     FormCreate();
@@ -120,6 +132,7 @@ void TKsWin_Main::FormCreate()
 
     mLangBase = mSetupData.LanguageBase;
     mMenuBar->mfSetLanguage(mLangBase);
+    mGraph->mfSetLanguage(mLangBase);
     mMsg->mfSetLanguage(mLangBase);
     mMsg2->mfSetLanguage(mLangBase);
 
@@ -128,6 +141,15 @@ void TKsWin_Main::FormCreate()
     if (!LoadFigureList(mSoilColumn, figureListFileName(mLangBase), &listError))
         qWarning("%s", qUtf8Printable(listError));
     loadDefaultBoreholeLog(mSoilColumn);
+
+    // The graph code addresses a line by its place: the item lines first,
+    // then the comparison lines.
+    for (const talvero::LineList* lines : {&mSetupData.LinesI, &mSetupData.LinesC}) {
+        for (const auto& definition : *lines)
+            mGraph->mpGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
+    }
+    for (const auto& definition : mSetupData.LinesPPT)
+        mGraph->mpPPTGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
 
     const StartupFile start = planStartupFile(mArguments, mComName);
     if (start.action == StartupAction::OpenFile && start.askComPort)
@@ -207,9 +229,13 @@ void TKsWin_Main::mfShowSetup()
     if (!mSetup)
         return;
     mSetup->setVisible(true);
+    mGraph->mpBtnNotes->SetDown(false);
+    mGraph->mpnLegend->setVisible(false);
     mSetup->raise();
     if (mErrMsg && mErrMsg->isVisible())
         mErrMsg->raise();
+    if (mGraph->mpPopup && mGraph->mpPopup->isVisible())
+        mGraph->mpPopup->raise();
 }
 
 void TKsWin_Main::acChangeNowSetExecute()
@@ -235,6 +261,7 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
 {
     mSetupData.LanguageBase = languageBase;
     mMenuBar->mfSetLanguage(languageBase);
+    mGraph->mfSetLanguage(languageBase);
     mMsg->mfSetLanguage(languageBase);
     mMsg2->mfSetLanguage(languageBase);
     mLangBase = languageBase;
@@ -300,10 +327,8 @@ void TKsWin_Main::mfSetUiState(int state)
 {
     if (const std::optional<UiStateRules> rules = uiStateRules(state)) {
         const UiStateRules& r = *rules;
-        if (mGraph) {
-            mGraph->setEnabled(r.graphEnabled);
-            mGraph->setAcceptDrops(r.graphAcceptsDrops);
-        }
+        mGraph->setEnabled(r.graphEnabled);
+        mGraph->setAcceptDrops(r.graphAcceptsDrops);
         for (QWidget* w : {mStatus.get(), mMakeGram.get()}) {
             if (w)
                 w->setEnabled(r.statusAndGramEnabled);
@@ -325,7 +350,9 @@ void TKsWin_Main::mfSetUiState(int state)
         for (int slot : kMenuScreenSlots)
             mMenuBar->mBtns[slot]->SetEnabled(r.menuScreenSlots);
         mMenuBar->mBtns[10]->SetEnabled(r.menuExitSlot);
+        mGraph->mfSetCompareEnabled(r.compareEnabled);
     }
+    mGraph->mpnDropBar->setVisible(false);
     mUiState = state;
     if (state >= kUiIdle && state <= kUiReceiving)
         mSavedUiState = state;
@@ -353,15 +380,15 @@ void TKsWin_Main::mfExit()
                                                            : ExitAnswer::Other;
         plan = planExit(flags, answer);
     }
-    if (plan.suppressEndPopup && mGraphExitHooks.suppressEndPopup)
-        mGraphExitHooks.suppressEndPopup();
-    if (plan.stopAcquisition && mBtnStop)
+    if (plan.suppressEndPopup)
+        mGraph->mfSetNoEndPopup(true);
+    if (plan.stopAcquisition)
         mBtnStop->Click();
-    if (plan.saveRecord && mGraphExitHooks.SaveRecordAsEndOfPile) {
+    if (plan.saveRecord) {
         // A pile that cannot be written keeps the program open with the
         // record unsaved, so that nothing recorded is closed away.
         QString error;
-        if (!mGraphExitHooks.SaveRecordAsEndOfPile(&error)) {
+        if (!mGraph->SaveRecordAsEndOfPile(&error)) {
             mfMsgBox(KS_MSG_ERROR | KS_MSG_OK, error, catalogueText(mLangBase, kTextSaveFailed));
             return;
         }

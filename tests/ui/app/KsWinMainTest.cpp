@@ -1,5 +1,8 @@
 #include "ui/app/KsWinMain.h"
 #include "core/app/UiState.h"
+#include "core/data/PInData.h"
+#include "core/files/FormatDetect.h"
+#include "core/files/SectionReader.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "core/platform/IniFile.h"
@@ -10,6 +13,7 @@
 #include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMenuBar.h"
 #include "ui/app/KsWinMsg.h"
+#include "ui/graph/KsWinGraph.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -279,41 +283,86 @@ TEST_F(MainWindowFolder, MenuBarTakesTheFullHeightAndResumeLaysOutAgain)
     w.mfExit();
 }
 
-TEST_F(MainWindowFolder, ExitKeepsTheProgramOpenWhileThePileCannotBeSaved)
+TEST_F(MainWindowFolder, ExitSavesTheLivePileThroughTheGraphWindowOrStaysOpen)
 {
     writeAppMode("EN");
     TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     w.show();
+    TKsWin_Graph* graph = w.Graph();
+    ASSERT_NE(graph, nullptr);
+    // A live pile of three samples, begun on 31 January 2024 at 14:30:05, not
+    // yet saved and not yet named.
+    graph->mpPileData = std::make_unique<TPIn_Data>();
+    graph->mpPileData->mStartDateTime =
+        QDate(1899, 12, 30).daysTo(QDate(2024, 1, 31)) + (14 * 3600 + 30 * 60 + 5) / 86400.0;
+    for (int depthMm : {0, 100, 200})
+        graph->mpPileData->AddUnit(depthMm, depthMm);
+    graph->mfSetSaved(false);
+
     // Data flowing in a running pile: the user is asked, answers Yes, and the
-    // pile is stopped and saved before the close.
+    // pile is stopped and saved before the close. The data folder cannot be
+    // made (a file stands in its place), so the save fails first.
     w.mAcquisition = {true, true, false, false, true};
-    bool diskFull = true;
-    int saves = 0;
-    w.mGraphExitHooks.SaveRecordAsEndOfPile = [&](QString* error) {
-        ++saves;
-        if (diskFull)
-            *error = QStringLiteral("Cannot write /data/p1.pilx: No space left on device");
-        return !diskFull;
-    };
+    const QString folder = dataFolder();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString expected = folder + QStringLiteral("/20240131143005.pilx");
+
     QString shownError;
     mDialogs.then(press(MsgButton::Yes));
     mDialogs.then([&](QDialog& d) {
         auto* box = qobject_cast<TKsWin_Msg*>(&d);
         ASSERT_NE(box, nullptr);
-        shownError = box->mLbl2->text();
+        shownError = box->mLbl1->text();
         box->Button(MsgButton::Ok)->click();
     });
     w.mfExit();
-    EXPECT_EQ(saves, 1);
     EXPECT_TRUE(w.isVisible()) << "a pile that could not be saved keeps the program open";
-    EXPECT_TRUE(shownError.contains(QStringLiteral("No space left on device"))) << qPrintable(shownError);
+    EXPECT_TRUE(shownError.contains(expected)) << qPrintable(shownError);
+    EXPECT_TRUE(shownError.contains(QStringLiteral("The file could not be saved."))) << qPrintable(shownError);
+    EXPECT_FALSE(graph->mbSaved);
+    EXPECT_TRUE(graph->mbNoEndPopup) << "the user chose to quit: no end-of-acquisition popup";
     EXPECT_FALSE(QFile::exists(path("5365747570"))) << "nothing of the close ran";
 
-    diskFull = false;
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
     mDialogs.then(press(MsgButton::Yes));
     w.mfExit();
-    EXPECT_EQ(saves, 2);
     EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(graph->mbSaved);
+    EXPECT_EQ(graph->mpPileData->mFilePath, expected);
+    EXPECT_EQ(w.windowTitle(), QApplication::applicationName()
+                                   + QStringLiteral(" Version " TALVERO_VERSION " - ( ") + expected
+                                   + QStringLiteral(" )"));
+
+    // What was written is the pile.
+    const PressInFormat format = DetectPressInFormat(expected);
+    std::unique_ptr<TPIn_Data> back = std::make_unique<TPIn_Data>();
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    TPIn_Histogram soil;
+    ASSERT_TRUE(mfReadSectionFormat(format.fileToRead, format.dataMode, format.formatVersion, settings, soil,
+                                    back, expected, false));
+    EXPECT_EQ(back->GetCount(), 3);
+}
+
+TEST_F(MainWindowFolder, ExitBetweenPilesWritesNothingMoreOfASavedPile)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    w.show();
+    TKsWin_Graph* graph = w.Graph();
+    graph->mpPileData = std::make_unique<TPIn_Data>();
+    graph->mpPileData->mFilePath = mUser.filePath(QStringLiteral("ended.pilx"));
+    graph->mfSetSaved(true);
+    // Waiting for the data button: stopped and closed without a question.
+    w.mAcquisition = {true, false, true, false, true};
+    w.mfExit();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(mDialogs.shown(), 0);
+    EXPECT_FALSE(QFile::exists(graph->mpPileData->mFilePath)) << "an ended pile was saved at its end";
 }
 
 TEST_F(MainWindowFolder, ASettingsFileThatCannotBeWrittenIsNamedAtClose)
