@@ -19,8 +19,8 @@ constexpr Wide kOneMetre = 100;
 // differences the drawing forms from them cannot overflow either.
 int narrow(Wide v)
 {
-    return static_cast<int>(std::clamp<Wide>(v, std::numeric_limits<int>::min() / 2,
-                                              std::numeric_limits<int>::max() / 2));
+    return static_cast<int>(
+        std::clamp<Wide>(v, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
 }
 
 Wide absMod100(Wide v)

@@ -12,8 +12,8 @@ namespace {
 
 // Each limit is eleven times its step: the first step whose limit lies above
 // the span.
-constexpr std::array<int, 18> kItemSteps = {10,    20,    50,     100,    200,    500,
-                                            1000,  2000,  5000,   10000,  20000,  50000,
+constexpr std::array<int, 18> kItemSteps = {10,     20,     50,     100,     200,     500,
+                                            1000,   2000,   5000,   10000,   20000,   50000,
                                             100000, 200000, 500000, 1000000, 2000000, 5000000};
 constexpr std::array<int, 12> kCompareSteps = {20,    40,    200,    400,    2000,    4000,
                                                20000, 40000, 200000, 400000, 2000000, 4000000};

@@ -49,7 +49,8 @@ constexpr std::int32_t kFrameOuter = 0x444444;
 constexpr std::int32_t kTextColour = 0x000000;
 
 // Tool bar pictures, left to right, and their captions.
-constexpr const char* kToolBarPictures[] = {"Start", "Stop", "Change", "Gram", "NGrp", "Time", "WatQ", "Menu"};
+constexpr const char* kToolBarPictures[] = {"Start", "Stop", "Change", "Gram",
+                                            "NGrp",  "Time", "WatQ",   "Menu"};
 constexpr int kToolBarCaptions[] = {5200, 5201, 5203, 5206, 5207, 5205, 5204, 5208};
 // Buttons 3 to 6 (Soil, SPT-N, Elapsed Time, Water Flow) are toggles.
 constexpr int kFirstToolBarToggle = 3;
@@ -603,7 +604,8 @@ void TKsWin_Graph::customEvent(QEvent* event)
             continue;
         // Without a download dialog nobody waits for these.
         if (mpDownload)
-            static_cast<void>(PostMessage(mpDownload, msg->Id(), msg->WParam(), msg->LParam(), msg->Payload()));
+            static_cast<void>(
+                PostMessage(mpDownload, msg->Id(), msg->WParam(), msg->LParam(), msg->Payload()));
         return;
     }
 }

@@ -48,8 +48,8 @@ public:
     // belong to the main window and outlive this window. The shared settings
     // record is reset to its defaults here; the main window loads the
     // settings file into it afterwards. dialogs runs the modal boxes.
-    TKsWin_Graph(QWidget* owner, QObject* mainWnd, TNVOXSetup* setup, TPIn_Histogram* soilColumn, int* linkMode,
-                 talvero::DialogProvider& dialogs);
+    TKsWin_Graph(QWidget* owner, QObject* mainWnd, TNVOXSetup* setup, TPIn_Histogram* soilColumn,
+                 int* linkMode, talvero::DialogProvider& dialogs);
     ~TKsWin_Graph() override;
 
     // Message box by flag word. Without a box: a modal box of its own in the

@@ -60,7 +60,8 @@ TEST(MsgBoxLayout, GraphWindowBoxesAlsoPutTheFirstExtraButtonBesideTheSecond)
     // Without the rule both extras stand on one spot; with another button
     // shown the low byte differs and nothing moves.
     EXPECT_EQ(msgBoxLayout(cancelAndExtras, true).left[static_cast<int>(MsgButton::Ref1)], 270);
-    EXPECT_EQ(msgBoxLayout(cancelAndExtras | KS_MSG_OK, true, true).left[static_cast<int>(MsgButton::Ref1)], 270);
+    EXPECT_EQ(msgBoxLayout(cancelAndExtras | KS_MSG_OK, true, true).left[static_cast<int>(MsgButton::Ref1)],
+              270);
     // Yes, No and Cancel still move as before.
     const MsgBoxLayout question = msgBoxLayout(2062, true, true);
     EXPECT_EQ(question.left[static_cast<int>(MsgButton::Yes)], 120);

@@ -15,6 +15,7 @@
 #include "ui/app/KsWinMsg.h"
 #include "ui/graph/KsWinGraph.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -209,6 +210,8 @@ TEST_F(MainWindowFolder, LanguageReachesEveryWindow)
         EXPECT_EQ(menu->mBtns[10]->Caption(), catalogueText(base, 5890)) << base;
         EXPECT_EQ(w.StatusBox()->LanguageBase(), base);
         EXPECT_EQ(w.SecondBox()->LanguageBase(), base);
+        EXPECT_EQ(w.Graph()->miLang, base);
+        EXPECT_EQ(w.Graph()->mpBtnStart->Caption(), catalogueText(base, 5200)) << base;
     }
     EXPECT_EQ(catalogueText(10000, 5890), QStringLiteral("Exit"));
     w.mfExit();
@@ -219,9 +222,18 @@ TEST_F(MainWindowFolder, UserInterfaceStatesSwitchTheMenu)
     writeAppMode("EN");
     TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     TKsWin_MenuBar* menu = w.MenuBar();
+    TKsWin_Graph* graph = w.Graph();
     for (int state = 0; state <= 4; ++state) {
+        graph->mpnDropBar->show();
         w.mfSetUiState(state);
         const UiStateRules rules = *uiStateRules(state);
+        EXPECT_EQ(graph->isEnabled(), rules.graphEnabled) << state;
+        EXPECT_EQ(graph->acceptDrops(), rules.graphAcceptsDrops) << state;
+        EXPECT_EQ(graph->mpBtnStart->IsEnabled(), rules.startButton) << state;
+        EXPECT_EQ(graph->mpBtnStop->IsEnabled(), rules.stopButton) << state;
+        EXPECT_EQ(graph->mpBtnMenu->IsEnabled(), rules.menuButtons) << state;
+        EXPECT_EQ(graph->mbCompareEnabled, rules.compareEnabled) << state;
+        EXPECT_TRUE(graph->mpnDropBar->isHidden()) << state;
         EXPECT_EQ(menu->mBtns[0]->IsEnabled(), rules.menuConnectSlot) << state;
         for (int slot : kMenuScreenSlots)
             EXPECT_EQ(menu->mBtns[slot]->IsEnabled(), rules.menuScreenSlots) << state << " slot " << slot;
@@ -240,10 +252,14 @@ TEST_F(MainWindowFolder, UserInterfaceStatesSwitchTheMenu)
     EXPECT_EQ(w.CurrentUiState(), 2);
     EXPECT_TRUE(menu->mBtns[1]->IsEnabled());
 
-    // A state outside the table changes no switch.
+    // A state outside the table changes no switch, but still closes the
+    // graph window's drop panel.
     w.mfSetUiState(1);
+    graph->mpnDropBar->show();
     w.mfSetUiState(9);
     EXPECT_FALSE(menu->mBtns[10]->IsEnabled());
+    EXPECT_FALSE(graph->mpBtnMenu->IsEnabled());
+    EXPECT_TRUE(graph->mpnDropBar->isHidden());
     w.mfSetUiState(0);
     w.mfExit();
 }
@@ -280,6 +296,45 @@ TEST_F(MainWindowFolder, MenuBarTakesTheFullHeightAndResumeLaysOutAgain)
     EXPECT_EQ(menu->height(), 10);
     w.mfOnPowerBroadcast(7); // resume
     EXPECT_EQ(menu->geometry(), QRect(0, 0, 149, 1000));
+    w.mfExit();
+}
+
+TEST_F(MainWindowFolder, StartUpGivesTheGraphWindowItsLinesTitleAndPlace)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    TKsWin_Graph* graph = w.Graph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->parentWidget(), &w);
+    EXPECT_FALSE(graph->isHidden());
+    EXPECT_EQ(graph->miLang, 10000);
+    EXPECT_EQ(graph->msBaseTitle,
+              QApplication::applicationName() + QStringLiteral(" Version " TALVERO_VERSION));
+
+    // Copies of the line definitions: the item lines, then the comparison
+    // lines; the PPT lines on the PPT surface.
+    const TNVOXSetup& s = w.SetupData();
+    const auto& lines = graph->mpGraph->mLines;
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(s.LinesI.size() + s.LinesC.size()));
+    for (qsizetype i = 0; i < s.LinesI.size(); ++i)
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)]->SharedDef(), s.LinesI[i]) << i;
+    for (qsizetype i = 0; i < s.LinesC.size(); ++i)
+        EXPECT_EQ(lines[static_cast<std::size_t>(s.LinesI.size() + i)]->SharedDef(), s.LinesC[i]) << i;
+    ASSERT_EQ(graph->mpPPTGraph->mLines.size(), static_cast<std::size_t>(s.LinesPPT.size()));
+    EXPECT_EQ(s.LinesPPT.size(), 15);
+    EXPECT_EQ(graph->mpPPTGraph->mLines.front()->ItemId(), 700);
+
+    // The graph window fills the screen area right of the menu bar.
+    w.show();
+    w.resize(1200, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(graph->geometry(), QRect(w.MenuBar()->width(), 0, 1200 - w.MenuBar()->width(), 900));
+
+    // Its swipe left or right switches to the machine condition and back.
+    graph->acChangeWindow->trigger();
+    EXPECT_TRUE(graph->isHidden());
+    graph->acChangeWindow->trigger();
+    EXPECT_FALSE(graph->isHidden());
     w.mfExit();
 }
 
@@ -321,7 +376,8 @@ TEST_F(MainWindowFolder, ExitSavesTheLivePileThroughTheGraphWindowOrStaysOpen)
     w.mfExit();
     EXPECT_TRUE(w.isVisible()) << "a pile that could not be saved keeps the program open";
     EXPECT_TRUE(shownError.contains(expected)) << qPrintable(shownError);
-    EXPECT_TRUE(shownError.contains(QStringLiteral("The file could not be saved."))) << qPrintable(shownError);
+    EXPECT_TRUE(shownError.contains(QStringLiteral("The file could not be saved.")))
+        << qPrintable(shownError);
     EXPECT_FALSE(graph->mbSaved);
     EXPECT_TRUE(graph->mbNoEndPopup) << "the user chose to quit: no end-of-acquisition popup";
     EXPECT_FALSE(QFile::exists(path("5365747570"))) << "nothing of the close ran";
