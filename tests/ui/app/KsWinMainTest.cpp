@@ -107,6 +107,26 @@ TEST_F(MainWindowFolder, LaterStartsTakeTheStoredLanguageWithoutAsking)
     w.mfExit();
 }
 
+TEST_F(MainWindowFolder, StartLoadsThePatternListOfTheLanguageBeforeTheDefaultLog)
+{
+    writeAppMode("EN");
+    // A default log that renames a colour class: it applies over the list.
+    QFile log(path("536F696C"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("//DIMG FILE VER0.0\r\n//COLOR CLASS\r\nDC,6\r\n1002,65535,Beach sand\r\n");
+    log.close();
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    const TPIn_Histogram& soil = w.SoilColumn();
+    const int sand = soil.FindFigure(7, TPIn_Figure::BaseSoil);
+    ASSERT_GE(sand, 0);
+    EXPECT_EQ(soil.figures[static_cast<std::size_t>(sand)].name, QStringLiteral("Sand"));
+    const int renamed = soil.FindFigure(1002, TPIn_Figure::ColourClass);
+    ASSERT_GE(renamed, 0);
+    EXPECT_EQ(soil.figures[static_cast<std::size_t>(renamed)].name, QStringLiteral("Beach sand"));
+    EXPECT_EQ(soil.figures[static_cast<std::size_t>(renamed)].colour, 65535);
+    w.mfExit();
+}
+
 TEST_F(MainWindowFolder, OnlyExitCloses)
 {
     writeAppMode("EN");
