@@ -135,6 +135,15 @@ TEST_F(MainWindowFolder, OnlyExitCloses)
     const QDateTime before = QFileInfo(path("4150504D4F4445")).lastModified();
     TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     w.show();
+    // The frame is asked for a title bar with the minimize and maximize boxes
+    // and no close box (the window manager hides it where it honours that).
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(QFileInfo(path("4150504D4F4445")).lastModified(), before);
