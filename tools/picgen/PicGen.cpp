@@ -83,6 +83,8 @@ QRectF GlyphBox(ButtonShape shape, QSize size)
     const qreal h = size.height();
     switch (shape) {
     case ButtonShape::MenuTile: {
+        // Ends at 0.58 of the height: the menu bar's captions use the space
+        // below it (kMenuGlyphBottom).
         const qreal s = 0.5 * h;
         return {(w - s) / 2, 0.08 * h, s, s};
     }

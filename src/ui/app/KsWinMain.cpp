@@ -18,6 +18,7 @@
 #include "ui/app/KsWinMenuBar.h"
 #include "ui/app/KsWinMsg.h"
 #include "ui/app/KsWinMsgStatus.h"
+#include "ui/app/KsWinStatus.h"
 #include "ui/graph/KsWinGraph.h"
 
 #include <QAction>
@@ -66,15 +67,20 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     }
 
     mMenuBar = std::make_unique<TKsWin_MenuBar>(this);
-    mGraph = std::make_unique<TKsWin_Graph>(this, this, &mSetupData, &mSoilColumn, &mLinkMode, mDialogs);
+    mGraph = std::make_unique<TKsWin_Graph>(this, this, &mSetupData, &mSoilColumn, &NowSts, &SetSts,
+                                            &mLinkMode, mDialogs);
+    mStatus = std::make_unique<TKsWin_Status>(this, &SetSts, &NowSts, &mSetupData);
     mMsg = std::make_unique<TKsWin_Msg>(this, false, this);
     mMsg2 = std::make_unique<TKsWin_Msg>(this, false, this);
     mWindowsCreated = true;
 
     connect(mGraph->acChangeWindow, &QAction::triggered, this, [this] { acChangeGrpStsExecute(); });
+    mStatus->acChangeMode = [this] { acChangeNowSetExecute(); };
+    mStatus->acChangeWindow = [this] { acChangeGrpStsExecute(); };
 
     mMenuBar->setVisible(true);
     mGraph->setVisible(true);
+    mStatus->setVisible(false);
     mMsg->setVisible(false);
     mMsg2->setVisible(false);
 
@@ -132,6 +138,7 @@ void TKsWin_Main::FormCreate()
 
     mLangBase = mSetupData.LanguageBase;
     mMenuBar->mfSetLanguage(mLangBase);
+    mStatus->mfSetLanguage(mLangBase);
     mGraph->mfSetLanguage(mLangBase);
     mMsg->mfSetLanguage(mLangBase);
     mMsg2->mfSetLanguage(mLangBase);
@@ -206,6 +213,9 @@ void TKsWin_Main::mfShowGraphScreen()
 
 void TKsWin_Main::mfShowStatusScreen()
 {
+    // Pressed again, Machine Condition turns between current and set values.
+    if (mStatus->isVisible())
+        mStatus->mfSetMode(mStatus->Mode() == kStatusCurrentValues ? kStatusSetValues : kStatusCurrentValues);
     mfShowScreen(mStatus.get());
 }
 
@@ -252,6 +262,22 @@ void TKsWin_Main::acChangeGrpStsExecute()
         mfShowGraphScreen();
 }
 
+void TKsWin_Main::mfSwitchScreen(SelectorScreen screen)
+{
+    QWidget* shown = mGraph.get();
+    if (screen != SelectorScreen::Graph) {
+        mStatus->mfSetMode(screen == SelectorScreen::CurrentValues ? kStatusCurrentValues : kStatusSetValues);
+        shown = mStatus.get();
+    }
+    if (shown)
+        shown->setVisible(true);
+    for (QWidget* w : {static_cast<QWidget*>(mGraph.get()), static_cast<QWidget*>(mStatus.get()),
+                       mMakeGram.get(), mDownload.get(), mSetup.get()}) {
+        if (w && w != shown)
+            w->setVisible(false);
+    }
+}
+
 void TKsWin_Main::mfNextLanguage()
 {
     mfSetLanguage(nextLanguageBase(mLangBase));
@@ -261,6 +287,7 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
 {
     mSetupData.LanguageBase = languageBase;
     mMenuBar->mfSetLanguage(languageBase);
+    mStatus->mfSetLanguage(languageBase);
     mGraph->mfSetLanguage(languageBase);
     mMsg->mfSetLanguage(languageBase);
     mMsg2->mfSetLanguage(languageBase);
@@ -329,7 +356,7 @@ void TKsWin_Main::mfSetUiState(int state)
         const UiStateRules& r = *rules;
         mGraph->setEnabled(r.graphEnabled);
         mGraph->setAcceptDrops(r.graphAcceptsDrops);
-        for (QWidget* w : {mStatus.get(), mMakeGram.get()}) {
+        for (QWidget* w : {static_cast<QWidget*>(mStatus.get()), mMakeGram.get()}) {
             if (w)
                 w->setEnabled(r.statusAndGramEnabled);
         }

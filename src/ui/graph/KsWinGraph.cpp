@@ -101,8 +101,9 @@ void DeletePileData(std::unique_ptr<TPIn_Data>& slot)
 }
 
 TKsWin_Graph::TKsWin_Graph(QWidget* owner, QObject* mainWnd, TNVOXSetup* setup, TPIn_Histogram* soilColumn,
-                           int* linkMode, DialogProvider& dialogs)
-    : QWidget(owner), mhMainWnd(mainWnd), mpSoilColumn(soilColumn), mDialogs(dialogs)
+                           StatusList* nowItems, StatusList* setItems, int* linkMode, DialogProvider& dialogs)
+    : QWidget(owner), mhMainWnd(mainWnd), mpSoilColumn(soilColumn), mpNowItems(nowItems),
+      mpSetItems(setItems), mDialogs(dialogs)
 {
     mpLinkMode = linkMode;
     mpSetup = setup;

@@ -4,6 +4,7 @@
 // boxes, titles and state setters to the main window and the file code.
 #pragma once
 
+#include "core/data/StsData.h"
 #include "core/graph/DepthWindow.h"
 #include "core/graph/DrawGraph.h"
 #include "core/platform/FileDialogSpec.h"
@@ -44,12 +45,14 @@ public:
     static constexpr int kLineButtonCount = 12;
 
     // owner: the main window, also the window the Start and Stop requests go
-    // to (mainWnd). The settings record, the soil column and the link mode
-    // belong to the main window and outlive this window. The shared settings
-    // record is reset to its defaults here; the main window loads the
-    // settings file into it afterwards. dialogs runs the modal boxes.
+    // to (mainWnd). The settings record, the soil column, the two status
+    // lists and the link mode belong to the main window and outlive this
+    // window, which never resizes the lists. The shared settings record is
+    // reset to its defaults here; the main window loads the settings file
+    // into it afterwards. dialogs runs the modal boxes.
     TKsWin_Graph(QWidget* owner, QObject* mainWnd, TNVOXSetup* setup, TPIn_Histogram* soilColumn,
-                 int* linkMode, talvero::DialogProvider& dialogs);
+                 talvero::StatusList* nowItems, talvero::StatusList* setItems, int* linkMode,
+                 talvero::DialogProvider& dialogs);
     ~TKsWin_Graph() override;
 
     // Message box by flag word. Without a box: a modal box of its own in the
@@ -154,6 +157,8 @@ public:
     int miBlinkT = 0;
     bool mbLoadCancel = false;
     TPIn_Histogram* mpSoilColumn = nullptr;
+    talvero::StatusList* mpNowItems = nullptr;
+    talvero::StatusList* mpSetItems = nullptr;
     TNVOXSetup mrSetup;
     TPIn_Histogram mrSoilColumn;
     std::unique_ptr<TKsWin_Msg> mpProgressBox;

@@ -38,7 +38,8 @@ protected:
 
     TKsWin_Graph& make()
     {
-        mGraph = std::make_unique<TKsWin_Graph>(&mMain, &mMain, &mSetup, &mSoil, &mLinkMode, mDialogs);
+        mGraph = std::make_unique<TKsWin_Graph>(&mMain, &mMain, &mSetup, &mSoil, &mNow, &mSet, &mLinkMode,
+                                                mDialogs);
         return *mGraph;
     }
 
@@ -47,6 +48,8 @@ protected:
     QWidget mMain;
     TNVOXSetup mSetup;
     TPIn_Histogram mSoil;
+    StatusList mNow;
+    StatusList mSet;
     int mLinkMode = 0;
     std::unique_ptr<TKsWin_Graph> mGraph;
 };
