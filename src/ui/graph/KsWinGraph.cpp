@@ -503,7 +503,7 @@ void TKsWin_Graph::mfInitDataFolder()
     // A folder that cannot be made leaves the dialogs starting where it
     // would be; the dialog then shows the user where they are.
     static_cast<void>(ensureFolder(folder));
-    for (FileDialogSpec* dialog : {&modOpen, &OpenDialog1, &msdSave, &modPrint})
+    for (FileDialogSettings* dialog : {&modOpen, &OpenDialog1, &msdSave, &modPrint})
         dialog->folder = folder;
 }
 

@@ -7,7 +7,7 @@
 #include "core/data/StsData.h"
 #include "core/graph/DepthWindow.h"
 #include "core/graph/DrawGraph.h"
-#include "core/platform/FileDialogSpec.h"
+#include "core/platform/FileDialogSettings.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
 
@@ -124,10 +124,10 @@ public:
     QWidget* mpnGraph = nullptr;
     QLabel* mimGraph = nullptr;
     QScrollBar* msbGraph = nullptr;
-    talvero::FileDialogSpec modOpen;
-    talvero::FileDialogSpec OpenDialog1; // binding
-    talvero::FileDialogSpec msdSave;
-    talvero::FileDialogSpec modPrint;
+    talvero::FileDialogSettings modOpen;
+    talvero::FileDialogSettings OpenDialog1; // binding
+    talvero::FileDialogSettings msdSave;
+    talvero::FileDialogSettings modPrint;
     QTimer* mtmAlertP = nullptr;
     QTimer* mtmAlertT = nullptr;
     // Window change, run by a swipe left or right; the main window binds it.

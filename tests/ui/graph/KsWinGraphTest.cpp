@@ -165,7 +165,7 @@ TEST_F(GraphWindow, ConstructionSetsTheStartStateAndResetsTheSharedSettings)
     EXPECT_EQ(g.msbGraph->singleStep(), 100);
 
     // The file dialogs start in the data folder, which was left as it was.
-    for (const FileDialogSpec* d : {&g.modOpen, &g.OpenDialog1, &g.msdSave, &g.modPrint})
+    for (const FileDialogSettings* d : {&g.modOpen, &g.OpenDialog1, &g.msdSave, &g.modPrint})
         EXPECT_EQ(d->folder, dataFolder());
     EXPECT_TRUE(QFileInfo::exists(dataFolder() + QStringLiteral("/kept.pilx")));
     EXPECT_TRUE(g.msdSave.save);

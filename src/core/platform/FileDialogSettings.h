@@ -7,7 +7,7 @@
 
 namespace talvero {
 
-struct FileDialogSpec {
+struct FileDialogSettings {
     QString title;
     // As the catalogue holds it: "name|patterns|name|patterns..."; each
     // patterns entry is a ";"-separated list.
