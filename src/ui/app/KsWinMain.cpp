@@ -17,8 +17,11 @@
 #include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMenuBar.h"
 #include "ui/app/KsWinMsg.h"
+#include "ui/app/KsWinMsgStatus.h"
 #include "ui/app/KsWinStatus.h"
+#include "ui/graph/KsWinGraph.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -64,15 +67,19 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     }
 
     mMenuBar = std::make_unique<TKsWin_MenuBar>(this);
+    mGraph = std::make_unique<TKsWin_Graph>(this, this, &mSetupData, &mSoilColumn, &NowSts, &SetSts,
+                                            &mLinkMode, mDialogs);
     mStatus = std::make_unique<TKsWin_Status>(this, &SetSts, &NowSts, &mSetupData);
     mMsg = std::make_unique<TKsWin_Msg>(this, false, this);
     mMsg2 = std::make_unique<TKsWin_Msg>(this, false, this);
     mWindowsCreated = true;
 
+    connect(mGraph->acChangeWindow, &QAction::triggered, this, [this] { acChangeGrpStsExecute(); });
     mStatus->acChangeMode = [this] { acChangeNowSetExecute(); };
     mStatus->acChangeWindow = [this] { acChangeGrpStsExecute(); };
 
     mMenuBar->setVisible(true);
+    mGraph->setVisible(true);
     mStatus->setVisible(false);
     mMsg->setVisible(false);
     mMsg2->setVisible(false);
@@ -87,6 +94,10 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mMenuBar->mBtns[8]->SetOnClick([this](TKsBtn*) { mfNextLanguage(); });
     mMenuBar->mBtns[10]->SetOnClick([this](TKsBtn*) { mfExit(); });
 
+    mLinkMode = 0;
+    mBtnStart = mGraph->mpBtnStart;
+    mBtnStop = mGraph->mpBtnStop;
+    mBtnGraphMenu = mGraph->mpBtnMenu;
     mfSetUiState(kUiIdle);
 
     // Swiping up or down switches between the graph and the machine condition.
@@ -98,6 +109,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint);
     const QString baseTitle = QApplication::applicationName() + QStringLiteral(" Version ") + mfGetVersion();
+    mGraph->mfSetBaseTitle(baseTitle);
     setWindowTitle(baseTitle + QStringLiteral(" - ( *.pilx )"));
 
     FormCreate();
@@ -127,6 +139,7 @@ void TKsWin_Main::FormCreate()
     mLangBase = mSetupData.LanguageBase;
     mMenuBar->mfSetLanguage(mLangBase);
     mStatus->mfSetLanguage(mLangBase);
+    mGraph->mfSetLanguage(mLangBase);
     mMsg->mfSetLanguage(mLangBase);
     mMsg2->mfSetLanguage(mLangBase);
 
@@ -135,6 +148,15 @@ void TKsWin_Main::FormCreate()
     if (!LoadFigureList(mSoilColumn, figureListFileName(mLangBase), &listError))
         qWarning("%s", qUtf8Printable(listError));
     loadDefaultBoreholeLog(mSoilColumn);
+
+    // The graph code addresses a line by its place: the item lines first,
+    // then the comparison lines.
+    for (const talvero::LineList* lines : {&mSetupData.LinesI, &mSetupData.LinesC}) {
+        for (const auto& definition : *lines)
+            mGraph->mpGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
+    }
+    for (const auto& definition : mSetupData.LinesPPT)
+        mGraph->mpPPTGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
 
     const StartupFile start = planStartupFile(mArguments, mComName);
     if (start.action == StartupAction::OpenFile && start.askComPort)
@@ -217,9 +239,13 @@ void TKsWin_Main::mfShowSetup()
     if (!mSetup)
         return;
     mSetup->setVisible(true);
+    mGraph->mpBtnNotes->SetDown(false);
+    mGraph->mpnLegend->setVisible(false);
     mSetup->raise();
     if (mErrMsg && mErrMsg->isVisible())
         mErrMsg->raise();
+    if (mGraph->mpPopup && mGraph->mpPopup->isVisible())
+        mGraph->mpPopup->raise();
 }
 
 void TKsWin_Main::acChangeNowSetExecute()
@@ -245,8 +271,8 @@ void TKsWin_Main::mfSwitchScreen(SelectorScreen screen)
     }
     if (shown)
         shown->setVisible(true);
-    for (QWidget* w : {mGraph.get(), static_cast<QWidget*>(mStatus.get()), mMakeGram.get(), mDownload.get(),
-                       mSetup.get()}) {
+    for (QWidget* w : {static_cast<QWidget*>(mGraph.get()), static_cast<QWidget*>(mStatus.get()),
+                       mMakeGram.get(), mDownload.get(), mSetup.get()}) {
         if (w && w != shown)
             w->setVisible(false);
     }
@@ -262,6 +288,7 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
     mSetupData.LanguageBase = languageBase;
     mMenuBar->mfSetLanguage(languageBase);
     mStatus->mfSetLanguage(languageBase);
+    mGraph->mfSetLanguage(languageBase);
     mMsg->mfSetLanguage(languageBase);
     mMsg2->mfSetLanguage(languageBase);
     mLangBase = languageBase;
@@ -327,10 +354,8 @@ void TKsWin_Main::mfSetUiState(int state)
 {
     if (const std::optional<UiStateRules> rules = uiStateRules(state)) {
         const UiStateRules& r = *rules;
-        if (mGraph) {
-            mGraph->setEnabled(r.graphEnabled);
-            mGraph->setAcceptDrops(r.graphAcceptsDrops);
-        }
+        mGraph->setEnabled(r.graphEnabled);
+        mGraph->setAcceptDrops(r.graphAcceptsDrops);
         for (QWidget* w : {static_cast<QWidget*>(mStatus.get()), mMakeGram.get()}) {
             if (w)
                 w->setEnabled(r.statusAndGramEnabled);
@@ -352,7 +377,9 @@ void TKsWin_Main::mfSetUiState(int state)
         for (int slot : kMenuScreenSlots)
             mMenuBar->mBtns[slot]->SetEnabled(r.menuScreenSlots);
         mMenuBar->mBtns[10]->SetEnabled(r.menuExitSlot);
+        mGraph->mfSetCompareEnabled(r.compareEnabled);
     }
+    mGraph->mpnDropBar->setVisible(false);
     mUiState = state;
     if (state >= kUiIdle && state <= kUiReceiving)
         mSavedUiState = state;
@@ -380,15 +407,15 @@ void TKsWin_Main::mfExit()
                                                            : ExitAnswer::Other;
         plan = planExit(flags, answer);
     }
-    if (plan.suppressEndPopup && mGraphExitHooks.suppressEndPopup)
-        mGraphExitHooks.suppressEndPopup();
-    if (plan.stopAcquisition && mBtnStop)
+    if (plan.suppressEndPopup)
+        mGraph->mfSetNoEndPopup(true);
+    if (plan.stopAcquisition)
         mBtnStop->Click();
-    if (plan.saveRecord && mGraphExitHooks.SaveRecordAsEndOfPile) {
+    if (plan.saveRecord) {
         // A pile that cannot be written keeps the program open with the
         // record unsaved, so that nothing recorded is closed away.
         QString error;
-        if (!mGraphExitHooks.SaveRecordAsEndOfPile(&error)) {
+        if (!mGraph->SaveRecordAsEndOfPile(&error)) {
             mfMsgBox(KS_MSG_ERROR | KS_MSG_OK, error, catalogueText(mLangBase, kTextSaveFailed));
             return;
         }
