@@ -1,6 +1,5 @@
 #include "ui/graph/GraphImage.h"
 
-#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -10,10 +9,6 @@ GraphImage::GraphImage(QWidget* parent) : QWidget(parent)
 {
     // Every pixel is painted from the bitmap.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (parent != nullptr) {
-        setGeometry(parent->rect());
-        parent->installEventFilter(this);
-    }
 }
 
 void GraphImage::fitBitmap(const QSize& size)
@@ -38,13 +33,6 @@ void GraphImage::paintEvent(QPaintEvent* event)
         painter.fillRect(area, Qt::white);
     if (!mBitmap.isNull())
         painter.drawImage(area.topLeft(), mBitmap, area);
-}
-
-bool GraphImage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parent() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace talvero

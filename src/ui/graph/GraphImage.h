@@ -1,5 +1,5 @@
-// The graph window's image: fills its parent panel and shows the bitmap the
-// main drawing surface composes the graph into.
+// The graph window's image: shows the bitmap the main drawing surface
+// composes the graph into.
 #pragma once
 
 #include <QImage>
@@ -20,7 +20,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QImage mBitmap;

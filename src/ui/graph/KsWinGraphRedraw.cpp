@@ -222,6 +222,8 @@ void TKsWin_Graph::mfRedraw()
     g.mFont.setBold(true);
 
     if (g.ExternalCanvas() == 0) {
+        // The image fills the panel.
+        mimGraph->setGeometry(mpnGraph->rect());
         mimGraph->fitBitmap(mpnGraph->size());
         g.Compose(mimGraph->bitmap());
         mimGraph->refresh();
