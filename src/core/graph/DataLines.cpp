@@ -72,6 +72,23 @@ bool exceeds(const TDraw_Graph& surface, int watchedLine, int alertLine, int off
     return value > limit;
 }
 
+// The line depths that can show in the plot: the depth window less the
+// record's offset, widened by what the pen reaches beyond the plot.
+struct DepthReach {
+    int from;
+    int to;
+};
+
+DepthReach shownDepths(const TDraw_Graph& surface, const EdgeRect& plot, const LinePlots& plots,
+                       int widthCode, int depthOffset)
+{
+    const long long height = std::max(1, surface.Scale(plot.bottom) - surface.Scale(plot.top));
+    const long long span = std::max(1LL, static_cast<long long>(plots.depthEnd) - plots.depthStart);
+    const long long margin = (surface.PenWidth(widthCode) + 4LL) * span / height + 2;
+    return {clampToInt(static_cast<long double>(plots.depthStart) - depthOffset - margin),
+            clampToInt(static_cast<long double>(plots.depthEnd) - depthOffset + margin)};
+}
+
 } // namespace
 
 bool smoothsInItemGraph(int itemId)
@@ -81,16 +98,71 @@ bool smoothsInItemGraph(int itemId)
     return !((itemId >= 510 && itemId <= 513) || itemId == 527 || itemId == 528);
 }
 
-SmoothedForDrawing::SmoothedForDrawing(TDraw_Line& line, int window)
+std::vector<TLineData> smoothedPoints(const std::vector<TLineData>& points, std::size_t from, std::size_t to,
+                                      int window)
 {
-    if (window <= 0 || line.mPoints.empty())
-        return;
-    mLine = &line;
-    mStored = line.mPoints;
-    line.Smooth(window);
+    to = std::min(to, points.size());
+    if (from >= to)
+        return {};
+    std::vector<TLineData> out(points.begin() + static_cast<std::ptrdiff_t>(from),
+                               points.begin() + static_cast<std::ptrdiff_t>(to));
+    if (window <= 0)
+        return out;
+    // Prefix sums over the valid points from `from` on, as far as the last
+    // average reaches: `window` valid points from index to - 1 on.
+    const auto reach = static_cast<std::size_t>(window);
+    std::vector<std::size_t> validIndex;
+    std::vector<std::int64_t> prefix{0};
+    std::size_t beyond = 0; // valid points at or after to - 1
+    for (std::size_t i = from; i < points.size() && beyond < reach; ++i) {
+        if (points[i].mValid != 1)
+            continue;
+        validIndex.push_back(i);
+        prefix.push_back(prefix.back() + points[i].mValue);
+        if (i + 1 >= to)
+            ++beyond;
+    }
+    std::size_t first = 0; // first valid point at or after i
+    for (std::size_t i = from; i < to; ++i) {
+        while (first < validIndex.size() && validIndex[first] < i)
+            ++first;
+        const std::size_t last = std::min(validIndex.size(), first + reach);
+        if (last == first)
+            continue;
+        const auto count = static_cast<std::int64_t>(last - first);
+        out[i - from].mValue = static_cast<std::int32_t>((prefix[last] - prefix[first]) / count);
+    }
+    return out;
 }
 
-SmoothedForDrawing::~SmoothedForDrawing()
+LineForDrawing::LineForDrawing(TDraw_Line& line, int window, int depthFrom, int depthTo)
+{
+    const std::vector<TLineData>& points = line.mPoints;
+    std::size_t from = 0;
+    std::size_t to = points.size();
+    const auto byDepth = [](const TLineData& a, const TLineData& b) { return a.mDepth < b.mDepth; };
+    if (std::is_sorted(points.begin(), points.end(), byDepth)) {
+        // One point beyond each end joins the line to the edge of the plot.
+        const auto lo = std::lower_bound(points.begin(), points.end(), TLineData{0, depthFrom, 0}, byDepth);
+        const auto hi = std::upper_bound(points.begin(), points.end(), TLineData{0, depthTo, 0}, byDepth);
+        from = static_cast<std::size_t>(lo - points.begin());
+        to = static_cast<std::size_t>(hi - points.begin());
+        from = from > 0 ? from - 1 : 0;
+        to = std::min(to + 1, points.size());
+    }
+    if (from == 0 && to == points.size() && window <= 0)
+        return;
+    mLine = &line;
+    std::vector<TLineData> drawn = smoothedPoints(points, from, to, window);
+    mStored = std::move(line.mPoints);
+    line.mPoints = std::move(drawn);
+}
+
+LineForDrawing::LineForDrawing(TDraw_Line& line, int window)
+    : LineForDrawing(line, window, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
+{}
+
+LineForDrawing::~LineForDrawing()
 {
     if (mLine != nullptr)
         mLine->mPoints = std::move(mStored);
@@ -199,7 +271,9 @@ void drawItemLines(TDraw_Graph& surface, const TNVOXSetup& setup, const TPIn_Dat
         if (line == nullptr)
             continue;
         line->SetPenColour(setup.LinesI.at(k)->mColour);
-        const SmoothedForDrawing smoothed(*line, setup.Average && smoothsInItemGraph(id) ? setup.SampNum : 0);
+        const DepthReach shown = shownDepths(surface, p, plots, setup.LineWidth, current->mStartDepth);
+        const LineForDrawing drawn(*line, setup.Average && smoothsInItemGraph(id) ? setup.SampNum : 0,
+                                   shown.from, shown.to);
         surface.DrawLine(p.left, p.top, p.right, p.bottom, k, setup.XSt_It, setup.XEn_It, plots.depthStart,
                          plots.depthEnd, setup.LineWidth, current->mStartDepth);
     }
@@ -233,7 +307,8 @@ WatchedLines drawComparisonLines(TDraw_Graph& surface, const TNVOXSetup& setup, 
         const EdgeRect& p = torque ? p2 : p1;
         const int start = torque ? setup.XSt_CB : setup.XSt_CA;
         const int end = torque ? setup.XEn_CB : setup.XEn_CA;
-        const SmoothedForDrawing smoothed(*line, setup.Average ? setup.SampNum : 0);
+        const DepthReach shown = shownDepths(surface, p, plots, setup.LineWidth, source->mStartDepth);
+        const LineForDrawing drawn(*line, setup.Average ? setup.SampNum : 0, shown.from, shown.to);
         surface.DrawLine(p.left, p.top, p.right, p.bottom, k, clampToInt(start - shift),
                          clampToInt(end - shift), plots.depthStart, plots.depthEnd, setup.LineWidth,
                          source->mStartDepth);

@@ -25,19 +25,28 @@ inline constexpr int kBlinkTicks = 10;
 // The item graph smooths every line but mode and set values.
 bool smoothsInItemGraph(int itemId);
 
-// While it lives, the line holds its points averaged over the window; the
-// stored points come back when it ends. A window of 0 or less changes nothing.
-class SmoothedForDrawing {
+// While it lives, the line holds the points of one drawing: those that can
+// show between two depths (of the line's own depths) when its points ascend
+// by depth, all of them otherwise, averaged over the window when the window
+// is above 0. The stored points come back when it ends.
+class LineForDrawing {
 public:
-    SmoothedForDrawing(TDraw_Line& line, int window);
-    ~SmoothedForDrawing();
-    SmoothedForDrawing(const SmoothedForDrawing&) = delete;
-    SmoothedForDrawing& operator=(const SmoothedForDrawing&) = delete;
+    LineForDrawing(TDraw_Line& line, int window, int depthFrom, int depthTo);
+    // All points, averaged over the window.
+    LineForDrawing(TDraw_Line& line, int window);
+    ~LineForDrawing();
+    LineForDrawing(const LineForDrawing&) = delete;
+    LineForDrawing& operator=(const LineForDrawing&) = delete;
 
 private:
     TDraw_Line* mLine = nullptr;
     std::vector<TLineData> mStored;
 };
+
+// The points from..to (index, to excluded) of the line's points as
+// TDraw_Line::Smooth over the whole line would leave them.
+std::vector<TLineData> smoothedPoints(const std::vector<TLineData>& points, std::size_t from, std::size_t to,
+                                      int window);
 
 // The comparison layout's curve toggles and the torque kind of the pile.
 struct CurveChoice {

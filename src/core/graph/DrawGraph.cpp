@@ -50,11 +50,12 @@ void TDraw_Graph::Canvas::touch(const QRect& r)
         mGraph->markDirty(mLayer, r);
 }
 
-void TDraw_Graph::Canvas::clip(const QRect& r)
+void TDraw_Graph::Canvas::clip(const QRect& r, bool touchAll)
 {
     // Within a clip the layer already has (the text layer's clip box).
     mPainter->setClipRect(r, mPainter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    touch(r);
+    if (touchAll)
+        touch(r);
 }
 
 QFont TDraw_Graph::Canvas::font(int height) const
@@ -293,7 +294,8 @@ void TDraw_Graph::DrawLine(int x1, int y1, int x2, int y2, int lineIndex, int xS
     const int drawnWidth = std::max(penWidth, 1);
 
     canvas->setPen(makePen(colourOf(line.Def().mColour), penWidth));
-    canvas.clip(boxOf({X1, Y1, X2, Y2}));
+    const QRect plot = boxOf({X1, Y1, X2, Y2});
+    canvas.clip(plot, false);
 
     // Runs of valid points become polylines; an invalid point ends a run.
     // A piece of the line that lies wholly above or wholly below the plot
@@ -303,10 +305,20 @@ void TDraw_Graph::DrawLine(int x1, int y1, int x2, int y2, int lineIndex, int xS
     auto side = [&](int y) { return y < Y1 - reach ? -1 : (y > Y2 + reach ? 1 : 0); };
     PolylineRun run;
     bool runEmpty = true;
+    // Only what the polylines cover is touched: lines are narrow beside
+    // their plot, and clearing and composing then pass over the rest.
+    int left = X2, right = X1, top = Y2, bottom = Y1;
     auto flush = [&] {
         const std::vector<QPoint>& points = run.points();
-        if (points.size() >= 2)
+        if (points.size() >= 2) {
             canvas->drawPolyline(points.data(), static_cast<int>(points.size()));
+            for (const QPoint& p : points) {
+                left = std::min(left, p.x());
+                right = std::max(right, p.x());
+                top = std::min(top, p.y());
+                bottom = std::max(bottom, p.y());
+            }
+        }
         run.clear();
         runEmpty = true;
     };
@@ -338,6 +350,8 @@ void TDraw_Graph::DrawLine(int x1, int y1, int x2, int y2, int lineIndex, int xS
         beforeSide = s;
     }
     flush();
+    if (left <= right && top <= bottom)
+        canvas.touch(spanOf(left, top, right, bottom, drawnWidth + 1).intersected(plot));
 }
 
 void TDraw_Graph::DrawFrame(int x1, int y1, int x2, int y2, std::int32_t outerColour,

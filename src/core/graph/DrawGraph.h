@@ -202,8 +202,9 @@ private:
         // Every pixel an operation changes on a layer lies in a rectangle it
         // touched, so that clearing and composition can pass over the rest.
         void touch(const QRect& r);
-        // Clips to the rectangle, which is then all the operation can change.
-        void clip(const QRect& r);
+        // Clips to the rectangle, which is then all the operation can change
+        // (touched as a whole unless the operation touches what it draws).
+        void clip(const QRect& r, bool touchAll = true);
 
     private:
         TDraw_Graph* mGraph = nullptr;

@@ -151,7 +151,8 @@ void TKsWin_Graph::mfRedraw()
         mfDrawCaption(r, text, alignment, heightOf(r));
     };
 
-    g.ClearBackLayer();
+    // The background layer needs no clearing of its own: the fill of the
+    // whole image below writes every pixel of it.
     g.ClearGridLayer();
     g.ClearLineLayer();
     g.ClearLayer4();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 
 using namespace talvero;
 using namespace surface_test;
@@ -29,7 +30,7 @@ TEST(DataLines, SmoothingLastsForOneDrawingOnly)
     auto line = makeLine(kRed, {{1, 0, 10}, {1, 1, 20}, {0, 2, 99}, {1, 3, 60}, {1, 4, 0}});
     const std::vector<TLineData> stored = line->mPoints;
     {
-        const SmoothedForDrawing smoothed(*line, 2);
+        const LineForDrawing smoothed(*line, 2);
         TDraw_Line expected = *line;
         expected.mPoints = stored;
         expected.Smooth(2);
@@ -38,10 +39,33 @@ TEST(DataLines, SmoothingLastsForOneDrawingOnly)
     }
     EXPECT_EQ(line->mPoints, stored);
     {
-        const SmoothedForDrawing none(*line, 0);
+        const LineForDrawing none(*line, 0);
         EXPECT_EQ(line->mPoints, stored);
     }
     EXPECT_EQ(line->mPoints, stored);
+}
+
+TEST(DataLines, SmoothingAPieceGivesWhatSmoothingTheWholeLineGives)
+{
+    std::mt19937 random(5);
+    for (int round = 0; round < 200; ++round) {
+        const int n = 1 + static_cast<int>(random() % 60);
+        std::vector<TLineData> points;
+        for (int i = 0; i < n; ++i)
+            points.push_back({static_cast<std::uint8_t>(random() % 4 != 0 ? 1 : 0), i,
+                              static_cast<int>(random() % 2000) - 1000});
+        const int window = static_cast<int>(random() % 12) - 1;
+        const auto from = static_cast<std::size_t>(random() % (n + 1));
+        const auto to = from + static_cast<std::size_t>(random() % (n + 2));
+        TDraw_Line whole;
+        whole.mPoints = points;
+        whole.Smooth(window);
+        const std::vector<TLineData> expected(
+            whole.mPoints.begin() + static_cast<std::ptrdiff_t>(from),
+            whole.mPoints.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(to, n)));
+        ASSERT_EQ(smoothedPoints(points, from, to, window), expected)
+            << "round " << round << ": " << from << ".." << to << " of " << n << ", window " << window;
+    }
 }
 
 TEST(DataLines, ComparisonIdsExpandIntoThePilesCurves)
@@ -252,6 +276,44 @@ TEST_F(DataLineDrawing, LinesAreDrawnSmoothedAndKeepTheirPoints)
     const int fifty = 11 + static_cast<int>(50 * 199 / 200.0);
     EXPECT_EQ(columns(100, colourOfLine(500)), std::vector{fifty});
     EXPECT_EQ(line(500).mPoints, zigzag);
+}
+
+TEST_F(DataLineDrawing, ALongLineDrawsAsItsShownPieceAlone)
+{
+    // A 100 m line, ascending, with gaps, drawn in windows across it: the
+    // drawing of the piece that shows must be the drawing of the whole line.
+    std::mt19937 random(3);
+    std::vector<TLineData> points;
+    for (int d = -50; d <= 10000; ++d)
+        points.push_back({static_cast<std::uint8_t>(random() % 40 != 0 ? 1 : 0), d,
+                          static_cast<int>(random() % 150) + (d % 300 < 150 ? 0 : 40)});
+    mSetup.SelI = {500};
+    mSetup.ChkI = {500};
+    mSetup.SampNum = 7;
+    for (bool average : {false, true}) {
+        for (int widthCode : {5, 2, 3}) {
+            for (int start : {-100, 0, 3333, 9000}) {
+                SCOPED_TRACE(testing::Message() << average << " " << widthCode << " " << start);
+                mSetup.Average = average;
+                mSetup.LineWidth = widthCode;
+                mCurrent->mStartDepth = start == 3333 ? 120 : 0;
+                const LinePlots plots{{10, 20, 210, 280}, {}, start, start + 1500};
+                itemLine(500).mPoints = points;
+                mSurface->ClearLineLayer();
+                drawItemLines(*mSurface, mSetup, mCurrent.get(), plots);
+                const QImage drawn = mSurface->LayerImage(Layer::Lines).copy();
+                EXPECT_EQ(itemLine(500).mPoints, points);
+
+                itemLine(500).mPoints = points;
+                if (average)
+                    itemLine(500).Smooth(mSetup.SampNum);
+                mSurface->ClearLineLayer();
+                mSurface->DrawLine(11, 20, 210, 280, itemPosition(500), mSetup.XSt_It, mSetup.XEn_It,
+                                   plots.depthStart, plots.depthEnd, widthCode, mCurrent->mStartDepth);
+                ASSERT_EQ(drawn, mSurface->LayerImage(Layer::Lines));
+            }
+        }
+    }
 }
 
 TEST_F(DataLineDrawing, ItemGraphDrawsTheShownLinesFirstSelectedOnTop)
