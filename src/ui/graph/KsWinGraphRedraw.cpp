@@ -199,6 +199,12 @@ void TKsWin_Graph::mfRedraw()
         EdgeRect title = cell(col.soil, band.title);
         title.left -= kSoilTitleWidening;
         title.right += kSoilTitleWidening;
+        // A strip at the right edge keeps its title whole inside the image.
+        const int overflow = title.right - g.Scale(width);
+        if (overflow > 0) {
+            title.left -= overflow;
+            title.right -= overflow;
+        }
         caption(title, mfSoilTitle(), kAlignCentre);
         mfDrawSoilColumn(col.soil);
     }

@@ -476,33 +476,84 @@ TEST_F(GraphRedraw, LabelColumnsStayInsideTheItemGraph)
 
 TEST_F(GraphRedraw, RendersAGeneratedPile)
 {
+    // A 40 m pile as a site engineer sees it: force, torque and the other
+    // default lines with the soil and SPT-N strips and the elapsed time of
+    // each metre, in the default 20 m window; then the whole pile; then the
+    // force and torque graphs against a reference pile with its alert line.
     TKsWin_Graph& g = make();
     ASSERT_TRUE(LoadFigureList(mSoil, figureListFileName(10000)));
     generated_pile::addBoreholeLog(mSoil);
-    openPile(g, 4000);
+    TPIn_Data& pile = openPile(g, 4000);
     mSetup.XSt_It = 0;
     mSetup.XEn_It = 1000;
-    mSetup.YEn = 4500;
     mSetup.ShowTimeAxis = true;
     updateTickSteps(mSetup);
     g.mpBtnGram->SetDown(true);
     g.mpBtnNGrp->SetDown(true);
     g.mfRedraw();
-    keep(image(g), "item-graph-40m.png");
+    const QImage& shown = image(g);
+    keep(shown, "item-graph-0-20m.png");
+    const GraphColumns columns = g.mfLayoutColumns();
+    // Pixels of the colour (or, with `other`, of any other colour) inside a column.
+    auto count = [&](const EdgeRect& r, std::int32_t colour, bool other = false) {
+        int n = 0;
+        for (int y = r.top + 2; y < r.bottom - 2; ++y) {
+            for (int x = r.left + 2; x < r.right - 2; ++x)
+                n += (shown.pixel(x, y) == colourOf(colour).rgb()) != other ? 1 : 0;
+        }
+        return n;
+    };
+    const std::int32_t forceColour = TNVOXSetup::FindLineColour(mSetup.LinesI, 500);
+    EXPECT_GT(count(columns.plot1, forceColour), 1000) << "the force line runs down the plot";
+    EXPECT_GT(count(columns.soil, g.mcArea, true), 2000) << "the soil layers' patterns";
+    EXPECT_GT(count(columns.nValue, 0x000000), 100) << "the SPT-N values";
 
+    mSetup.AutoRng = true;
     mSetup.ShowTimeAxis = false;
     mSetup.ShowWaterAxis = true;
-    mSetup.YSt = 1500;
-    mSetup.YEn = 2500;
     g.mfRedraw();
-    keep(image(g), "item-graph-water-15-25m.png");
+    EXPECT_EQ(g.miDepthEnd, 4100);
+    keep(image(g), "item-graph-whole-pile.png");
 
     g.mfSetGraphMode(kComparisonGraphMode);
-    mSetup.YSt = 0;
-    mSetup.YEn = 4500;
+    g.mpBtnNGrp->SetDown(false);
+    auto reference = generated_pile::makePile(4000);
+    mSetup.BaseData.append(std::shared_ptr<TPIn_Data>(std::move(reference)));
+    mSetup.BaseA[0] = true;
+    mSetup.BaseAL[0].AL1 = 500; // 50 kN above the reference pile
+    mSetup.BaseAL[0].AL2 = 10;
+    mSetup.SelC = {600};
+    mSetup.ChkC = {600};
+    const auto itemLines = mSetup.LinesI.size();
+    for (int id : {600, 602, 609, 611, 627}) {
+        const auto k = itemLines + TNVOXSetup::IndexOfLine(mSetup.LinesC, id);
+        const int source = id == 627 ? 300 : (id == 609 || id == 611 ? 502 : 500);
+        TDraw_Line& line = *g.mpGraph->mLines[static_cast<std::size_t>(k)];
+        auto definition = std::make_shared<LineDefinition>(line.Def());
+        definition->mItemId = source;
+        TDraw_Line built(definition);
+        built.Build(*mSetup.BaseData.front());
+        // The reference pile pressed 15 % harder.
+        for (TLineData& p : built.mPoints)
+            p.mValue = p.mValue * 115 / 100;
+        line.mPoints = built.mPoints;
+    }
+    for (int id : {500, 502, 300}) {
+        const auto k = itemLines + TNVOXSetup::IndexOfLine(mSetup.LinesC, id);
+        g.mpGraph->mLines[static_cast<std::size_t>(k)]->Build(pile);
+    }
     mSetup.XEn_CA = 1000;
     mSetup.XEn_CB = 100;
     updateTickSteps(mSetup);
     g.mfRedraw();
-    keep(image(g), "comparison-40m.png");
+    keep(image(g), "comparison-with-reference.png");
+
+    g.mfSetLanguage(0);
+    graph_window_setup::layOut(g, 1920, 1080);
+    g.mfSetGraphMode(kItemGraphMode);
+    g.mpBtnNGrp->SetDown(true);
+    mSetup.ShowTimeAxis = true;
+    mSetup.ShowWaterAxis = false;
+    g.mfRedraw();
+    keep(image(g), "item-graph-japanese.png");
 }
