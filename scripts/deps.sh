@@ -5,7 +5,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libmariadb-dev libmariadb-dev-compat
   libusb-1.0-0-dev fonts-noto-cjk fonts-dejavu-core cmake ninja-build g++
   libgtest-dev libbenchmark-dev pkg-config
-  mariadb-server umockdev libumockdev-dev dbus-daemon
+  mariadb-server umockdev libumockdev-dev dbus-daemon openssl
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -16,12 +16,17 @@
 #include <memory>
 
 class TKsBtn;
+class TKsWin_Download;
+class TKsWin_ErrMsg;
 class TKsWin_MenuBar;
 class TKsWin_Msg;
+class QUrl;
 
 namespace talvero {
 class DialogProvider;
-}
+class Launcher;
+class UpdateChain;
+} // namespace talvero
 
 class TKsWin_Main : public QWidget {
     Q_OBJECT
@@ -30,6 +35,11 @@ public:
     // provider runs every modal dialog of the main window and of the windows
     // it makes; it must outlive the window.
     TKsWin_Main(const QStringList& arguments, talvero::DialogProvider& dialogs, QWidget* owner = nullptr);
+    // launcher opens the manuals, the maker's page and an update's installer
+    // (without it the window opens them on the desktop); it must outlive the
+    // window.
+    TKsWin_Main(const QStringList& arguments, talvero::DialogProvider& dialogs, talvero::Launcher& launcher,
+                QWidget* owner = nullptr);
     ~TKsWin_Main() override;
 
     // False when the first-start language dialog was closed without OK: the
@@ -63,12 +73,26 @@ public:
     void mfOnPreviewShown();
     void mfOnPreviewClosed();
 
+    // The update check and the downloads of an accepted update.
+    [[nodiscard]] bool mfFetchUpdateIni(const QUrl& address, const QString& folder);
+    [[nodiscard]] bool mfFetchUpdateList(const QUrl& address, const QString& folder);
+    [[nodiscard]] bool mfFetchUpdateFile(const QUrl& address, const QString& folder);
+    static bool mfIsNewerVersion(const QString& ownVersion, const QString& listVersion);
+    void mfOnUpdateListFetched();
+    void mfOnUpdateIniFetched();
+    void mfOnUpdateFileFetched();
+    void mfOnUpdateListReady();
+
     void acChangeNowSetExecute();
     void acChangeGrpStsExecute();
 
     TKsWin_MenuBar* MenuBar() const { return mMenuBar.get(); }
     TKsWin_Msg* StatusBox() const { return mMsg.get(); }
     TKsWin_Msg* SecondBox() const { return mMsg2.get(); }
+    TKsWin_Download* Download() const { return mDownload.get(); }
+    TKsWin_ErrMsg* ErrMsg() const { return mErrMsg.get(); }
+    // 0 no update check result, 1 no update, 2 an accepted update is being installed.
+    int StartupState() const { return mStartupState; }
     int LanguageBase() const { return mLangBase; }
     int CurrentUiState() const { return mUiState; }
     bool AskComPort() const { return mAskComPort; }
@@ -90,6 +114,10 @@ public:
     // Kept by the acquisition control; Exit decides on it.
     talvero::AcquisitionState mAcquisition;
 
+    // Ends the program once an update's installer was opened; by default the
+    // application's event loop ends, without the closing steps.
+    std::function<void()> mTerminate;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -97,6 +125,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    TKsWin_Main(const QStringList& arguments, talvero::DialogProvider& dialogs, talvero::Launcher* launcher,
+                QWidget* owner);
+    void mfRunUpdateCheck();
+    void mfOnUpdateFailed(const QString& reason);
+    void mfOnInstallerNotOpened(const QString& installerPath);
     bool FormCloseQuery();
     void FormClose();
     void mfShowScreen(QWidget* shown);
@@ -105,15 +138,15 @@ private:
     std::unique_ptr<TKsWin_MenuBar> mMenuBar;
     // Screen windows and the error-text window built by later work: each slot
     // stays empty until its window exists, and every step skips an empty slot.
-    std::unique_ptr<QWidget> mGraph;      // graph window
-    std::unique_ptr<QWidget> mStatus;     // machine status panel
-    std::unique_ptr<QWidget> mMakeGram;   // borehole-log editor
-    std::unique_ptr<QWidget> mPPTAnalyze; // estimated-ground-condition window
-    std::unique_ptr<QWidget> mDownload;   // manuals window
-    std::unique_ptr<QWidget> mSetup;      // settings window
-    std::unique_ptr<TKsWin_Msg> mMsg;     // status box of the connection steps
-    std::unique_ptr<QWidget> mErrMsg;     // error-text window
-    std::unique_ptr<TKsWin_Msg> mMsg2;    // second modeless box, kept hidden
+    std::unique_ptr<QWidget> mGraph;            // graph window
+    std::unique_ptr<QWidget> mStatus;           // machine status panel
+    std::unique_ptr<QWidget> mMakeGram;         // borehole-log editor
+    std::unique_ptr<QWidget> mPPTAnalyze;       // estimated-ground-condition window
+    std::unique_ptr<TKsWin_Download> mDownload; // manuals window
+    std::unique_ptr<QWidget> mSetup;            // settings window
+    std::unique_ptr<TKsWin_Msg> mMsg;           // status box of the connection steps
+    std::unique_ptr<TKsWin_ErrMsg> mErrMsg;     // error-text window
+    std::unique_ptr<TKsWin_Msg> mMsg2;          // second modeless box, kept hidden
 
     // Buttons of the child windows switched by the user-interface states (not owned).
     TKsBtn* mBtnStart = nullptr;
@@ -130,6 +163,11 @@ private:
     QStringList mArguments;
 
     talvero::DialogProvider& mDialogs;
+    std::unique_ptr<talvero::Launcher> mOwnLauncher; // when no launcher was given
+    talvero::Launcher& mLauncher;
+    std::unique_ptr<talvero::UpdateChain> mUpdate;
+    int mStartupState = 0;
+    bool mConstructed = false;
     bool mAskComPort = false; // the COM chooser is shown even when the stored port opens
     bool mCloseAllowed = false;
     bool mWindowsCreated = false;
