@@ -230,6 +230,12 @@ TEST_F(UpdateServer, RedirectsAreFollowedAndNameTheSavedFile)
     ASSERT_TRUE(chain.FetchUpdateFile(mServer.url(QStringLiteral("/r/asked.bin")), tmp()));
     EXPECT_EQ(chain.DownloadPath(), QDir(tmp()).filePath(QStringLiteral("final.bin")));
     EXPECT_EQ(read(chain.DownloadPath()), "content");
+
+    // Never from HTTPS down to plain HTTP.
+    mServer.redirect(QStringLiteral("/r/plain.bin"),
+                     QStringLiteral("http://127.0.0.1:%1/files/plain.bin").arg(mServer.url({}).port()));
+    EXPECT_FALSE(chain.FetchUpdateFile(mServer.url(QStringLiteral("/r/plain.bin")), tmp()));
+    EXPECT_FALSE(QFile::exists(QDir(tmp()).filePath(QStringLiteral("plain.bin"))));
 }
 
 TEST_F(UpdateServer, AFileRenamedByARedirectStopsTheUpdate)
