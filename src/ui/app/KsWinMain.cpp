@@ -23,8 +23,11 @@
 #include "ui/app/KsWinErrMsg.h"
 #include "ui/app/KsWinMenuBar.h"
 #include "ui/app/KsWinMsg.h"
+#include "ui/app/KsWinMsgStatus.h"
 #include "ui/app/KsWinStatus.h"
+#include "ui/graph/KsWinGraph.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -87,6 +90,8 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     }
 
     mMenuBar = std::make_unique<TKsWin_MenuBar>(this);
+    mGraph = std::make_unique<TKsWin_Graph>(this, this, &mSetupData, &mSoilColumn, &NowSts, &SetSts,
+                                            &mLinkMode, mDialogs);
     mStatus = std::make_unique<TKsWin_Status>(this, &SetSts, &NowSts, &mSetupData);
     mDownload = std::make_unique<TKsWin_Download>(this, mDialogs, mLauncher);
     mMsg = std::make_unique<TKsWin_Msg>(this, false, this);
@@ -98,6 +103,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mErrMsg->setVisible(false);
     mWindowsCreated = true;
 
+    connect(mGraph->acChangeWindow, &QAction::triggered, this, [this] { acChangeGrpStsExecute(); });
     mStatus->acChangeMode = [this] { acChangeNowSetExecute(); };
     mStatus->acChangeWindow = [this] { acChangeGrpStsExecute(); };
 
@@ -126,6 +132,10 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mMenuBar->mBtns[8]->SetOnClick([this](TKsBtn*) { mfNextLanguage(); });
     mMenuBar->mBtns[10]->SetOnClick([this](TKsBtn*) { mfExit(); });
 
+    mLinkMode = 0;
+    mBtnStart = mGraph->mpBtnStart;
+    mBtnStop = mGraph->mpBtnStop;
+    mBtnGraphMenu = mGraph->mpBtnMenu;
     mfSetUiState(kUiIdle);
 
     // Swiping up or down switches between the graph and the machine condition.
@@ -137,6 +147,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint);
     const QString baseTitle = QApplication::applicationName() + QStringLiteral(" Version ") + mfGetVersion();
+    mGraph->mfSetBaseTitle(baseTitle);
     setWindowTitle(baseTitle + QStringLiteral(" - ( *.pilx )"));
 
     FormCreate();
@@ -170,6 +181,7 @@ void TKsWin_Main::FormCreate()
     mLangBase = mSetupData.LanguageBase;
     mMenuBar->mfSetLanguage(mLangBase);
     mStatus->mfSetLanguage(mLangBase);
+    mGraph->mfSetLanguage(mLangBase);
     mDownload->mfSetLanguage(mLangBase);
     mMsg->mfSetLanguage(mLangBase);
     mMsg2->mfSetLanguage(mLangBase);
@@ -180,6 +192,15 @@ void TKsWin_Main::FormCreate()
     if (!LoadFigureList(mSoilColumn, figureListFileName(mLangBase), &listError))
         qWarning("%s", qUtf8Printable(listError));
     loadDefaultBoreholeLog(mSoilColumn);
+
+    // The graph code addresses a line by its place: the item lines first,
+    // then the comparison lines.
+    for (const talvero::LineList* lines : {&mSetupData.LinesI, &mSetupData.LinesC}) {
+        for (const auto& definition : *lines)
+            mGraph->mpGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
+    }
+    for (const auto& definition : mSetupData.LinesPPT)
+        mGraph->mpPPTGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
 
     const StartupFile start = planStartupFile(mArguments, mComName);
     if (start.action == StartupAction::OpenFile && start.askComPort)
@@ -262,9 +283,13 @@ void TKsWin_Main::mfShowSetup()
     if (!mSetup)
         return;
     mSetup->setVisible(true);
+    mGraph->mpBtnNotes->SetDown(false);
+    mGraph->mpnLegend->setVisible(false);
     mSetup->raise();
     if (mErrMsg && mErrMsg->isVisible())
         mErrMsg->raise();
+    if (mGraph->mpPopup && mGraph->mpPopup->isVisible())
+        mGraph->mpPopup->raise();
 }
 
 void TKsWin_Main::acChangeNowSetExecute()
@@ -307,6 +332,7 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
     mSetupData.LanguageBase = languageBase;
     mMenuBar->mfSetLanguage(languageBase);
     mStatus->mfSetLanguage(languageBase);
+    mGraph->mfSetLanguage(languageBase);
     mDownload->mfSetLanguage(languageBase);
     mMsg->mfSetLanguage(languageBase);
     mMsg2->mfSetLanguage(languageBase);
@@ -374,10 +400,8 @@ void TKsWin_Main::mfSetUiState(int state)
 {
     if (const std::optional<UiStateRules> rules = uiStateRules(state)) {
         const UiStateRules& r = *rules;
-        if (mGraph) {
-            mGraph->setEnabled(r.graphEnabled);
-            mGraph->setAcceptDrops(r.graphAcceptsDrops);
-        }
+        mGraph->setEnabled(r.graphEnabled);
+        mGraph->setAcceptDrops(r.graphAcceptsDrops);
         for (QWidget* w : {static_cast<QWidget*>(mStatus.get()), mMakeGram.get()}) {
             if (w)
                 w->setEnabled(r.statusAndGramEnabled);
@@ -399,7 +423,9 @@ void TKsWin_Main::mfSetUiState(int state)
         for (int slot : kMenuScreenSlots)
             mMenuBar->mBtns[slot]->SetEnabled(r.menuScreenSlots);
         mMenuBar->mBtns[10]->SetEnabled(r.menuExitSlot);
+        mGraph->mfSetCompareEnabled(r.compareEnabled);
     }
+    mGraph->mpnDropBar->setVisible(false);
     mUiState = state;
     if (state >= kUiIdle && state <= kUiReceiving)
         mSavedUiState = state;
@@ -517,15 +543,15 @@ void TKsWin_Main::mfExit()
                                                            : ExitAnswer::Other;
         plan = planExit(flags, answer);
     }
-    if (plan.suppressEndPopup && mGraphExitHooks.suppressEndPopup)
-        mGraphExitHooks.suppressEndPopup();
-    if (plan.stopAcquisition && mBtnStop)
+    if (plan.suppressEndPopup)
+        mGraph->mfSetNoEndPopup(true);
+    if (plan.stopAcquisition)
         mBtnStop->Click();
-    if (plan.saveRecord && mGraphExitHooks.SaveRecordAsEndOfPile) {
+    if (plan.saveRecord) {
         // A pile that cannot be written keeps the program open with the
         // record unsaved, so that nothing recorded is closed away.
         QString error;
-        if (!mGraphExitHooks.SaveRecordAsEndOfPile(&error)) {
+        if (!mGraph->SaveRecordAsEndOfPile(&error)) {
             mfMsgBox(KS_MSG_ERROR | KS_MSG_OK, error, catalogueText(mLangBase, kTextSaveFailed));
             return;
         }

@@ -14,12 +14,12 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <memory>
 
 class TKsBtn;
 class TKsWin_Download;
 class TKsWin_ErrMsg;
+class TKsWin_Graph;
 class TKsWin_MenuBar;
 class TKsWin_Msg;
 class TKsWin_Status;
@@ -94,6 +94,7 @@ public:
     void mfSwitchScreen(talvero::SelectorScreen screen);
 
     TKsWin_MenuBar* MenuBar() const { return mMenuBar.get(); }
+    TKsWin_Graph* Graph() const { return mGraph.get(); }
     TKsWin_Status* Status() const { return mStatus.get(); }
     TKsWin_Msg* StatusBox() const { return mMsg.get(); }
     TKsWin_Msg* SecondBox() const { return mMsg2.get(); }
@@ -107,19 +108,6 @@ public:
     const TNVOXSetup& SetupData() const { return mSetupData; }
     // The default soil column: the pattern list of the start language and the default borehole log.
     const TPIn_Histogram& SoilColumn() const { return mSoilColumn; }
-
-    // What Exit needs of the graph window's current pile. The graph window
-    // installs these when it is created; while they are empty there is no
-    // pile to stop or save.
-    struct GraphExitHooks {
-        std::function<void()> suppressEndPopup; // no end-of-acquisition popup at the next end of pile
-        // Saves the current record as the end of a pile saves it and marks it
-        // saved; false, with the reason and the record left unsaved, when it
-        // could not be written. A record already saved (between piles) is
-        // not written again.
-        std::function<bool(QString* error)> SaveRecordAsEndOfPile;
-    };
-    GraphExitHooks mGraphExitHooks;
 
     // Kept by the acquisition control; Exit decides on it.
     talvero::AcquisitionState mAcquisition;
@@ -154,7 +142,7 @@ private:
     std::unique_ptr<TKsWin_Status> mStatus; // machine status panel
     // Screen windows and the error-text window built by later work: each slot
     // stays empty until its window exists, and every step skips an empty slot.
-    std::unique_ptr<QWidget> mGraph;            // graph window
+    std::unique_ptr<TKsWin_Graph> mGraph;       // graph window
     std::unique_ptr<QWidget> mMakeGram;         // borehole-log editor
     std::unique_ptr<QWidget> mPPTAnalyze;       // estimated-ground-condition window
     std::unique_ptr<TKsWin_Download> mDownload; // manuals window
@@ -172,6 +160,7 @@ private:
     TKsBtn* mBtnPPTMenu = nullptr;
 
     int mLangBase = 0;
+    int mLinkMode = 0; // 0 none, 1 USB, 2 relay server, 3 COM; the graph window reads it
     TPIn_Histogram mSoilColumn;
     TNVOXSetup mSetupData;
     QString mComName;
