@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/app/AcquisitionState.h"
+#include "core/comm/CommConfig.h"
 #include "core/platform/ResumeWatcher.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
@@ -59,6 +60,9 @@ public:
     // The main window's modal box: flag word and texts as the message box takes them.
     int mfMsgBox(unsigned flags, const QString& secondText, const QString& firstText);
     static bool mfProbeComPort(const QString& portName);
+    // The start-up COM step: the port chooser, shown unless the stored port
+    // opens, and the link decided from its answer.
+    void mfStartupComConnect();
 
     void mfOnPreviewShown();
     void mfOnPreviewClosed();
@@ -72,6 +76,10 @@ public:
     int LanguageBase() const { return mLangBase; }
     int CurrentUiState() const { return mUiState; }
     bool AskComPort() const { return mAskComPort; }
+    const QString& ComName() const { return mComName; }
+    int LinkMode() const { return mLinkMode; }
+    bool StartupAutoConnect() const { return mStartupAutoConnect; }
+    const TCommConfig& CommConfig() const { return mCommConfig; }
     const TNVOXSetup& SetupData() const { return mSetupData; }
 
     // What Exit needs of the graph window's current pile. The graph window
@@ -94,9 +102,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void customEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    // Ctrl+Alt+S: the communication settings dialog, then the settings read again.
+    void FormKeyDown(QKeyEvent* event);
     bool FormCloseQuery();
     void FormClose();
     void mfShowScreen(QWidget* shown);
@@ -127,6 +138,9 @@ private:
     TPIn_Histogram mSoilColumn;
     TNVOXSetup mSetupData;
     QString mComName;
+    TCommConfig mCommConfig;
+    int mLinkMode = 0;                // 0 none, 1 USB, 2 relay server, 3 COM
+    bool mStartupAutoConnect = false; // the start-up COM link starts acquisition by itself
     QStringList mArguments;
 
     talvero::DialogProvider& mDialogs;
