@@ -24,8 +24,8 @@ TEST(MsOs20, PlatformCapabilityGivesTheVendorRequest)
     Bytes other = bos(0x21, 10);
     other[12 + 4] ^= 0xFF;
     EXPECT_FALSE(findMsOs20Platform(other).has_value());
-    Bytes cut = bos(0x21, 10);
-    cut.resize(cut.size() - 3);
+    const Bytes whole = bos(0x21, 10);
+    const Bytes cut(whole.begin(), whole.end() - 3);
     EXPECT_FALSE(findMsOs20Platform(cut).has_value());
     EXPECT_FALSE(findMsOs20Platform(Bytes{9, 2, 0, 0, 0}).has_value());
 }
