@@ -13,11 +13,16 @@ PeerEnd servePeer(int fd, bool socket, MachineSim& machine, const std::atomic<bo
 {
     using Clock = MachineSim::Clock;
     constexpr auto kPass = std::chrono::milliseconds(5);
+    constexpr std::size_t kBacklog = 64 * 1024;
     std::vector<std::uint8_t> out;
     std::array<std::uint8_t, 4096> buffer{};
     while (!stop.load()) {
         const Clock::time_point now = Clock::now();
-        while (std::optional<MachineSim::Write> w = machine.nextWrite(now)) {
+        // The machine sends no faster than the line takes its bytes.
+        while (out.size() < kBacklog) {
+            std::optional<MachineSim::Write> w = machine.nextWrite(now);
+            if (!w)
+                break;
             if (w->drop)
                 return PeerEnd::Dropped;
             out.insert(out.end(), w->bytes.begin(), w->bytes.end());

@@ -34,14 +34,4 @@ QStringList comPortCandidates()
     return names;
 }
 
-QStringList openableComPorts(const QStringList& candidates)
-{
-    QStringList ports;
-    for (const QString& name : candidates) {
-        if (probeComPort(name))
-            ports << name;
-    }
-    return ports;
-}
-
 } // namespace talvero

@@ -1,5 +1,5 @@
 // Which serial ports can be opened now: the check that lets the program take
-// the stored port without showing the chooser, and the chooser's list.
+// the stored port without showing the chooser, and the ports the chooser tries.
 #pragma once
 
 #include <QString>
@@ -21,8 +21,5 @@ inline constexpr const char* kExtraComPortsVariable = "TALVERO_EXTRA_COM_PORTS";
 // The ports worth trying: the serial ports the system lists, by name in
 // natural order ("ttyS2" before "ttyS10"), then the extra device paths.
 QStringList comPortCandidates();
-
-// The candidates that open now, in their order.
-QStringList openableComPorts(const QStringList& candidates);
 
 } // namespace talvero

@@ -47,6 +47,7 @@ TRead::~TRead()
 {
     Terminate();
     wait();
+    (void)mRunDone.load(std::memory_order_acquire);
 }
 
 bool TRead::StartAndWaitOpened(QString* error)
@@ -57,6 +58,7 @@ bool TRead::StartAndWaitOpened(QString* error)
     if (reason.isEmpty())
         return true;
     wait();
+    (void)mRunDone.load(std::memory_order_acquire);
     if (error)
         *error = reason;
     return false;
@@ -78,6 +80,7 @@ void TRead::run()
     mReceive.EndWaits();
     if (OnTerminate)
         OnTerminate();
+    mRunDone.store(true, std::memory_order_release);
 }
 
 void TRead::Execute()
@@ -132,6 +135,7 @@ TTcpThread::~TTcpThread()
 {
     Terminate();
     wait();
+    (void)mRunDone.load(std::memory_order_acquire);
     if (mSocket >= 0)
         ::close(mSocket);
 }

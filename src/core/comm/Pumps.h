@@ -41,6 +41,10 @@ protected:
 
     TRingBuf mReceive;
     TRingBuf mSend;
+    // Set last on the pump thread: read after the wait for the thread, it
+    // orders everything the pump did before its owner goes on (QThread's own
+    // ordering is invisible to the thread sanitizer).
+    std::atomic<bool> mRunDone{false};
 
 private:
     QString mPortName;

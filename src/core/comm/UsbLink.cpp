@@ -3,6 +3,8 @@
 #include "core/comm/LibusbDevice.h"
 #include "core/comm/LinkParameters.h"
 
+#include <thread>
+
 namespace talvero {
 
 UsbLink::UsbLink(UsbOpener opener) : mOpener(opener ? std::move(opener) : UsbOpener(openMachineUsbDevice)) {}
@@ -17,7 +19,11 @@ bool UsbLink::open(const LinkParameters& parameters, QString* error)
     close();
     mTimeout = std::chrono::milliseconds(parameters.directTimeoutMs);
     mPipes = mOpener(error);
-    return mPipes != nullptr;
+    if (!mPipes)
+        return false;
+    // The device settles before the first transfer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return true;
 }
 
 void UsbLink::close()

@@ -69,7 +69,9 @@ TKsWin_GetCOM::TKsWin_GetCOM(QWidget* owner, int languageBase, QString* portName
         button->SetCaptionFont(caption);
     }
 
-    for (const QString& port : openableComPorts(candidates)) {
+    for (const QString& port : candidates) {
+        if (!mfProbePort(port))
+            continue;
         cbComGet->addItem(port);
         if (port == *mPortName)
             cbComGet->setCurrentIndex(cbComGet->count() - 1);
@@ -81,6 +83,11 @@ TKsWin_GetCOM::TKsWin_GetCOM(QWidget* owner, int languageBase, QString* portName
 }
 
 TKsWin_GetCOM::~TKsWin_GetCOM() = default;
+
+bool TKsWin_GetCOM::mfProbePort(const QString& portName)
+{
+    return probeComPort(portName);
+}
 
 void TKsWin_GetCOM::OKClick(TKsBtn*)
 {

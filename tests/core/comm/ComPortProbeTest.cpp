@@ -40,7 +40,7 @@ TEST(ComPortProbe, OpensAnExistingTerminalAndRefusesOtherNames)
     EXPECT_FALSE(probeComPort(QStringLiteral("/dev/ttyTalveroMissing")));
 }
 
-TEST(ComPortProbe, ExtraPathsJoinTheCandidatesAndOnlyPortsThatOpenAreListed)
+TEST(ComPortProbe, ExtraPathsFromTheEnvironmentJoinTheCandidates)
 {
     Terminal first;
     Terminal second;
@@ -52,5 +52,4 @@ TEST(ComPortProbe, ExtraPathsJoinTheCandidatesAndOnlyPortsThatOpenAreListed)
 
     ASSERT_GE(candidates.size(), 3);
     EXPECT_EQ(candidates.mid(candidates.size() - 3), (QStringList{first.path, missing, second.path}));
-    EXPECT_EQ(openableComPorts({first.path, missing, second.path}), (QStringList{first.path, second.path}));
 }
