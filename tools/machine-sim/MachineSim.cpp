@@ -146,6 +146,7 @@ void MachineSim::connected(bool relay)
 void MachineSim::disconnected()
 {
     std::lock_guard<std::mutex> lock(mLock);
+    mRelay = false;
     mLoggedIn = false;
     mStreaming = false;
     mPolls = 0;

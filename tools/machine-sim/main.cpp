@@ -121,9 +121,14 @@ int main(int argc, char** argv)
             piles.push_back(generatedPile(static_cast<int>(depthMetres * 1000)));
     }
 
-    MachineSim machine(piles, options);
-    RelayServer relay(machine);
-    PtyMachine terminal(machine);
+    // One machine set behind the relay server and one piler on the terminal,
+    // each with the same piles; the commands below reach both.
+    MachineSim relayMachine(piles, options);
+    MachineSim pilerMachine(piles, options);
+    RelayServer relay(relayMachine);
+    PtyMachine terminal(pilerMachine);
+    const std::pair<const char*, MachineSim*> machines[] = {{"relay", &relayMachine},
+                                                            {"terminal", &pilerMachine}};
     QString error;
     if (tcp) {
         if (!relay.start(static_cast<std::uint16_t>(tcpPort), &error)) {
@@ -156,17 +161,22 @@ int main(int argc, char** argv)
         if (command == "quit") {
             break;
         } else if (command == "button") {
-            machine.pressDataButton();
+            for (const auto& [name, machine] : machines)
+                machine->pressDataButton();
         } else if (command == "drop") {
-            machine.inject(SimFault::DropConnection);
+            for (const auto& [name, machine] : machines)
+                machine->inject(SimFault::DropConnection);
         } else if (command == "fault" && words.size() >= 2 && faults.count(words[1].toStdString())) {
-            machine.inject(faults.at(words[1].toStdString()), words.size() >= 3 ? words[2].toInt() : 1);
+            for (const auto& [name, machine] : machines)
+                machine->inject(faults.at(words[1].toStdString()), words.size() >= 3 ? words[2].toInt() : 1);
         } else if (command == "stats") {
-            const SimStats s = machine.stats();
-            std::printf("requests %d, bad %d, ignored %d, replies %d, live frames %d, stops %d, logins %d; "
-                        "pile %d, sample %d\n",
-                        s.requests, s.badRequests, s.ignored, s.replies, s.liveFrames, s.stops, s.logins,
-                        machine.pileIndex() + 1, machine.sampleIndex());
+            for (const auto& [name, machine] : machines) {
+                const SimStats s = machine->stats();
+                std::printf("%s: requests %d, bad %d, ignored %d, replies %d, live frames %d, stops %d, "
+                            "logins %d; pile %d, sample %d\n",
+                            name, s.requests, s.badRequests, s.ignored, s.replies, s.liveFrames, s.stops,
+                            s.logins, machine->pileIndex() + 1, machine->sampleIndex());
+            }
         } else {
             std::printf("Unknown command. Commands: button, fault NAME [COUNT], drop, stats, quit\n");
         }
