@@ -12,6 +12,7 @@
 #include "core/platform/MsgEvent.h"
 #include "core/platform/Version.h"
 #include "core/settings/AppModeFile.h"
+#include "core/soil/FigureList.h"
 #include "core/soil/PInHistogram.h"
 #include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMenuBar.h"
@@ -128,6 +129,10 @@ void TKsWin_Main::FormCreate()
     mMsg->mfSetLanguage(mLangBase);
     mMsg2->mfSetLanguage(mLangBase);
 
+    // The pattern list comes first: the default log names its colour classes over it.
+    QString listError;
+    if (!LoadFigureList(mSoilColumn, figureListFileName(mLangBase), &listError))
+        qWarning("%s", qUtf8Printable(listError));
     loadDefaultBoreholeLog(mSoilColumn);
 
     const StartupFile start = planStartupFile(mArguments, mComName);

@@ -81,6 +81,8 @@ public:
     bool StartupAutoConnect() const { return mStartupAutoConnect; }
     const TCommConfig& CommConfig() const { return mCommConfig; }
     const TNVOXSetup& SetupData() const { return mSetupData; }
+    // The default soil column: the pattern list of the start language and the default borehole log.
+    const TPIn_Histogram& SoilColumn() const { return mSoilColumn; }
 
     // What Exit needs of the graph window's current pile. The graph window
     // installs these when it is created; while they are empty there is no

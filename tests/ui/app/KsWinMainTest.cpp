@@ -107,12 +107,41 @@ TEST_F(MainWindowFolder, LaterStartsTakeTheStoredLanguageWithoutAsking)
     w.mfExit();
 }
 
+TEST_F(MainWindowFolder, StartLoadsThePatternListOfTheLanguageBeforeTheDefaultLog)
+{
+    writeAppMode("EN");
+    // A default log that renames a colour class: it applies over the list.
+    QFile log(path("536F696C"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("//DIMG FILE VER0.0\r\n//COLOR CLASS\r\nDC,6\r\n1002,65535,Beach sand\r\n");
+    log.close();
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    const TPIn_Histogram& soil = w.SoilColumn();
+    const int sand = soil.FindFigure(7, TPIn_Figure::BaseSoil);
+    ASSERT_GE(sand, 0);
+    EXPECT_EQ(soil.figures[static_cast<std::size_t>(sand)].name, QStringLiteral("Sand"));
+    const int renamed = soil.FindFigure(1002, TPIn_Figure::ColourClass);
+    ASSERT_GE(renamed, 0);
+    EXPECT_EQ(soil.figures[static_cast<std::size_t>(renamed)].name, QStringLiteral("Beach sand"));
+    EXPECT_EQ(soil.figures[static_cast<std::size_t>(renamed)].colour, 65535);
+    w.mfExit();
+}
+
 TEST_F(MainWindowFolder, OnlyExitCloses)
 {
     writeAppMode("EN");
     const QDateTime before = QFileInfo(path("4150504D4F4445")).lastModified();
     TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     w.show();
+    // The frame is asked for a title bar with the minimize and maximize boxes
+    // and no close box (the window manager hides it where it honours that).
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(QFileInfo(path("4150504D4F4445")).lastModified(), before);
