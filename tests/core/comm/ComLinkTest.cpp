@@ -23,7 +23,7 @@ protected:
         mReader = std::make_unique<FrameReader>(*mLink);
     }
 
-    MachineSim mMachine{piles()};
+    MachineSim mMachine{piles(), options()};
     PtyMachine mTerminal{mMachine};
     LinkParameters mParameters;
     std::unique_ptr<ComLink> mLink;

@@ -20,6 +20,16 @@ inline std::vector<talvero::Pile> piles(int depthMm = 2000)
     return {talvero::generatedPile(depthMm, 500), talvero::generatedPile(depthMm, 500)};
 }
 
+// Options of the simulated machine for the link tests: a split frame's
+// halves come far enough apart that a reader sees them in two reads even on
+// a busy machine.
+inline talvero::SimOptions options()
+{
+    talvero::SimOptions o;
+    o.splitPauseMs = 300;
+    return o;
+}
+
 // Reads from the link until a whole reply frame has come or the time is up;
 // what came before the frame counts in skipped, the reads in reads.
 struct FrameReader {

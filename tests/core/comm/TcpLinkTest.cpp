@@ -14,7 +14,7 @@ namespace {
 
 class RelayLink : public ::testing::Test {
 protected:
-    void SetUp() override { startServer(SimOptions{}); }
+    void SetUp() override { startServer(options()); }
 
     void startServer(SimOptions options, std::vector<Pile> script = piles())
     {
@@ -111,7 +111,7 @@ TEST_F(RelayLink, TheServerClosingTheConnectionIsALoss)
     EXPECT_TRUE(mLink.isOpen()); // until the thread closes it
 
     // A refused login is the server closing the connection at once.
-    SimOptions refusing;
+    SimOptions refusing = options();
     refusing.refuseRelayLogin = true;
     startServer(refusing);
     QString error;
@@ -169,7 +169,7 @@ TEST_F(RelayLink, ReceivedBytesWaitWhileTheRingIsFullAndNoneIsLost)
 {
     // Three times the smallest ring of live frames, sent as fast as the
     // server can while nobody reads.
-    SimOptions fast;
+    SimOptions fast = options();
     fast.rateHz = 5000;
     const std::vector<Pile> script = {generatedPile(25 * 230, 25)};
     startServer(fast, script);
