@@ -19,9 +19,9 @@ public:
 
     // Stores one byte: 0, or -1 when the ring is full. After every Put, stored
     // or not, the data event runs when 16 or more bytes are buffered.
-    int Put(std::uint8_t byte);
+    [[nodiscard]] int Put(std::uint8_t byte);
     // Takes one byte: 0, or -1 when the ring is empty.
-    int Get(std::uint8_t& byte);
+    [[nodiscard]] int Get(std::uint8_t& byte);
     int Count() const;
     // Room left: Size() - 1 - Count().
     int Free() const;

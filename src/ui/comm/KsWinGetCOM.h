@@ -25,7 +25,7 @@ public:
     void CancelClick(TKsBtn* sender);
     void cbComGetSelect(int index);
     // Whether the named port opens now (it is closed again at once).
-    static bool mfProbePort(const QString& portName);
+    [[nodiscard]] static bool mfProbePort(const QString& portName);
 
     // Escape counts as Cancel.
     void reject() override;

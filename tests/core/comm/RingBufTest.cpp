@@ -86,7 +86,7 @@ TEST(RingBuf, WaitsForDataUntilTheWriterIsGone)
     EXPECT_EQ(ring.WaitForData(5ms), 0);
     std::thread writer([&ring] {
         std::this_thread::sleep_for(20ms);
-        ring.Put(42);
+        EXPECT_EQ(ring.Put(42), 0);
     });
     EXPECT_EQ(ring.WaitForData(10s), 1);
     writer.join();
