@@ -116,6 +116,30 @@ TEST(Pictures, MessageBoxIconsAndGlyphs)
         EXPECT_EQ(picture(QLatin1String(name) + ".png").size(), QSize(16, 16)) << name;
 }
 
+// The status panel's posture pictures: a tilted red silhouette on a
+// transparent ground; each tilt differs from the upright picture of its view
+// and from the opposite tilt.
+TEST(Pictures, PosturePictures)
+{
+    const char* const views[][3] = {{"PostureFB_F", "PostureFB_N", "PostureFB_B"},
+                                    {"PostureLR_L", "PostureLR_N", "PostureLR_R"}};
+    for (const auto& view : views) {
+        QImage images[3];
+        for (int i = 0; i < 3; ++i) {
+            images[i] = picture(QLatin1String(view[i]) + ".png");
+            ASSERT_EQ(images[i].size(), QSize(458, 458)) << view[i];
+            EXPECT_TRUE(images[i].hasAlphaChannel()) << view[i];
+            EXPECT_EQ(images[i].pixelColor(0, 0).alpha(), 0) << view[i];
+            const QColor centre = images[i].pixelColor(229, 302); // the saddle, near the pivot
+            EXPECT_GT(centre.red(), 150) << view[i] << ": red silhouette";
+            EXPECT_LT(centre.green(), 100) << view[i];
+        }
+        EXPECT_NE(images[0], images[1]) << view[0];
+        EXPECT_NE(images[2], images[1]) << view[2];
+        EXPECT_NE(images[0], images[2]) << view[0];
+    }
+}
+
 // Soil patterns, quality and admixture overlays and the markers of the
 // borehole log.
 QStringList soilPictures(const char* prefix)

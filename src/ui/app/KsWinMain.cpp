@@ -17,6 +17,7 @@
 #include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMenuBar.h"
 #include "ui/app/KsWinMsg.h"
+#include "ui/app/KsWinStatus.h"
 #include "ui/comm/KsWinGetCOM.h"
 #include "ui/comm/TcpSetWin.h"
 
@@ -69,11 +70,16 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     }
 
     mMenuBar = std::make_unique<TKsWin_MenuBar>(this);
+    mStatus = std::make_unique<TKsWin_Status>(this, &SetSts, &NowSts, &mSetupData);
     mMsg = std::make_unique<TKsWin_Msg>(this, false, this);
     mMsg2 = std::make_unique<TKsWin_Msg>(this, false, this);
     mWindowsCreated = true;
 
+    mStatus->acChangeMode = [this] { acChangeNowSetExecute(); };
+    mStatus->acChangeWindow = [this] { acChangeGrpStsExecute(); };
+
     mMenuBar->setVisible(true);
+    mStatus->setVisible(false);
     mMsg->setVisible(false);
     mMsg2->setVisible(false);
 
@@ -126,6 +132,7 @@ void TKsWin_Main::FormCreate()
 
     mLangBase = mSetupData.LanguageBase;
     mMenuBar->mfSetLanguage(mLangBase);
+    mStatus->mfSetLanguage(mLangBase);
     mMsg->mfSetLanguage(mLangBase);
     mMsg2->mfSetLanguage(mLangBase);
 
@@ -192,6 +199,9 @@ void TKsWin_Main::mfShowGraphScreen()
 
 void TKsWin_Main::mfShowStatusScreen()
 {
+    // Pressed again, Machine Condition turns between current and set values.
+    if (mStatus->isVisible())
+        mStatus->mfSetMode(mStatus->Mode() == kStatusCurrentValues ? kStatusSetValues : kStatusCurrentValues);
     mfShowScreen(mStatus.get());
 }
 
@@ -234,6 +244,22 @@ void TKsWin_Main::acChangeGrpStsExecute()
         mfShowGraphScreen();
 }
 
+void TKsWin_Main::mfSwitchScreen(SelectorScreen screen)
+{
+    QWidget* shown = mGraph.get();
+    if (screen != SelectorScreen::Graph) {
+        mStatus->mfSetMode(screen == SelectorScreen::CurrentValues ? kStatusCurrentValues : kStatusSetValues);
+        shown = mStatus.get();
+    }
+    if (shown)
+        shown->setVisible(true);
+    for (QWidget* w : {mGraph.get(), static_cast<QWidget*>(mStatus.get()), mMakeGram.get(), mDownload.get(),
+                       mSetup.get()}) {
+        if (w && w != shown)
+            w->setVisible(false);
+    }
+}
+
 void TKsWin_Main::mfNextLanguage()
 {
     mfSetLanguage(nextLanguageBase(mLangBase));
@@ -243,6 +269,7 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
 {
     mSetupData.LanguageBase = languageBase;
     mMenuBar->mfSetLanguage(languageBase);
+    mStatus->mfSetLanguage(languageBase);
     mMsg->mfSetLanguage(languageBase);
     mMsg2->mfSetLanguage(languageBase);
     mLangBase = languageBase;
@@ -330,7 +357,7 @@ void TKsWin_Main::mfSetUiState(int state)
             mGraph->setEnabled(r.graphEnabled);
             mGraph->setAcceptDrops(r.graphAcceptsDrops);
         }
-        for (QWidget* w : {mStatus.get(), mMakeGram.get()}) {
+        for (QWidget* w : {static_cast<QWidget*>(mStatus.get()), mMakeGram.get()}) {
             if (w)
                 w->setEnabled(r.statusAndGramEnabled);
         }
