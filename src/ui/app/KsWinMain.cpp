@@ -25,6 +25,8 @@
 #include "ui/app/KsWinMsg.h"
 #include "ui/app/KsWinMsgStatus.h"
 #include "ui/app/KsWinStatus.h"
+#include "ui/comm/KsWinGetCOM.h"
+#include "ui/comm/TcpSetWin.h"
 #include "ui/graph/KsWinGraph.h"
 
 #include <QAction>
@@ -33,6 +35,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGestureEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -75,10 +78,13 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     if (const QScreen* desktop = QGuiApplication::primaryScreen())
         move(centredWindowPosition(size(), desktop->availableGeometry()));
 
+    QString error;
+    if (!LoadCommConfig(mCommConfig, &error))
+        qWarning("%s", qUtf8Printable(error));
+
     mSetupData.COM.clear();
     mSetupData.UpdateChannel = QStringLiteral("0");
     const bool firstStart = isFirstStart();
-    QString error;
     if (!mSetupData.LoadAppMode(userFilePath(QString::fromLatin1(kAppModeFileName)), &error))
         qWarning("%s", qUtf8Printable(error));
     mLangBase = mSetupData.LanguageBase;
@@ -203,6 +209,8 @@ void TKsWin_Main::FormCreate()
         mGraph->mpPPTGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
 
     const StartupFile start = planStartupFile(mArguments, mComName);
+    if (start.action == StartupAction::ConnectCom)
+        mfStartupComConnect();
     if (start.action == StartupAction::OpenFile && start.askComPort)
         mAskComPort = true;
 
@@ -394,6 +402,24 @@ int TKsWin_Main::mfMsgBox(unsigned flags, const QString& secondText, const QStri
 bool TKsWin_Main::mfProbeComPort(const QString& portName)
 {
     return probeComPort(portName);
+}
+
+void TKsWin_Main::mfStartupComConnect()
+{
+    constexpr int kChooserOk = 1;
+    constexpr int kChooserCancel = 2;
+    constexpr int kLinkCom = 3;
+    TKsWin_GetCOM chooser(this, mLangBase, &mComName);
+    int result = kChooserOk;
+    if (mAskComPort || mComName.isEmpty() || !mfProbeComPort(mComName))
+        result = mDialogs.exec(chooser);
+    if (result == kChooserCancel) {
+        mAskComPort = true;
+        return;
+    }
+    const bool com = result == kChooserOk && !mAskComPort && mfProbeComPort(mComName);
+    mLinkMode = com ? kLinkCom : 0;
+    mStartupAutoConnect = com;
 }
 
 void TKsWin_Main::mfSetUiState(int state)
@@ -617,6 +643,30 @@ void TKsWin_Main::customEvent(QEvent* event)
     case WM_KS_UPDATE_FILE_DONE: mfOnUpdateFileFetched(); break;
     default: break;
     }
+}
+
+void TKsWin_Main::keyPressEvent(QKeyEvent* event)
+{
+    FormKeyDown(event);
+    if (!event->isAccepted())
+        QWidget::keyPressEvent(event);
+}
+
+void TKsWin_Main::FormKeyDown(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (event->key() != Qt::Key_S || held != (Qt::ControlModifier | Qt::AltModifier)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    {
+        TfrmTcpSet dialog(this, mDialogs, mLangBase);
+        mDialogs.exec(dialog);
+    }
+    QString error;
+    if (!LoadCommConfig(mCommConfig, &error))
+        qWarning("%s", qUtf8Printable(error));
 }
 
 bool TKsWin_Main::event(QEvent* event)

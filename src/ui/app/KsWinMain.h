@@ -6,6 +6,7 @@
 
 #include "core/app/AcquisitionState.h"
 #include "core/app/ScreenSelector.h"
+#include "core/comm/CommConfig.h"
 #include "core/data/StsData.h"
 #include "core/platform/ResumeWatcher.h"
 #include "core/settings/NVOXSetup.h"
@@ -72,6 +73,9 @@ public:
     // The main window's modal box: flag word and texts as the message box takes them.
     int mfMsgBox(unsigned flags, const QString& secondText, const QString& firstText);
     static bool mfProbeComPort(const QString& portName);
+    // The start-up COM step: the port chooser, shown unless the stored port
+    // opens, and the link decided from its answer.
+    void mfStartupComConnect();
 
     void mfOnPreviewShown();
     void mfOnPreviewClosed();
@@ -105,6 +109,10 @@ public:
     int LanguageBase() const { return mLangBase; }
     int CurrentUiState() const { return mUiState; }
     bool AskComPort() const { return mAskComPort; }
+    const QString& ComName() const { return mComName; }
+    int LinkMode() const { return mLinkMode; }
+    bool StartupAutoConnect() const { return mStartupAutoConnect; }
+    const TCommConfig& CommConfig() const { return mCommConfig; }
     const TNVOXSetup& SetupData() const { return mSetupData; }
     // The default soil column: the pattern list of the start language and the default borehole log.
     const TPIn_Histogram& SoilColumn() const { return mSoilColumn; }
@@ -125,6 +133,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void customEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -133,6 +142,8 @@ private:
     void mfRunUpdateCheck();
     void mfOnUpdateFailed(const QString& reason);
     void mfOnInstallerNotOpened(const QString& installerPath);
+    // Ctrl+Alt+S: the communication settings dialog, then the settings read again.
+    void FormKeyDown(QKeyEvent* event);
     bool FormCloseQuery();
     void FormClose();
     void mfShowScreen(QWidget* shown);
@@ -164,6 +175,8 @@ private:
     TPIn_Histogram mSoilColumn;
     TNVOXSetup mSetupData;
     QString mComName;
+    TCommConfig mCommConfig;
+    bool mStartupAutoConnect = false; // the start-up COM link starts acquisition by itself
     QStringList mArguments;
 
     talvero::DialogProvider& mDialogs;
