@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 class ScriptedDialogs : public talvero::DialogProvider {
 public:
@@ -37,9 +38,26 @@ public:
 
     int shown() const { return static_cast<int>(titles.size()); }
 
+    // Answers the next open-file dialog with a path; an empty path cancels it.
+    void thenOpenFile(const QString& path) { mFiles.push_back(path); }
+
+    QString openFileName(QWidget*, const talvero::OpenFileRequest& request) override
+    {
+        fileRequests.push_back(request);
+        if (mFiles.empty()) {
+            ADD_FAILURE() << "unexpected open-file dialog \"" << request.title.toStdString() << "\"";
+            return {};
+        }
+        QString path = mFiles.front();
+        mFiles.pop_front();
+        return path;
+    }
+
     QStringList titles;
+    std::vector<talvero::OpenFileRequest> fileRequests;
 
 private:
     std::deque<Answer> mAnswers;
     Answer mAlways;
+    std::deque<QString> mFiles;
 };

@@ -4,15 +4,33 @@
 // makes, so no window reaches for a global hook.
 #pragma once
 
+#include <QString>
+
 class QDialog;
+class QWidget;
 
 namespace talvero {
+
+// What an open-file dialog offers.
+struct OpenFileRequest {
+    QString title;
+    QString folder;        // where it starts
+    QString filter;        // in the form of the catalogue: "PDF File (*.pdf) |*.pdf;|All File (*.*) |*.*;"
+    QString defaultSuffix; // added to a typed name without one, such as "pdf"
+};
 
 class DialogProvider {
 public:
     virtual ~DialogProvider() = default;
     // Runs a prepared modal dialog and returns its result code.
     virtual int exec(QDialog& dialog);
+    // Lets the user pick an existing file; empty when the dialog was cancelled.
+    virtual QString openFileName(QWidget* parent, const OpenFileRequest& request);
 };
+
+// A filter in the catalogue's form (description and patterns alternating,
+// separated by "|", patterns separated by ";") in the form of Qt's file
+// dialogs: "PDF File (*.pdf);;All File (*.*)".
+QString qtFileFilter(const QString& catalogueFilter);
 
 } // namespace talvero
