@@ -52,8 +52,25 @@ public:
 
     int shown() const { return static_cast<int>(titles.size()); }
 
+    // Answers the next open-file dialog with a path; an empty path cancels it.
+    void thenOpenFile(const QString& path) { mFiles.push_back(path); }
+
+    QString openFileName(QWidget*, const talvero::OpenFileRequest& request) override
+    {
+        fileRequests.push_back(request);
+        if (mFiles.empty()) {
+            ADD_FAILURE() << "unexpected open-file dialog \"" << request.title.toStdString() << "\"";
+            return {};
+        }
+        QString path = mFiles.front();
+        mFiles.pop_front();
+        return path;
+    }
+
     QStringList titles;
-    // The settings of every file chooser shown, in order.
+    std::vector<talvero::OpenFileRequest> fileRequests;
+    // The settings of every file chooser shown through openFileNames and
+    // saveFileName, in order.
     std::vector<talvero::FileDialogSettings> fileDialogs;
 
 private:
@@ -72,4 +89,5 @@ private:
     std::deque<Answer> mAnswers;
     std::deque<QStringList> mFileAnswers;
     Answer mAlways;
+    std::deque<QString> mFiles;
 };

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace talvero {
 
@@ -13,9 +14,9 @@ void prepare(QFileDialog& dialog, const FileDialogSettings& settings)
 {
     dialog.setWindowTitle(settings.title);
     dialog.setDirectory(settings.folder);
-    const QStringList filters = fileDialogNameFilters(settings.filter);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
+    const QString filter = qtFileFilter(settings.filter);
+    if (!filter.isEmpty())
+        dialog.setNameFilter(filter);
     if (!settings.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(settings.defaultSuffix);
 }
@@ -25,6 +26,17 @@ void prepare(QFileDialog& dialog, const FileDialogSettings& settings)
 int DialogProvider::exec(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+QString DialogProvider::openFileName(QWidget* parent, const OpenFileRequest& request)
+{
+    QFileDialog dialog(parent, request.title, request.folder, qtFileFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QStringList DialogProvider::openFileNames(QWidget* parent, const FileDialogSettings& settings)
@@ -50,25 +62,24 @@ QString DialogProvider::saveFileName(QWidget* parent, const FileDialogSettings& 
     return dialog.selectedFiles().value(0);
 }
 
-QStringList fileDialogNameFilters(const QString& filter)
+QString qtFileFilter(const QString& catalogueFilter)
 {
-    const QStringList parts = filter.split(QLatin1Char('|'));
+    // A description that shows its patterns in its own way ("(*.pilx;*.pil)")
+    // gives way to the list Qt reads.
+    static const QRegularExpression shownPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    const QStringList parts = catalogueFilter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString name = parts.at(i).trimmed();
-        // The name shows its patterns already; Qt reads them from the
-        // brackets, separated by blanks.
-        const qsizetype bracket = name.indexOf(QLatin1Char('('));
-        if (bracket >= 0)
-            name = name.left(bracket).trimmed();
-        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString& p : patterns)
-            p = p.trimmed();
-        patterns.removeAll(QString());
-        if (!patterns.isEmpty())
-            filters << name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        QString description = parts[i].trimmed();
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            patterns << p.trimmed();
+        if (patterns.isEmpty())
+            continue;
+        description.remove(shownPatterns);
+        filters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
-    return filters;
+    return filters.join(QStringLiteral(";;"));
 }
 
 } // namespace talvero

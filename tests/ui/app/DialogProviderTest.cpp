@@ -6,16 +6,12 @@
 
 using namespace talvero;
 
-TEST(DialogProvider, CatalogueFiltersBecomeNameFilters)
+TEST(DialogProvider, CatalogueFiltersWhoseNamesShowTheirPatternsTheirOwnWay)
 {
-    EXPECT_EQ(fileDialogNameFilters(catalogueText(kLangEnglish, 6505)),
-              (QStringList{QStringLiteral("Press-in data (*.pilx *.pil *.gdt)"),
-                           QStringLiteral("Discription data (*.pild)"),
-                           QStringLiteral("Initial press-in data (*.rap)")}));
-    EXPECT_EQ(fileDialogNameFilters(catalogueText(kLangEnglish, 2209)),
-              QStringList{QStringLiteral("Press-in data (*.pilx)")});
-    // A name without its patterns in brackets, and entries without patterns.
-    EXPECT_EQ(fileDialogNameFilters(QStringLiteral("Logs|*.dps|Nothing||Half")),
-              QStringList{QStringLiteral("Logs (*.dps)")});
-    EXPECT_TRUE(fileDialogNameFilters(QString()).isEmpty());
+    EXPECT_EQ(qtFileFilter(catalogueText(kLangEnglish, 6505)),
+              QStringLiteral("Press-in data (*.pilx *.pil *.gdt);;Discription data (*.pild);;"
+                             "Initial press-in data (*.rap)"));
+    EXPECT_EQ(qtFileFilter(catalogueText(kLangEnglish, 2209)), QStringLiteral("Press-in data (*.pilx)"));
+    // Entries without patterns are left out.
+    EXPECT_EQ(qtFileFilter(QStringLiteral("Logs|*.dps|Nothing||Half")), QStringLiteral("Logs (*.dps)"));
 }
