@@ -601,8 +601,6 @@ void TKsWin_Graph::customEvent(QEvent* event)
         QWidget::customEvent(event);
         return;
     }
-    if (mfLoadBoxEvent(msg->Id()))
-        return;
     for (unsigned id : kDownloadMessages) {
         if (msg->Id() != id)
             continue;

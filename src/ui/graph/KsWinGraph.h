@@ -285,7 +285,6 @@ private:
 
     // Files (KsWinGraphFiles.cpp).
     void mfBindFileCommands();
-    [[nodiscard]] bool mfLoadBoxEvent(unsigned id);
     // Replaces the current record by the file's, which counts as saved.
     void mfOpenPileFile(const QString& fileName);
     void mfShowProgressBox();
@@ -307,4 +306,7 @@ private:
     std::vector<std::unique_ptr<TKsBtn>> mOwnedButtons;
     talvero::DepthScroll mrDepthScroll;
     bool mbResizeOn = false;
+    // Receives the progress box's notices and dies with the box, so that a
+    // notice still queued when a load ends never reaches the next load.
+    std::unique_ptr<QObject> mpProgressNotices;
 };

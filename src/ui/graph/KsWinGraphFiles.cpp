@@ -16,6 +16,7 @@
 #include "core/platform/Catalogue.h"
 #include "core/platform/FileDialogSettings.h"
 #include "core/platform/MessageIds.h"
+#include "core/platform/MsgEvent.h"
 #include "core/platform/TextFile.h"
 #include "ui/app/DialogProvider.h"
 #include "ui/app/KsBtn.h"
@@ -77,6 +78,25 @@ public:
 private:
     QWidget* mWindow;
     bool mAcceptedDrops;
+};
+
+// The progress box's Cancel button and its closing, passed to the window.
+class ProgressNotices : public QObject {
+public:
+    explicit ProgressNotices(TKsWin_Graph& window) : mWindow(window) {}
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        const TMsgEvent* msg = asMsgEvent(event);
+        if (msg && msg->Id() == WM_KS_MSG_CANCEL)
+            mWindow.mfLoadCancelClick();
+        else if (msg && msg->Id() == WM_KS_MSG_HIDDEN)
+            mWindow.mfLoadCancel_Close();
+    }
+
+private:
+    TKsWin_Graph& mWindow;
 };
 
 QString localFileOf(const QUrl& url)
@@ -186,8 +206,11 @@ bool TKsWin_Graph::mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPI
             mfUpdateTitle(slot->mFilePath);
             mlbTime->setText(elapsedTimeText(slot.get()));
             rebuildRecordLines(*mpGraph, *slot, false);
-        } else if (!loaded && show) {
-            mfShowDamaged();
+        } else if (!loaded) {
+            if (show)
+                mfShowDamaged();
+            if (own)
+                mfShowNoRecord();
         }
         break;
     case PileFileKind::NotPressIn:
@@ -354,7 +377,8 @@ void TKsWin_Graph::mfLoadYield()
 
 void TKsWin_Graph::mfShowProgressBox()
 {
-    mpProgressBox = std::make_unique<TKsWin_Msg>(this, false, this);
+    mpProgressNotices = std::make_unique<ProgressNotices>(*this);
+    mpProgressBox = std::make_unique<TKsWin_Msg>(this, false, mpProgressNotices.get());
     mpProgressBox->mfSetLanguage(miLang);
     mfMsgBox(mpProgressBox.get(), kProgressFlags, QString(),
              catalogueText(miLang, kTextOpeningFile).replace(QStringLiteral("%d"), QStringLiteral("0")));
@@ -368,22 +392,7 @@ void TKsWin_Graph::mfCloseProgressBox()
     if (isVisible() && parentWidget())
         parentWidget()->activateWindow();
     mpProgressBox.reset();
-}
-
-bool TKsWin_Graph::mfLoadBoxEvent(unsigned id)
-{
-    // The notices of the progress box; once it is gone they mean nothing.
-    if (!mpProgressBox)
-        return id == WM_KS_MSG_CANCEL || id == WM_KS_MSG_HIDDEN;
-    if (id == WM_KS_MSG_CANCEL) {
-        mfLoadCancelClick();
-        return true;
-    }
-    if (id == WM_KS_MSG_HIDDEN) {
-        mfLoadCancel_Close();
-        return true;
-    }
-    return false;
+    mpProgressNotices.reset();
 }
 
 void TKsWin_Graph::mfLoadCancelClick()

@@ -60,7 +60,8 @@ protected:
     QString caption() const { return mMain.windowTitle(); }
 
     // A current press-in file of machine PX number 12, project "From file",
-    // with a borehole log of one layer; rows every 0.5 m.
+    // with a borehole log of one layer; rows every 0.5 m (every 1 cm in a
+    // long file).
     QString writePile(const char* name, int rows = kRows, const QString& piler = QStringLiteral("PX"))
     {
         TNVOXSetup settings;
@@ -71,7 +72,7 @@ protected:
         record.mPilerNumber = QStringLiteral("12");
         for (int i = 0; i < rows; ++i) {
             const int time = i + 1 == rows ? kLastTime : i * 100;
-            record.AddUnit(time, i * 500);
+            record.AddUnit(time, i * (rows > kRows ? 10 : 500));
             record.GetLastUnit()->mCur.mAcqTime = 1700000000 + i;
             EXPECT_TRUE(record.GetLastUnit()->SetItemValue(500, 30 + i));
             static_cast<void>(record.ApplyLoadedUnit());
@@ -290,6 +291,16 @@ TEST_F(GraphFiles, CancelDuringALongReadLeavesNoRecord)
     // The notices the box posted as it went find no load to cancel.
     QApplication::sendPostedEvents();
     EXPECT_TRUE(g().mbSaved);
+}
+
+TEST_F(GraphFiles, ALoadRightAfterAnotherIsNotCancelledByTheFirstBox)
+{
+    // The first box posts its hiding as it goes; the second read runs before
+    // that notice is handled and must not take it for its own Cancel.
+    const QString file = writePile("long.pilx", 3000);
+    ASSERT_TRUE(open(file));
+    ASSERT_TRUE(open(file));
+    EXPECT_EQ(g().mpPileData->GetCount(), 3000);
 }
 
 TEST_F(GraphFiles, DroppingFilesOpensOnlyTheFirst)
