@@ -148,8 +148,9 @@ public:
     void mfLoadCancelClick();
     void mfLoadCancel_Close();
 
-    // Kind 1 replaces a name that names no file (empty, or the temporary
-    // log's) by the automatic name of the current record's start time.
+    // Kind 1 replaces a name that names no file (empty, "0" or the
+    // temporary log's) by the automatic name of the current record's start
+    // time.
     void mfMakePilxFileName(int kind, QString& name) const;
     void mfMakePildFileName(int kind, QString& name) const;
     // True when the user wants the new recording added to the graph shown.
