@@ -5,11 +5,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QWidget;
 
 namespace talvero {
+
+struct FileDialogSettings;
 
 // What an open-file dialog offers.
 struct OpenFileRequest {
@@ -26,6 +29,11 @@ public:
     virtual int exec(QDialog& dialog);
     // Lets the user pick an existing file; empty when the dialog was cancelled.
     virtual QString openFileName(QWidget* parent, const OpenFileRequest& request);
+    // The file choosers a window keeps the settings of: to open files (at
+    // most one unless the settings ask for several; none when cancelled), and
+    // to save one (empty when cancelled).
+    virtual QStringList openFileNames(QWidget* parent, const FileDialogSettings& settings);
+    virtual QString saveFileName(QWidget* parent, const FileDialogSettings& settings);
 };
 
 // A filter in the catalogue's form (description and patterns alternating,

@@ -215,6 +215,9 @@ void TKsWin_Main::FormCreate()
         mAskComPort = true;
 
     FormResize();
+
+    if (start.action == StartupAction::OpenFile)
+        mGraph->mfOpenStartupFile(start.path);
 }
 
 void TKsWin_Main::FormResize()
@@ -593,7 +596,8 @@ bool TKsWin_Main::FormCloseQuery()
     if (!mCloseAllowed)
         return false;
     mCloseAllowed = false;
-    return true;
+    // The user may still keep the program open to keep an unsaved record.
+    return mGraph->mfAskSave() != KS_RESULT_CANCEL;
 }
 
 void TKsWin_Main::FormClose()
