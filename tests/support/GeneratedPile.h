@@ -12,14 +12,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
-#include <string>
 
 namespace generated_pile {
 
-constexpr int kSampleTenths = 5;  // a sample every 0.5 s
-constexpr int kStepMm = 20;       // pressing moves the pile 2 cm per sample
+constexpr int kSampleTenths = 5;   // a sample every 0.5 s
+constexpr int kStepMm = 20;        // pressing moves the pile 2 cm per sample
 constexpr int kStrokeSamples = 40; // an 80 cm stroke
 constexpr int kLiftSamples = 14;   // the chuck lifts for 7 s
 constexpr int kFlagClampSafe = 0;
@@ -46,14 +44,6 @@ inline double resistance(double m)
     return r * (1 + 0.06 * std::sin(m * 2.1) + 0.03 * std::sin(m * 7.3));
 }
 
-inline std::string timeText(int tenths)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%04.1f", tenths / 36000, (tenths / 600) % 60,
-                  std::fmod(tenths / 10.0, 60.0));
-    return text;
-}
-
 // A pile pressed from 0 to depthCm. Values are stored as the machine sends
 // them: forces in 0.1 kN, torques in kN·m, water in litres.
 inline std::unique_ptr<TPIn_Data> makePile(int depthCm)
@@ -69,9 +59,6 @@ inline std::unique_ptr<TPIn_Data> makePile(int depthCm)
     int time = 0;
     int depthMm = 0;
     double water = 0;
-    int lastMetre = 0;
-    int lastMetreTime = 0;
-    double lastMetreWater = 0;
     auto sample = [&](bool pressing, int strokeIndex) {
         record->AddUnit(time, depthMm);
         TPIn_Unit& u = *record->GetLastUnit();
@@ -99,17 +86,6 @@ inline std::unique_ptr<TPIn_Data> makePile(int depthCm)
         record->mLastTime = time;
         record->mLastDepth = depthMm;
         record->mWaterTotal = water;
-        const int metre = depthMm / 1000;
-        if (metre > lastMetre) {
-            const int took = time - lastMetreTime;
-            const int used = static_cast<int>(water - lastMetreWater);
-            record->mTimeLabels.push_back(
-                {metre * 100, took, QString::fromStdString(timeText(took)), 0});
-            record->mWaterLabels.push_back({metre * 100, used, QString::number(used) + QStringLiteral(" L"), 0});
-            lastMetre = metre;
-            lastMetreTime = time;
-            lastMetreWater = water;
-        }
         time += kSampleTenths;
     };
     while (depthMm < depthCm * 10) {
@@ -124,6 +100,8 @@ inline std::unique_ptr<TPIn_Data> makePile(int depthCm)
             sample(false, i);
     }
     record->mMaxDepth = depthMm / 10;
+    record->BuildDepthLabels(record->mTimeLabels, 0);
+    record->BuildDepthLabels(record->mWaterLabels, 1);
     return record;
 }
 
