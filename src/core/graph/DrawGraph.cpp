@@ -187,6 +187,8 @@ void TDraw_Graph::markDirty(Layer which, const QRect& r)
         if (known.contains(inside))
             return;
     }
+    // Rectangles the new one holds would only be cleared and composed twice.
+    std::erase_if(dirty, [&inside](const QRect& known) { return inside.contains(known); });
     // Grid lines, frames and axis numbers touch many thin rectangles; past a
     // few hundred they become their bounding rectangle.
     constexpr std::size_t kMostRects = 512;
