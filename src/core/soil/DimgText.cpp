@@ -1,5 +1,6 @@
 #include "core/soil/DimgText.h"
 
+#include "core/platform/AtomicSave.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Numbers.h"
