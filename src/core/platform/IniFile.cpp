@@ -14,6 +14,37 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The key of a name in an index: every code point case-folded, as the
+// case-insensitive comparison folds them, so that names that compare equal
+// have the same key. A lone surrogate stays as it is.
+QString foldedName(const QString& name)
+{
+    QString folded;
+    folded.reserve(name.size());
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = name.at(i).unicode();
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(name.at(i + 1).unicode()))
+            code = QChar::surrogateToUcs4(c, name.at(++i).unicode());
+        code = QChar::toCaseFolded(code);
+        if (QChar::requiresSurrogates(code)) {
+            folded.append(QChar(QChar::highSurrogate(code)));
+            folded.append(QChar(QChar::lowSurrogate(code)));
+        } else {
+            folded.append(QChar(static_cast<char16_t>(code)));
+        }
+    }
+    return folded;
+}
+
+// A later name of the same folded case never hides the first.
+void indexFirst(QHash<QString, std::size_t>& index, const QString& folded, std::size_t position)
+{
+    if (!index.contains(folded))
+        index.insert(folded, position);
+}
+
 std::optional<int> parseHexDigits(QStringView digits)
 {
     if (digits.isEmpty() || digits.size() > 8)
@@ -50,7 +81,7 @@ QString trimBlanks(QStringView text)
 
 bool IniFile::load(const QString& path, QString* error)
 {
-    mSections.clear();
+    clear();
     QString text;
     if (!readTextFile(path, TextFallback::Auto, &text, error))
         return false;
@@ -60,7 +91,7 @@ bool IniFile::load(const QString& path, QString* error)
 
 void IniFile::parse(const QString& text)
 {
-    mSections.clear();
+    clear();
     // An index, not a pointer: a new section may move the others.
     qsizetype current = -1;
     const QStringList all = splitLines(text);
@@ -75,12 +106,12 @@ void IniFile::parse(const QString& text)
         }
         if (current < 0)
             continue;
-        std::vector<Entry>& entries = mSections[static_cast<std::size_t>(current)].entries;
+        Section& section = mSections[static_cast<std::size_t>(current)];
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
-            entries.push_back({line, QString(), false});
+            addEntry(section, {line, QString(), false});
         else
-            entries.push_back({trimBlanks(QStringView(line).first(eq)),
+            addEntry(section, {trimBlanks(QStringView(line).first(eq)),
                                trimBlanks(QStringView(line).sliced(eq + 1)), true});
     }
 }
@@ -109,11 +140,20 @@ bool IniFile::save(const QString& path, QString* error) const
 void IniFile::clear()
 {
     mSections.clear();
+    mSectionIndex.clear();
 }
 
 void IniFile::eraseSection(const QString& section)
 {
     std::erase_if(mSections, [&](const Section& s) { return sameName(s.name, section); });
+    rebuildSectionIndex();
+}
+
+void IniFile::rebuildSectionIndex()
+{
+    mSectionIndex.clear();
+    for (std::size_t i = 0; i < mSections.size(); ++i)
+        indexFirst(mSectionIndex, foldedName(mSections[i].name), i);
 }
 
 bool IniFile::sectionExists(const QString& section) const
@@ -186,14 +226,13 @@ double IniFile::readFloat(const QString& section, const QString& key, double fal
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     Section& s = sectionFor(section);
-    for (Entry& e : s.entries) {
-        if (e.isKey && sameName(e.key, key)) {
-            e.key = key;
-            e.value = value;
-            return;
-        }
+    if (const Entry* found = findEntry(s, key)) {
+        Entry& e = s.entries[static_cast<std::size_t>(found - s.entries.data())];
+        e.key = key;
+        e.value = value;
+        return;
     }
-    s.entries.push_back({key, value, true});
+    addEntry(s, {key, value, true});
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -218,11 +257,20 @@ std::optional<int> IniFile::parseInteger(const QString& text)
     return parseInt(QStringView(text));
 }
 
+// The indexes find the first name of the same folded case; the comparison
+// then decides, and should folding ever group names that the comparison
+// tells apart, a scan in file order does.
 const IniFile::Section* IniFile::findSection(const QString& name) const
 {
-    for (const Section& s : mSections) {
-        if (sameName(s.name, name))
-            return &s;
+    const auto it = mSectionIndex.constFind(foldedName(name));
+    if (it == mSectionIndex.constEnd())
+        return nullptr;
+    const Section& s = mSections[*it];
+    if (sameName(s.name, name))
+        return &s;
+    for (const Section& other : mSections) {
+        if (sameName(other.name, name))
+            return &other;
     }
     return nullptr;
 }
@@ -236,17 +284,31 @@ IniFile::Section& IniFile::sectionFor(const QString& name)
 {
     if (Section* s = findSection(name))
         return *s;
-    mSections.push_back({name, {}});
+    mSections.push_back({name, {}, {}});
+    indexFirst(mSectionIndex, foldedName(name), mSections.size() - 1);
     return mSections.back();
 }
 
 const IniFile::Entry* IniFile::findEntry(const Section& section, const QString& key)
 {
-    for (const Entry& e : section.entries) {
-        if (e.isKey && sameName(e.key, key))
-            return &e;
+    const auto it = section.index.constFind(foldedName(key));
+    if (it == section.index.constEnd())
+        return nullptr;
+    const Entry& e = section.entries[*it];
+    if (sameName(e.key, key))
+        return &e;
+    for (const Entry& other : section.entries) {
+        if (other.isKey && sameName(other.key, key))
+            return &other;
     }
     return nullptr;
+}
+
+void IniFile::addEntry(Section& section, Entry entry)
+{
+    if (entry.isKey)
+        indexFirst(section.index, foldedName(entry.key), section.entries.size());
+    section.entries.push_back(std::move(entry));
 }
 
 } // namespace talvero

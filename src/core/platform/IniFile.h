@@ -3,6 +3,7 @@
 // writes UTF-8 with a byte-order mark and CR LF in one atomic replace.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -75,17 +76,24 @@ private:
         QString value;
         bool isKey = true; // false: a line without "=" kept as it stands
     };
+    // Names are looked up through their folded case, so that a file of many
+    // numbered keys loads in linear time; each index holds the first entry
+    // of a name.
     struct Section {
         QString name;
         std::vector<Entry> entries;
+        QHash<QString, std::size_t> index;
     };
 
     const Section* findSection(const QString& name) const;
     Section* findSection(const QString& name);
     Section& sectionFor(const QString& name);
     static const Entry* findEntry(const Section& section, const QString& key);
+    static void addEntry(Section& section, Entry entry);
+    void rebuildSectionIndex();
 
     std::vector<Section> mSections;
+    QHash<QString, std::size_t> mSectionIndex;
 };
 
 } // namespace talvero
