@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace talvero {
 
@@ -79,6 +80,12 @@ QString pathBeside(const QString& folder, const QString& name)
 bool ensureFolder(const QString& folder)
 {
     return QDir().mkpath(folder);
+}
+
+bool canCreateFilesIn(const QString& folder)
+{
+    QTemporaryFile probe(pathBeside(folder, QStringLiteral(".talvero-XXXXXX")));
+    return probe.open();
 }
 
 } // namespace talvero
