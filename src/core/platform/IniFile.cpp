@@ -14,37 +14,6 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// The key of a name in an index: every code point case-folded, as the
-// case-insensitive comparison folds them, so that names that compare equal
-// have the same key. A lone surrogate stays as it is.
-QString foldedName(const QString& name)
-{
-    QString folded;
-    folded.reserve(name.size());
-    const qsizetype n = name.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = name.at(i).unicode();
-        char32_t code = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(name.at(i + 1).unicode()))
-            code = QChar::surrogateToUcs4(c, name.at(++i).unicode());
-        code = QChar::toCaseFolded(code);
-        if (QChar::requiresSurrogates(code)) {
-            folded.append(QChar(QChar::highSurrogate(code)));
-            folded.append(QChar(QChar::lowSurrogate(code)));
-        } else {
-            folded.append(QChar(static_cast<char16_t>(code)));
-        }
-    }
-    return folded;
-}
-
-// A later name of the same folded case never hides the first.
-void indexFirst(QHash<QString, std::size_t>& index, const QString& folded, std::size_t position)
-{
-    if (!index.contains(folded))
-        index.insert(folded, position);
-}
-
 std::optional<int> parseHexDigits(QStringView digits)
 {
     if (digits.isEmpty() || digits.size() > 8)
@@ -66,6 +35,15 @@ std::optional<int> parseHexDigits(QStringView digits)
     return static_cast<int>(value);
 }
 
+// The indexes hold a position plus one, so that the 0 of a slot just made
+// for a name marks it as new; a later name that compares equal to an
+// indexed one never takes its slot.
+template <class Index>
+std::size_t& slotOf(Index& index, const QString& name)
+{
+    return index[typename Index::key_type{name}];
+}
+
 } // namespace
 
 QString trimBlanks(QStringView text)
@@ -77,6 +55,27 @@ QString trimBlanks(QStringView text)
     while (end > begin && text.at(end - 1).unicode() <= 0x20)
         --end;
     return text.sliced(begin, end - begin).toString();
+}
+
+std::size_t caseInsensitiveHash(QStringView text, std::size_t seed) noexcept
+{
+    std::size_t hash = seed;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        char32_t code = c;
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                code = c + (u'a' - u'A');
+        } else {
+            // The comparison folds a surrogate pair as one code point.
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode()))
+                code = QChar::surrogateToUcs4(c, text.at(++i).unicode());
+            code = QChar::toCaseFolded(code);
+        }
+        hash ^= code + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
+    }
+    return hash;
 }
 
 bool IniFile::load(const QString& path, QString* error)
@@ -152,8 +151,11 @@ void IniFile::eraseSection(const QString& section)
 void IniFile::rebuildSectionIndex()
 {
     mSectionIndex.clear();
-    for (std::size_t i = 0; i < mSections.size(); ++i)
-        indexFirst(mSectionIndex, foldedName(mSections[i].name), i);
+    for (std::size_t i = 0; i < mSections.size(); ++i) {
+        std::size_t& slot = slotOf(mSectionIndex, mSections[i].name);
+        if (slot == 0)
+            slot = i + 1;
+    }
 }
 
 bool IniFile::sectionExists(const QString& section) const
@@ -226,13 +228,15 @@ double IniFile::readFloat(const QString& section, const QString& key, double fal
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     Section& s = sectionFor(section);
-    if (const Entry* found = findEntry(s, key)) {
-        Entry& e = s.entries[static_cast<std::size_t>(found - s.entries.data())];
+    std::size_t& slot = slotOf(s.index, key);
+    if (slot != 0) {
+        Entry& e = s.entries[slot - 1];
         e.key = key;
         e.value = value;
         return;
     }
-    addEntry(s, {key, value, true});
+    s.entries.push_back({key, value, true});
+    slot = s.entries.size();
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -257,22 +261,10 @@ std::optional<int> IniFile::parseInteger(const QString& text)
     return parseInt(QStringView(text));
 }
 
-// The indexes find the first name of the same folded case; the comparison
-// then decides, and should folding ever group names that the comparison
-// tells apart, a scan in file order does.
 const IniFile::Section* IniFile::findSection(const QString& name) const
 {
-    const auto it = mSectionIndex.constFind(foldedName(name));
-    if (it == mSectionIndex.constEnd())
-        return nullptr;
-    const Section& s = mSections[*it];
-    if (sameName(s.name, name))
-        return &s;
-    for (const Section& other : mSections) {
-        if (sameName(other.name, name))
-            return &other;
-    }
-    return nullptr;
+    const auto it = mSectionIndex.constFind(Name{name});
+    return it == mSectionIndex.constEnd() ? nullptr : &mSections[*it - 1];
 }
 
 IniFile::Section* IniFile::findSection(const QString& name)
@@ -282,32 +274,27 @@ IniFile::Section* IniFile::findSection(const QString& name)
 
 IniFile::Section& IniFile::sectionFor(const QString& name)
 {
-    if (Section* s = findSection(name))
-        return *s;
-    mSections.push_back({name, {}, {}});
-    indexFirst(mSectionIndex, foldedName(name), mSections.size() - 1);
-    return mSections.back();
+    std::size_t& slot = slotOf(mSectionIndex, name);
+    if (slot == 0) {
+        mSections.push_back({name, {}, {}});
+        slot = mSections.size();
+    }
+    return mSections[slot - 1];
 }
 
 const IniFile::Entry* IniFile::findEntry(const Section& section, const QString& key)
 {
-    const auto it = section.index.constFind(foldedName(key));
-    if (it == section.index.constEnd())
-        return nullptr;
-    const Entry& e = section.entries[*it];
-    if (sameName(e.key, key))
-        return &e;
-    for (const Entry& other : section.entries) {
-        if (other.isKey && sameName(other.key, key))
-            return &other;
-    }
-    return nullptr;
+    const auto it = section.index.constFind(Name{key});
+    return it == section.index.constEnd() ? nullptr : &section.entries[*it - 1];
 }
 
 void IniFile::addEntry(Section& section, Entry entry)
 {
-    if (entry.isKey)
-        indexFirst(section.index, foldedName(entry.key), section.entries.size());
+    if (entry.isKey) {
+        std::size_t& slot = slotOf(section.index, entry.key);
+        if (slot == 0)
+            slot = section.entries.size() + 1;
+    }
     section.entries.push_back(std::move(entry));
 }
 

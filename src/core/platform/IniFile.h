@@ -15,6 +15,10 @@ namespace talvero {
 // other white space, such as the full-width space, belongs to the text.
 QString trimBlanks(QStringView text);
 
+// A hash of a text that agrees with its case-insensitive comparison: texts
+// that compare equal without regard to case hash alike.
+std::size_t caseInsensitiveHash(QStringView text, std::size_t seed = 0) noexcept;
+
 class IniFile {
 public:
     IniFile() = default;
@@ -76,13 +80,26 @@ private:
         QString value;
         bool isKey = true; // false: a line without "=" kept as it stands
     };
-    // Names are looked up through their folded case, so that a file of many
-    // numbered keys loads in linear time; each index holds the first entry
-    // of a name.
+    // A section or key name as the indexes hold it: equal to every name that
+    // compares equal without regard to case.
+    struct Name {
+        QString text;
+        friend bool operator==(const Name& a, const Name& b)
+        {
+            return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        }
+        friend std::size_t qHash(const Name& name, std::size_t seed) noexcept
+        {
+            return caseInsensitiveHash(name.text, seed);
+        }
+    };
+    // Names are looked up through indexes, so that a file of many numbered
+    // keys loads in linear time; an index holds the first entry of a name,
+    // by its position plus one.
     struct Section {
         QString name;
         std::vector<Entry> entries;
-        QHash<QString, std::size_t> index;
+        QHash<Name, std::size_t> index;
     };
 
     const Section* findSection(const QString& name) const;
@@ -93,7 +110,7 @@ private:
     void rebuildSectionIndex();
 
     std::vector<Section> mSections;
-    QHash<QString, std::size_t> mSectionIndex;
+    QHash<Name, std::size_t> mSectionIndex;
 };
 
 } // namespace talvero
