@@ -8,10 +8,12 @@
 #include "core/platform/TextFile.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
+#include "support/GoldenRecord.h"
 #include "support/UserFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace talvero;
@@ -156,6 +158,28 @@ TEST_F(PilxReader, CurrentFileReadsBackWhatTheWriterWrote)
     // A current file is read in place: not rewritten, nothing written beside it.
     EXPECT_EQ(readAll(file), written);
     EXPECT_FALSE(QFile::exists(path("pile_P01.pilx")));
+}
+
+// Every column of the golden file's rows reads into its own item or flag,
+// whatever the writer does.
+TEST_F(PilxReader, GoldenRowsGiveEveryColumnToItsItem)
+{
+    const QString golden = QStringLiteral(TALVERO_SOURCE_DIR "/tests/core/files/golden/default.pilx");
+    ASSERT_TRUE(mfReadSectionFormat(golden, 11, 0, mSettings, mSoil, mSlot, golden, true));
+    ASSERT_EQ(mSlot->GetCount(), goldenrecord::kRows);
+    EXPECT_EQ(mSlot->mTimeColumn, 1);
+    for (int row = 0; row < goldenrecord::kRows; ++row) {
+        SCOPED_TRACE(row);
+        const TPIn_Unit& u = *mSlot->mUnits[std::size_t(row)];
+        EXPECT_EQ(u.mTime, goldenrecord::timeTenths(row));
+        EXPECT_EQ(u.mDepth, goldenrecord::depthMm(row));
+        EXPECT_EQ(u.mCur.mWaterTotal, std::trunc(goldenrecord::waterTotal(row)));
+        EXPECT_EQ(u.mCur.mAcqTime, goldenrecord::acquisitionTime(row));
+        for (int id : goldenrecord::kItems)
+            EXPECT_EQ(u.GetItemValue(id), goldenrecord::itemValue(row, id)) << "item " << id;
+        for (int index : goldenrecord::kFlags)
+            EXPECT_EQ(u.GetFlag(index), goldenrecord::flagValue(row, index)) << "flag " << index;
+    }
 }
 
 TEST_F(PilxReader, MarkersInsideTextsOfACurrentFileAreNoMarkers)
