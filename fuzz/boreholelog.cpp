@@ -3,7 +3,9 @@
 // press-in file; the first byte picks which. What is read is written out;
 // the writer cuts colour-class names at their first comma in memory, so
 // that memory then agrees with what a reader of the text gets: reading the
-// text back must give a column that writes as the first one now does.
+// text back must give a column that writes as the first one now does. A
+// description or comment is written as one text, whose last line break ends
+// it without an empty line after it, so empty last lines are dropped first.
 #include "FuzzProcess.h"
 
 #include "core/platform/TextFile.h"
@@ -39,6 +41,16 @@ const TPIn_Histogram& catalogue()
     return column;
 }
 
+void dropEmptyLastLines(TPIn_Histogram& column)
+{
+    for (TPIn_HGUnit& layer : column.Layers()) {
+        for (QStringList* lines : {&layer.descriptionLines, &layer.commentLines}) {
+            while (!lines->isEmpty() && lines->last().isEmpty())
+                lines->removeLast();
+        }
+    }
+}
+
 QByteArray written(TPIn_Histogram& column)
 {
     TextWriter out;
@@ -66,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)column.ParseColumnar(splitLines(text));
     }
 
+    dropEmptyLastLines(column);
     const QByteArray first = written(column);
     QString text;
     FuzzProcess::require(decodeText(first, TextFallback::Utf8, &text), "a written log decodes");

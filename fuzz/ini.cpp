@@ -1,6 +1,7 @@
 // Settings files beside the program, in any encoding a user may leave there.
 // Every name, as written and with its case changed, must be found as a scan
-// of the file's lines in order with the case-insensitive comparison finds it.
+// of the file's lines in order with the case-insensitive comparison finds it;
+// and the lines written must read back as the same lines.
 #include "core/platform/IniFile.h"
 #include "core/platform/TextFile.h"
 
@@ -9,7 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 using namespace talvero;
 
@@ -37,23 +41,25 @@ std::vector<Line> keyLines(const IniFile& ini)
     return out;
 }
 
-bool same(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-std::optional<QString> scan(const std::vector<Line>& lines, const QString& section, const QString& key)
-{
-    for (const Line& line : lines) {
-        if (same(line.section, section) && same(line.key, key))
-            return line.value;
+// Names in the order of the case-insensitive comparison, which is a strict
+// weak order: a map in that order finds what a scan in file order finds
+// when it keeps the first line of each name.
+struct CaseInsensitiveLess {
+    bool operator()(const std::pair<QString, QString>& a, const std::pair<QString, QString>& b) const
+    {
+        if (const int c = a.first.compare(b.first, Qt::CaseInsensitive); c != 0)
+            return c < 0;
+        return a.second.compare(b.second, Qt::CaseInsensitive) < 0;
     }
-    return std::nullopt;
-}
+};
+using FirstLines = std::map<std::pair<QString, QString>, QString, CaseInsensitiveLess>;
 
-void check(const IniFile& ini, const std::vector<Line>& lines, const QString& section, const QString& key)
+void check(const IniFile& ini, const FirstLines& first, const QString& section, const QString& key)
 {
-    if (ini.value(section, key) != scan(lines, section, key)) {
+    const auto it = first.find({section, key});
+    const std::optional<QString> scanned =
+        it == first.end() ? std::nullopt : std::optional<QString>(it->second);
+    if (ini.value(section, key) != scanned) {
         std::fprintf(stderr, "look-up of [%s] %s differs from a scan\n", qPrintable(section),
                      qPrintable(key));
         std::abort();
@@ -71,10 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IniFile ini;
     ini.parse(text);
     const std::vector<Line> lines = keyLines(ini);
+    FirstLines first;
+    for (const Line& line : lines)
+        first.try_emplace({line.section, line.key}, line.value);
     for (const Line& line : lines) {
-        check(ini, lines, line.section, line.key);
-        check(ini, lines, line.section.toUpper(), line.key.toLower());
-        check(ini, lines, line.section.toCaseFolded(), line.key.toUpper());
+        check(ini, first, line.section, line.key);
+        check(ini, first, line.section.toUpper(), line.key.toLower());
+        check(ini, first, line.section.toCaseFolded(), line.key.toUpper());
     }
     IniFile copy;
     copy.parse(ini.lines().join(QStringLiteral("\r\n")));

@@ -1,5 +1,6 @@
 #include "core/platform/IniFile.h"
 
+#include "core/platform/AtomicSave.h"
 #include "core/platform/Numbers.h"
 #include "core/platform/TextFile.h"
 
@@ -48,29 +49,35 @@ std::size_t& slotOf(Index& index, const QString& name)
 
 QString trimBlanks(QStringView text)
 {
+    return trimmedBlanks(text).toString();
+}
+
+QStringView trimmedBlanks(QStringView text)
+{
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text.at(begin).unicode() <= 0x20)
         ++begin;
     while (end > begin && text.at(end - 1).unicode() <= 0x20)
         --end;
-    return text.sliced(begin, end - begin).toString();
+    return text.sliced(begin, end - begin);
 }
 
 std::size_t caseInsensitiveHash(QStringView text, std::size_t seed) noexcept
 {
     std::size_t hash = seed;
+    const char16_t* units = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text.at(i).unicode();
+        const char16_t c = units[i];
         char32_t code = c;
         if (c < 0x80) {
             if (c >= u'A' && c <= u'Z')
                 code = c + (u'a' - u'A');
         } else {
             // The comparison folds a surrogate pair as one code point.
-            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode()))
-                code = QChar::surrogateToUcs4(c, text.at(++i).unicode());
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(units[i + 1]))
+                code = QChar::surrogateToUcs4(c, units[++i]);
             code = QChar::toCaseFolded(code);
         }
         hash ^= code + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
@@ -93,13 +100,19 @@ void IniFile::parse(const QString& text)
     clear();
     // An index, not a pointer: a new section may move the others.
     qsizetype current = -1;
-    const QStringList all = splitLines(text);
-    for (const QString& raw : all) {
-        const QString line = trimBlanks(raw);
+    const QStringView all(text);
+    const qsizetype n = all.size();
+    // Empty lines are skipped, so every CR and LF may end a line.
+    for (qsizetype start = 0; start < n;) {
+        qsizetype end = start;
+        while (end < n && all[end] != QLatin1Char('\r') && all[end] != QLatin1Char('\n'))
+            ++end;
+        const QStringView line = trimmedBlanks(all.sliced(start, end - start));
+        start = end + 1;
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            const Section& s = sectionFor(trimBlanks(QStringView(line).sliced(1, line.size() - 2)));
+            const Section& s = sectionFor(trimmedBlanks(line.sliced(1, line.size() - 2)).toString());
             current = &s - mSections.data();
             continue;
         }
@@ -108,10 +121,10 @@ void IniFile::parse(const QString& text)
         Section& section = mSections[static_cast<std::size_t>(current)];
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
-            addEntry(section, {line, QString(), false});
+            addEntry(section, {line.toString(), QString(), false});
         else
-            addEntry(section, {trimBlanks(QStringView(line).first(eq)),
-                               trimBlanks(QStringView(line).sliced(eq + 1)), true});
+            addEntry(section, {trimmedBlanks(line.first(eq)).toString(),
+                               trimmedBlanks(line.sliced(eq + 1)).toString(), true});
     }
 }
 
@@ -129,11 +142,19 @@ QStringList IniFile::lines() const
 
 bool IniFile::save(const QString& path, QString* error) const
 {
-    TextWriter writer;
-    const QStringList all = lines();
-    for (const QString& line : all)
-        writer.writeLine(line);
-    return writer.save(path, error);
+    // The lines of lines(), each ended by CR LF, converted in one piece.
+    QString text;
+    for (const Section& s : mSections) {
+        text += QLatin1Char('[') + s.name + QLatin1String("]\r\n");
+        for (const Entry& e : s.entries) {
+            text += e.key;
+            if (e.isKey)
+                text += QLatin1Char('=') + e.value;
+            text += QLatin1String("\r\n");
+        }
+        text += QLatin1String("\r\n");
+    }
+    return saveBytesAtomic(path, QByteArray("\xEF\xBB\xBF", 3) + text.toUtf8(), error);
 }
 
 void IniFile::clear()

@@ -14,6 +14,7 @@ namespace talvero {
 // Removes blanks and control characters (code 32 and below) at both ends;
 // other white space, such as the full-width space, belongs to the text.
 QString trimBlanks(QStringView text);
+QStringView trimmedBlanks(QStringView text);
 
 // A hash of a text that agrees with its case-insensitive comparison: texts
 // that compare equal without regard to case hash alike.
@@ -83,15 +84,14 @@ private:
     // A section or key name as the indexes hold it: equal to every name that
     // compares equal without regard to case.
     struct Name {
+        explicit Name(const QString& name) : text(name), hash(caseInsensitiveHash(name)) {}
         QString text;
+        std::size_t hash; // kept: the index compares a name at every step of a probe
         friend bool operator==(const Name& a, const Name& b)
         {
-            return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+            return a.hash == b.hash && a.text.compare(b.text, Qt::CaseInsensitive) == 0;
         }
-        friend std::size_t qHash(const Name& name, std::size_t seed) noexcept
-        {
-            return caseInsensitiveHash(name.text, seed);
-        }
+        friend std::size_t qHash(const Name& name, std::size_t seed) noexcept { return name.hash ^ seed; }
     };
     // Names are looked up through indexes, so that a file of many numbered
     // keys loads in linear time; an index holds the first entry of a name,

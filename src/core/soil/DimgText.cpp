@@ -199,6 +199,11 @@ private:
         }
         if (!parseNumberLine(text, mLayer))
             return false;
+        // Older logs stored the colour classes as -6..-1. Any other negative
+        // id names nothing, and once saved it would read back as some other
+        // soil (-2000 as -994, then as 12): a damaged line.
+        if (mLayer.baseId < -kColourClassCount)
+            return false;
         if (mLayer.baseId < 0)
             mLayer.baseId += 1006;
         mColumn.blocks[0].columnKind = mLayer.baseId >= kColourClassFirst ? TPIn_Figure::ColourClass : 0;
