@@ -6,6 +6,7 @@
 #include <QTransform>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace {
 
@@ -81,6 +82,68 @@ void QuestionMark(QPainter& p, const QColor& ink)
     p.drawPath(hook);
     Fill(p, ink);
     p.drawEllipse(QPointF(50, 78), 6.5, 6.5);
+}
+
+// The machine standing on its reaction piles: the outline shows it upright,
+// the red silhouette tilted by the angle (clockwise positive), and a curved
+// arrow over it points the way it leans.
+void Posture(QPainter& p, bool fromSide, qreal angle)
+{
+    const QPointF pivot(50, 72);
+    QPainterPath machine;
+    if (fromSide) {
+        machine.addRect(QRectF(16, 60, 56, 12)); // saddle
+        machine.addRect(QRectF(22, 42, 36, 18)); // power pack
+        machine.addRect(QRectF(66, 10, 12, 62)); // mast
+        machine.addRect(QRectF(60, 30, 24, 10)); // chuck
+        machine.addRect(QRectF(70, 2, 4, 28));   // pile in the chuck
+    } else {
+        machine.addRect(QRectF(18, 60, 64, 12));
+        machine.addRect(QRectF(24, 72, 10, 7)); // clamps
+        machine.addRect(QRectF(66, 72, 10, 7));
+        machine.addRect(QRectF(44, 10, 12, 50));
+        machine.addRect(QRectF(34, 30, 32, 10));
+        machine.addRect(QRectF(48, 2, 4, 28));
+    }
+    machine.setFillRule(Qt::WindingFill);
+    machine = machine.simplified();
+
+    // Ground and the piles the machine grips stay where they are.
+    Fill(p, QColor(96, 96, 96));
+    static constexpr qreal kSidePiles[] = {22, 38, 54};
+    static constexpr qreal kFrontPile[] = {44};
+    for (qreal x : fromSide ? std::span<const qreal>(kSidePiles) : std::span<const qreal>(kFrontPile))
+        p.drawRect(QRectF(x, 72, fromSide ? 8 : 12, 26));
+    Stroke(p, QColor(150, 150, 150), 2);
+    p.drawLine(QPointF(2, 86), QPointF(98, 86));
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(226, 38, 38, 220));
+    const QTransform tilt =
+        QTransform().translate(pivot.x(), pivot.y()).rotate(angle).translate(-pivot.x(), -pivot.y());
+    p.drawPath(tilt.map(machine));
+
+    p.setPen(QPen(QColor(220, 220, 220), 1.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(machine);
+
+    if (angle == 0)
+        return;
+    const qreal radius = 64;
+    const qreal sweep = angle > 0 ? -22.0 : 22.0; // Qt arcs run counter-clockwise
+    const QRectF circle(pivot.x() - radius, pivot.y() - radius, 2 * radius, 2 * radius);
+    QPainterPath arc;
+    arc.arcMoveTo(circle, 90 - sweep / 4);
+    arc.arcTo(circle, 90 - sweep / 4, sweep);
+    Stroke(p, QColor(255, 208, 0), 3.5);
+    p.drawPath(arc);
+    const qreal end = (90 - sweep / 4 + sweep) * std::numbers::pi / 180;
+    const QPointF tip(pivot.x() + radius * std::cos(end), pivot.y() - radius * std::sin(end));
+    const qreal direction = angle > 0 ? 1 : -1;
+    const QPointF along(direction * std::sin(end), direction * std::cos(end));
+    const QPointF across(-along.y(), along.x());
+    Fill(p, QColor(255, 208, 0));
+    p.drawPolygon(QPolygonF{tip + 7 * along, tip - 3 * along + 5 * across, tip - 3 * along - 5 * across});
 }
 
 void PaintMain(QPainter& p, Glyph glyph, const QColor& ink, const QColor& paper)
@@ -333,6 +396,12 @@ void PaintMain(QPainter& p, Glyph glyph, const QColor& ink, const QColor& paper)
         p.drawRoundedRect(QRectF(10, 10, 80, 80), 12, 12);
         CrossMark(p, QColor(0x44, 0x4c, 0x56), 12, 32);
         break;
+    case Glyph::PostureSideFront: Posture(p, true, 10); break;
+    case Glyph::PostureSideUpright: Posture(p, true, 0); break;
+    case Glyph::PostureSideBack: Posture(p, true, -10); break;
+    case Glyph::PostureFrontLeft: Posture(p, false, -10); break;
+    case Glyph::PostureFrontUpright: Posture(p, false, 0); break;
+    case Glyph::PostureFrontRight: Posture(p, false, 10); break;
     }
 }
 

@@ -43,6 +43,14 @@ enum class Glyph {
     SmallNo,
     SmallCross,
     SmallClose,
+    // status panel: the machine seen from the side (front/back tilt) and from
+    // the front (left/right tilt), in their own colours for a black ground
+    PostureSideFront,
+    PostureSideUpright,
+    PostureSideBack,
+    PostureFrontLeft,
+    PostureFrontUpright,
+    PostureFrontRight,
 };
 
 // Draws the glyph stretched over the box. ink is the line colour and paper the

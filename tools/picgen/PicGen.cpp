@@ -1,7 +1,9 @@
-// Draws the program's button, menu and message-box pictures into the folder
-// given on the command line. Usage: talvero_picgen <output folder>
+// Draws the program's button, menu and message-box pictures and the
+// borehole-log pictures into the folder given on the command line.
+// Usage: talvero_picgen <output folder>
 #include "Glyphs.h"
 #include "PictureTable.h"
+#include "SoilPictures.h"
 
 #include <QDir>
 #include <QImage>
@@ -81,6 +83,8 @@ QRectF GlyphBox(ButtonShape shape, QSize size)
     const qreal h = size.height();
     switch (shape) {
     case ButtonShape::MenuTile: {
+        // Ends at 0.58 of the height: the menu bar's captions use the space
+        // below it (kMenuGlyphBottom).
         const qreal s = 0.5 * h;
         return {(w - s) / 2, 0.08 * h, s, s};
     }
@@ -158,5 +162,7 @@ int main(int argc, char** argv)
     }
     for (const SinglePicture& pic : SinglePictures())
         ok = Save(DrawSingle(pic), dir, QString::fromLatin1(pic.file)) && ok;
+    for (const talvero::picgen::SoilPicture& pic : talvero::picgen::soilPictures())
+        ok = Save(talvero::picgen::drawSoilPicture(pic), dir, QString::fromLatin1(pic.file)) && ok;
     return ok ? 0 : 1;
 }

@@ -59,6 +59,13 @@ constexpr std::array kSingles{
     SinglePicture{"MsgGlyphNo.png", 16, 16, Glyph::SmallNo},
     SinglePicture{"MsgGlyphCancel.png", 16, 16, Glyph::SmallCross},
     SinglePicture{"MsgGlyphClose.png", 16, 16, Glyph::SmallClose},
+    // status panel posture pictures: front/back and left/right tilt, upright
+    SinglePicture{"PostureFB_F.png", 458, 458, Glyph::PostureSideFront},
+    SinglePicture{"PostureFB_N.png", 458, 458, Glyph::PostureSideUpright},
+    SinglePicture{"PostureFB_B.png", 458, 458, Glyph::PostureSideBack},
+    SinglePicture{"PostureLR_L.png", 458, 458, Glyph::PostureFrontLeft},
+    SinglePicture{"PostureLR_N.png", 458, 458, Glyph::PostureFrontUpright},
+    SinglePicture{"PostureLR_R.png", 458, 458, Glyph::PostureFrontRight},
 };
 
 } // namespace

@@ -94,10 +94,10 @@ void OpeModeNames::defaultOpeNames(const Catalogue& catalogue)
 QString OpeModeNames::name(int languageBase, int group, int pressInMode, int number) const
 {
     const int language = languageIndex(languageBase);
-    if (language < 0 || group < 0 || group >= kGroups)
+    if (language < 0 || group < 0 || group >= kGroups || pressInMode < 0 || number < 0)
         return QString();
-    return mNames[index(language, group, std::clamp(pressInMode, 0, kPressInModes - 1),
-                        std::clamp(number, 0, kNumbers - 1))];
+    return mNames[index(language, group, std::min(pressInMode, kPressInModes - 1),
+                        std::min(number, kNumbers - 1))];
 }
 
 } // namespace talvero

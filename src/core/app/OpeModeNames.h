@@ -35,9 +35,10 @@ public:
     void defaultOpeNames();
     void defaultOpeNames(const Catalogue& catalogue);
 
-    // The name shown for a language base; press-in mode and number are
-    // limited to the table (above 7 and 9 the last entry, below 0 the first).
-    // Empty for a base that is not one of the four languages.
+    // The name shown for a language base; press-in mode and number above 7
+    // and 9 take the last entry. Empty for a base that is not one of the four
+    // languages and for a negative mode or number (the machine sends them as
+    // signed values, and no entry lies below the table).
     QString name(int languageBase, int group, int pressInMode, int number) const;
 
     // "OPE_SS1", "ATU_PA9": the file's section of one entry.

@@ -219,7 +219,12 @@ void registerFontSubstitutions()
     QFont::insertSubstitutions(QStringLiteral("メイリオ"), {japanese});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {japanese});
     QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("Noto Sans CJK SC")});
-    QFont::insertSubstitutions(QStringLiteral("Segoe UI"), {QStringLiteral("DejaVu Sans")});
+    // Roboto runs within a few percent of the widths of the family the
+    // windows ask for and has its line height and cap height, so captions
+    // sized for that family fit; DejaVu Sans, much wider, only stands in when
+    // Roboto is missing.
+    QFont::insertSubstitutions(QStringLiteral("Segoe UI"),
+                               {QStringLiteral("Roboto"), QStringLiteral("DejaVu Sans")});
 }
 
 } // namespace talvero

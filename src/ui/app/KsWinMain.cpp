@@ -12,10 +12,12 @@
 #include "core/platform/MsgEvent.h"
 #include "core/platform/Version.h"
 #include "core/settings/AppModeFile.h"
+#include "core/soil/FigureList.h"
 #include "core/soil/PInHistogram.h"
 #include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMenuBar.h"
 #include "ui/app/KsWinMsg.h"
+#include "ui/app/KsWinStatus.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,11 +64,16 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     }
 
     mMenuBar = std::make_unique<TKsWin_MenuBar>(this);
+    mStatus = std::make_unique<TKsWin_Status>(this, &SetSts, &NowSts, &mSetupData);
     mMsg = std::make_unique<TKsWin_Msg>(this, false, this);
     mMsg2 = std::make_unique<TKsWin_Msg>(this, false, this);
     mWindowsCreated = true;
 
+    mStatus->acChangeMode = [this] { acChangeNowSetExecute(); };
+    mStatus->acChangeWindow = [this] { acChangeGrpStsExecute(); };
+
     mMenuBar->setVisible(true);
+    mStatus->setVisible(false);
     mMsg->setVisible(false);
     mMsg2->setVisible(false);
 
@@ -119,9 +126,14 @@ void TKsWin_Main::FormCreate()
 
     mLangBase = mSetupData.LanguageBase;
     mMenuBar->mfSetLanguage(mLangBase);
+    mStatus->mfSetLanguage(mLangBase);
     mMsg->mfSetLanguage(mLangBase);
     mMsg2->mfSetLanguage(mLangBase);
 
+    // The pattern list comes first: the default log names its colour classes over it.
+    QString listError;
+    if (!LoadFigureList(mSoilColumn, figureListFileName(mLangBase), &listError))
+        qWarning("%s", qUtf8Printable(listError));
     loadDefaultBoreholeLog(mSoilColumn);
 
     const StartupFile start = planStartupFile(mArguments, mComName);
@@ -179,6 +191,9 @@ void TKsWin_Main::mfShowGraphScreen()
 
 void TKsWin_Main::mfShowStatusScreen()
 {
+    // Pressed again, Machine Condition turns between current and set values.
+    if (mStatus->isVisible())
+        mStatus->mfSetMode(mStatus->Mode() == kStatusCurrentValues ? kStatusSetValues : kStatusCurrentValues);
     mfShowScreen(mStatus.get());
 }
 
@@ -221,6 +236,22 @@ void TKsWin_Main::acChangeGrpStsExecute()
         mfShowGraphScreen();
 }
 
+void TKsWin_Main::mfSwitchScreen(SelectorScreen screen)
+{
+    QWidget* shown = mGraph.get();
+    if (screen != SelectorScreen::Graph) {
+        mStatus->mfSetMode(screen == SelectorScreen::CurrentValues ? kStatusCurrentValues : kStatusSetValues);
+        shown = mStatus.get();
+    }
+    if (shown)
+        shown->setVisible(true);
+    for (QWidget* w : {mGraph.get(), static_cast<QWidget*>(mStatus.get()), mMakeGram.get(), mDownload.get(),
+                       mSetup.get()}) {
+        if (w && w != shown)
+            w->setVisible(false);
+    }
+}
+
 void TKsWin_Main::mfNextLanguage()
 {
     mfSetLanguage(nextLanguageBase(mLangBase));
@@ -230,6 +261,7 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
 {
     mSetupData.LanguageBase = languageBase;
     mMenuBar->mfSetLanguage(languageBase);
+    mStatus->mfSetLanguage(languageBase);
     mMsg->mfSetLanguage(languageBase);
     mMsg2->mfSetLanguage(languageBase);
     mLangBase = languageBase;
@@ -299,7 +331,7 @@ void TKsWin_Main::mfSetUiState(int state)
             mGraph->setEnabled(r.graphEnabled);
             mGraph->setAcceptDrops(r.graphAcceptsDrops);
         }
-        for (QWidget* w : {mStatus.get(), mMakeGram.get()}) {
+        for (QWidget* w : {static_cast<QWidget*>(mStatus.get()), mMakeGram.get()}) {
             if (w)
                 w->setEnabled(r.statusAndGramEnabled);
         }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "core/app/AcquisitionState.h"
+#include "core/app/ScreenSelector.h"
+#include "core/data/StsData.h"
 #include "core/platform/ResumeWatcher.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
@@ -18,6 +20,7 @@
 class TKsBtn;
 class TKsWin_MenuBar;
 class TKsWin_Msg;
+class TKsWin_Status;
 
 namespace talvero {
 class DialogProvider;
@@ -66,13 +69,20 @@ public:
     void acChangeNowSetExecute();
     void acChangeGrpStsExecute();
 
+    // The screen the machine's selector asks for during acquisition; the
+    // estimated-ground-condition window stays as it is.
+    void mfSwitchScreen(talvero::SelectorScreen screen);
+
     TKsWin_MenuBar* MenuBar() const { return mMenuBar.get(); }
+    TKsWin_Status* Status() const { return mStatus.get(); }
     TKsWin_Msg* StatusBox() const { return mMsg.get(); }
     TKsWin_Msg* SecondBox() const { return mMsg2.get(); }
     int LanguageBase() const { return mLangBase; }
     int CurrentUiState() const { return mUiState; }
     bool AskComPort() const { return mAskComPort; }
     const TNVOXSetup& SetupData() const { return mSetupData; }
+    // The default soil column: the pattern list of the start language and the default borehole log.
+    const TPIn_Histogram& SoilColumn() const { return mSoilColumn; }
 
     // What Exit needs of the graph window's current pile. The graph window
     // installs these when it is created; while they are empty there is no
@@ -90,6 +100,11 @@ public:
     // Kept by the acquisition control; Exit decides on it.
     talvero::AcquisitionState mAcquisition;
 
+    // The machine status lists: the status panel builds them, the live
+    // decoding fills them by position.
+    talvero::StatusList NowSts;
+    talvero::StatusList SetSts;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -103,10 +118,10 @@ private:
     std::array<QWidget*, 6> mfScreens() const;
 
     std::unique_ptr<TKsWin_MenuBar> mMenuBar;
+    std::unique_ptr<TKsWin_Status> mStatus; // machine status panel
     // Screen windows and the error-text window built by later work: each slot
     // stays empty until its window exists, and every step skips an empty slot.
     std::unique_ptr<QWidget> mGraph;      // graph window
-    std::unique_ptr<QWidget> mStatus;     // machine status panel
     std::unique_ptr<QWidget> mMakeGram;   // borehole-log editor
     std::unique_ptr<QWidget> mPPTAnalyze; // estimated-ground-condition window
     std::unique_ptr<QWidget> mDownload;   // manuals window

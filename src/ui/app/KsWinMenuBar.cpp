@@ -6,10 +6,7 @@
 
 #include <QCursor>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
-#include <algorithm>
-#include <cmath>
 
 using namespace talvero;
 
@@ -48,15 +45,16 @@ double captionOffset(int base)
     return index >= 1 && index <= 3 ? -0.05 : 0.0;
 }
 
-// The caption band starts at topFactor of the button and is 0.4 of its height,
-// but it ends at the button's lower edge: the substituted CJK fonts sit lower
-// in their cell than the fonts the layout was made for, so the part of the band
-// below the button would centre the Japanese captions onto the edge and cut
-// them off there.
-QRect captionRect(int buttonHeight, int width, double topFactor)
+// The label covers the caption's band and shows the caption in the lines the
+// fitting chose; the button keeps the caption itself.
+void fitCaption(TKsBtn& btn, double buttonWidth, double topFactor, double scale)
 {
-    const int top = truncToInt(topFactor * buttonHeight);
-    return QRect(0, top, width, std::max(0, std::min(truncToInt(0.4 * buttonHeight), buttonHeight - top)));
+    const MenuCaptionFit fit =
+        fitMenuCaption(btn.CaptionFont(), btn.Caption(), buttonWidth, btn.Height(), topFactor, scale);
+    QLabel* label = btn.GetCaptionLabel();
+    label->setGeometry(fit.band);
+    btn.SetCaptionFont(fit.font);
+    label->setText(fit.shownText());
 }
 
 } // namespace
@@ -138,7 +136,6 @@ void TKsWin_MenuBar::mfLayout()
     const MenuBarGeometry g = menuBarLayout(height(), RelayShown);
     const double scale = kCaptionHeightScale.forBase(mLanguageBase);
     const double offset = captionOffset(mLanguageBase);
-    const int captionWidth = truncToInt(g.buttonWidth);
 
     for (int i = 0; i < kMenuSlotCount; ++i) {
         TKsBtn& btn = *mBtns[i];
@@ -147,11 +144,8 @@ void TKsWin_MenuBar::mfLayout()
         btn.SetLeft(r.left());
         btn.SetHeight(r.height());
         btn.SetWidth(r.width());
-        btn.GetCaptionLabel()->setGeometry(captionRect(btn.Height(), captionWidth, offset + 0.65));
         btn.SetCaption(btn.Caption());
-        QFont font = btn.CaptionFont();
-        fitMenuCaptionFont(font, btn.Caption(), g.buttonWidth, btn.Height(), scale);
-        btn.SetCaptionFont(font);
+        fitCaption(btn, g.buttonWidth, offset + 0.65, scale);
     }
     for (int i = 0; i < kMenuDropCount; ++i) {
         TKsBtn& drop = *mDropBtns[i];
@@ -160,12 +154,8 @@ void TKsWin_MenuBar::mfLayout()
         drop.SetLeft(slot.Left());
         drop.SetHeight(slot.Height());
         drop.SetWidth(slot.Width());
-        QLabel* label = drop.GetCaptionLabel();
-        label->setGeometry(captionRect(drop.Height(), captionWidth, 0.65));
-        label->setWordWrap(true);
-        QFont font = drop.CaptionFont();
-        fitMenuCaptionFont(font, drop.Caption(), g.buttonWidth, drop.Height(), scale);
-        drop.SetCaptionFont(font);
+        drop.GetCaptionLabel()->setWordWrap(true);
+        fitCaption(drop, g.buttonWidth, 0.65, scale);
     }
     resize(g.clientWidth, height());
     mpnDrop->setGeometry(0, 0, width(), g.dropHeight);

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
+#include <utility>
 
 using namespace talvero;
 
@@ -145,7 +147,10 @@ TEST_F(OpeModeNamesTest, ModeAndNumberAreLimitedToTheTable)
     const OpeModeNames names = loadFrom("[ATD_VN9]\nEN=last\n[ATD_SS0]\nEN=first\n");
     EXPECT_EQ(names.name(kLangEnglish, 1, 7, 9), QStringLiteral("last"));
     EXPECT_EQ(names.name(kLangEnglish, 1, 12, 200), QStringLiteral("last"));
-    EXPECT_EQ(names.name(kLangEnglish, 1, -3, -1), QStringLiteral("first"));
+    EXPECT_EQ(names.name(kLangEnglish, 1, 0, 0), QStringLiteral("first"));
+    // Below the table there is no name.
+    for (auto [mode, number] : {std::pair{-3, -1}, {-1, 0}, {0, -1}, {std::numeric_limits<int>::min(), 0}})
+        EXPECT_TRUE(names.name(kLangEnglish, 1, mode, number).isEmpty()) << mode << " " << number;
     EXPECT_TRUE(names.name(kLangEnglish, 3, 0, 0).isEmpty());
     EXPECT_TRUE(names.name(kLangEnglish, -1, 0, 0).isEmpty());
 }

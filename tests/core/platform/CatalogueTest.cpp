@@ -165,14 +165,15 @@ TEST(CatalogueLanguage, SubstitutionsReachInstalledFonts)
     const struct {
         const char* requested;
         const char* installed;
+        int substitutes; // registering twice adds none
     } cases[] = {
-        {"メイリオ", "Noto Sans CJK JP"},
-        {"ＭＳ ゴシック", "Noto Sans CJK JP"},
-        {"SimSun", "Noto Sans CJK SC"},
-        {"Segoe UI", "DejaVu Sans"},
+        {"メイリオ", "Noto Sans CJK JP", 1},
+        {"ＭＳ ゴシック", "Noto Sans CJK JP", 1},
+        {"SimSun", "Noto Sans CJK SC", 1},
+        {"Segoe UI", "Roboto", 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(QFont::substitutes(QString::fromUtf8(c.requested)).size(), 1) << c.requested;
+        EXPECT_EQ(QFont::substitutes(QString::fromUtf8(c.requested)).size(), c.substitutes) << c.requested;
         EXPECT_EQ(QFontInfo(QFont(QString::fromUtf8(c.requested))).family(), QString::fromUtf8(c.installed))
             << c.requested;
     }

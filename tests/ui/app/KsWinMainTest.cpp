@@ -10,6 +10,7 @@
 #include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMenuBar.h"
 #include "ui/app/KsWinMsg.h"
+#include "ui/app/KsWinStatus.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -103,7 +104,28 @@ TEST_F(MainWindowFolder, LaterStartsTakeTheStoredLanguageWithoutAsking)
     TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     EXPECT_TRUE(w.StartAccepted());
     EXPECT_EQ(w.LanguageBase(), 30000);
+    EXPECT_EQ(w.Status()->LanguageBase(), 30000);
     EXPECT_EQ(mDialogs.shown(), 0);
+    w.mfExit();
+}
+
+TEST_F(MainWindowFolder, StartLoadsThePatternListOfTheLanguageBeforeTheDefaultLog)
+{
+    writeAppMode("EN");
+    // A default log that renames a colour class: it applies over the list.
+    QFile log(path("536F696C"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("//DIMG FILE VER0.0\r\n//COLOR CLASS\r\nDC,6\r\n1002,65535,Beach sand\r\n");
+    log.close();
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    const TPIn_Histogram& soil = w.SoilColumn();
+    const int sand = soil.FindFigure(7, TPIn_Figure::BaseSoil);
+    ASSERT_GE(sand, 0);
+    EXPECT_EQ(soil.figures[static_cast<std::size_t>(sand)].name, QStringLiteral("Sand"));
+    const int renamed = soil.FindFigure(1002, TPIn_Figure::ColourClass);
+    ASSERT_GE(renamed, 0);
+    EXPECT_EQ(soil.figures[static_cast<std::size_t>(renamed)].name, QStringLiteral("Beach sand"));
+    EXPECT_EQ(soil.figures[static_cast<std::size_t>(renamed)].colour, 65535);
     w.mfExit();
 }
 
@@ -113,6 +135,15 @@ TEST_F(MainWindowFolder, OnlyExitCloses)
     const QDateTime before = QFileInfo(path("4150504D4F4445")).lastModified();
     TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     w.show();
+    // The frame is asked for a title bar with the minimize and maximize boxes
+    // and no close box (the window manager hides it where it honours that).
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(QFileInfo(path("4150504D4F4445")).lastModified(), before);
@@ -183,6 +214,7 @@ TEST_F(MainWindowFolder, LanguageReachesEveryWindow)
         w.mfNextLanguage();
         EXPECT_EQ(menu->LanguageBase(), base);
         EXPECT_EQ(menu->mBtns[10]->Caption(), catalogueText(base, 5890)) << base;
+        EXPECT_EQ(w.Status()->LanguageBase(), base);
         EXPECT_EQ(w.StatusBox()->LanguageBase(), base);
         EXPECT_EQ(w.SecondBox()->LanguageBase(), base);
     }
@@ -202,6 +234,7 @@ TEST_F(MainWindowFolder, UserInterfaceStatesSwitchTheMenu)
         for (int slot : kMenuScreenSlots)
             EXPECT_EQ(menu->mBtns[slot]->IsEnabled(), rules.menuScreenSlots) << state << " slot " << slot;
         EXPECT_EQ(menu->mBtns[10]->IsEnabled(), rules.menuExitSlot) << state;
+        EXPECT_EQ(w.Status()->isEnabled(), rules.statusAndGramEnabled) << state;
     }
     // Only Exit is usable while a preview is open, and its closing brings back
     // the state before it.
@@ -315,4 +348,70 @@ TEST_F(MainWindowFolder, ASettingsFileThatCannotBeWrittenIsNamedAtClose)
     EXPECT_TRUE(shown.contains(path("5365747570"))) << qPrintable(shown);
     EXPECT_TRUE(shown.contains(QStringLiteral("The file could not be saved."))) << qPrintable(shown);
     EXPECT_EQ(storedLanguage(), QStringLiteral("EN")) << "the other files are still written";
+}
+
+TEST_F(MainWindowFolder, MachineConditionShowsTheStatusPanelAndTurnsItsScreen)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    w.show();
+    TKsWin_Status* status = w.Status();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->parentWidget(), &w);
+    EXPECT_FALSE(status->isVisible());
+    // The lists are built from the loaded settings, in the stored language.
+    ASSERT_EQ(w.NowSts.size(), std::size_t(kNowStsCount));
+    ASSERT_EQ(w.SetSts.size(), std::size_t(kSetStsCount));
+    EXPECT_EQ(w.NowSts[4].ItemId, 500);
+    EXPECT_EQ(w.SetSts[27].ItemId, 528);
+    EXPECT_EQ(w.NowSts[0].Caption, QStringLiteral("Elapsed Time"));
+
+    w.MenuBar()->mBtns[2]->Click();
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->Mode(), 0);
+    EXPECT_EQ(status->geometry(),
+              QRect(w.MenuBar()->width(), 0, w.width() - w.MenuBar()->width(), w.height()));
+    w.MenuBar()->mBtns[2]->Click();
+    EXPECT_EQ(status->Mode(), 1);
+    w.MenuBar()->mBtns[2]->Click();
+    EXPECT_EQ(status->Mode(), 0);
+    w.MenuBar()->mBtns[1]->Click();
+    EXPECT_FALSE(status->isVisible());
+    w.mfExit();
+}
+
+TEST_F(MainWindowFolder, SwipesOnTheStatusPanelSwitchScreens)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    w.show();
+    TKsWin_Status* status = w.Status();
+    // Up or down turns the screen only while the panel shows.
+    status->mfOnSwipe(QSwipeGesture::NoDirection, QSwipeGesture::Up);
+    EXPECT_FALSE(status->isVisible());
+    w.mfShowStatusScreen();
+    status->mfOnSwipe(QSwipeGesture::NoDirection, QSwipeGesture::Down);
+    EXPECT_EQ(status->Mode(), 1);
+    EXPECT_TRUE(status->isVisible());
+    // Left or right goes back to the graph.
+    status->mfOnSwipe(QSwipeGesture::Left, QSwipeGesture::NoDirection);
+    EXPECT_FALSE(status->isVisible());
+    w.mfExit();
+}
+
+TEST_F(MainWindowFolder, TheMachinesSelectorSwitchesScreens)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    w.show();
+    TKsWin_Status* status = w.Status();
+    w.mfSwitchScreen(SelectorScreen::SetValues);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->Mode(), 1);
+    w.mfSwitchScreen(SelectorScreen::CurrentValues);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->Mode(), 0);
+    w.mfSwitchScreen(SelectorScreen::Graph);
+    EXPECT_FALSE(status->isVisible());
+    w.mfExit();
 }

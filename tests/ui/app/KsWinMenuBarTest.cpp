@@ -2,9 +2,11 @@
 
 #include "core/platform/Catalogue.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -37,31 +39,74 @@ TEST_F(KsWinMenuBarTest, LanguageLaysOutTheButtonsAndTheDropDown)
         EXPECT_EQ(bar->mDropBtns[i]->GetPanel()->geometry(), bar->mBtns[i]->GetPanel()->geometry());
 
     // English captions sit 0.05 of the height higher than Japanese ones; a
-    // caption band ends at the button's lower edge.
-    EXPECT_EQ(bar->mBtns[1]->GetCaptionLabel()->geometry(), QRect(0, 51, 139, 34));
-    EXPECT_EQ(bar->mDropBtns[1]->GetCaptionLabel()->geometry(), QRect(0, 55, 139, 30));
+    // caption band ends 4 pixels (0.05 of the height) above the lower edge.
+    EXPECT_EQ(bar->mBtns[1]->GetCaptionLabel()->geometry(), QRect(0, 51, 139, 30));
+    EXPECT_EQ(bar->mDropBtns[0]->GetCaptionLabel()->geometry(), QRect(0, 55, 139, 26));
     bar->mfSetLanguage(kLangJapanese);
-    EXPECT_EQ(bar->mBtns[1]->GetCaptionLabel()->geometry(), QRect(0, 55, 139, 30));
+    EXPECT_EQ(bar->mBtns[1]->GetCaptionLabel()->geometry(), QRect(0, 55, 139, 26));
 
     bar->RelayShown = true;
     bar->mfLayout();
     EXPECT_EQ(bar->mpnDrop->height(), 275);
 }
 
-TEST_F(KsWinMenuBarTest, CaptionsStayInsideTheirButtons)
+// The rectangle a caption label draws its text in, in button coordinates,
+// found the way the label lays it out.
+QRect drawnTextRect(const QLabel& label)
+{
+    const int flags = static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    return QFontMetrics(label.font()).boundingRect(label.rect(), flags, label.text()).translated(label.pos());
+}
+
+QString withoutBreaks(QString text)
+{
+    return text.remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
+}
+
+// Client heights of the main window: restored at its smallest size (720),
+// maximized on 1024 x 768 and 1366 x 768 screens under a title bar (740 to
+// 748) or without one (768), on 1920 x 1080 (1040 to 1080), and larger.
+TEST_F(KsWinMenuBarTest, EveryCaptionShowsWholeInsideItsButton)
 {
     registerFontSubstitutions();
     bar->RelayShown = true;
-    for (int height : {400, 700, 1000, 1440}) {
+    for (int height : {720, 740, 748, 768, 1040, 1061, 1080, 1440, 2160}) {
         bar->resize(10, height);
-        for (int base : {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese}) {
-            bar->mfSetLanguage(base);
-            for (int i = 0; i < kMenuSlotCount + kMenuDropCount; ++i) {
-                const TKsBtn& btn = i < kMenuSlotCount ? *bar->mBtns[i] : *bar->mDropBtns[i - kMenuSlotCount];
-                const QRect caption = btn.GetCaptionLabel()->geometry();
-                EXPECT_LE(caption.bottom(), btn.Height() - 1) << height << " " << base << " button " << i;
-                EXPECT_LE(QFontMetrics(btn.CaptionFont()).height(), caption.height())
-                    << height << " " << base << " button " << i;
+        for (int state : {0, 1}) {
+            bar->mfSetConnectState(state);
+            for (int base : {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese}) {
+                bar->mfSetLanguage(base);
+                for (int i = 0; i < kMenuSlotCount + kMenuDropCount; ++i) {
+                    const TKsBtn& btn =
+                        i < kMenuSlotCount ? *bar->mBtns[i] : *bar->mDropBtns[i - kMenuSlotCount];
+                    if (btn.Caption().isEmpty())
+                        continue;
+                    const QLabel& label = *btn.GetCaptionLabel();
+                    const QRect text = drawnTextRect(label);
+                    // Inside the picture's border, with air below the text.
+                    const int border = static_cast<int>(std::ceil(0.02 * btn.Height())) + 1;
+                    const QRect inner =
+                        QRect(0, 0, btn.Width(), btn.Height()).adjusted(border, border, -border, -border);
+                    const auto where = [&] {
+                        return QStringLiteral("height %1 base %2 button %3 \"%4\" text %5,%6 %7x%8 px %9")
+                            .arg(height)
+                            .arg(base)
+                            .arg(i)
+                            .arg(label.text())
+                            .arg(text.x())
+                            .arg(text.y())
+                            .arg(text.width())
+                            .arg(text.height())
+                            .arg(QFontInfo(label.font()).pixelSize())
+                            .toStdString();
+                    };
+                    EXPECT_TRUE(inner.contains(text)) << where();
+                    EXPECT_TRUE(label.geometry().contains(text)) << where() << " clipped by the label";
+                    EXPECT_EQ(withoutBreaks(label.text()), withoutBreaks(btn.Caption())) << where();
+                    // Readable: no caption smaller than a sixth of the
+                    // picture's height allows for its caption band.
+                    EXPECT_GE(QFontInfo(label.font()).pixelSize(), 0.12 * btn.Height()) << where();
+                }
             }
         }
     }
