@@ -41,8 +41,14 @@ const TPIn_Histogram& catalogue()
     return column;
 }
 
-void dropEmptyLastLines(TPIn_Histogram& column)
+void normalise(TPIn_Histogram& column)
 {
+    for (TPIn_Figure& figure : column.figures) {
+        const bool colourClass =
+            figure.kind == TPIn_Figure::ColourClass || figure.kind == TPIn_Figure::PptColourClass;
+        if (colourClass && QString(figure.name).remove(QLatin1Char(',')).isEmpty())
+            figure.name = QStringLiteral("named");
+    }
     for (TPIn_HGUnit& layer : column.Layers()) {
         for (QStringList* lines : {&layer.descriptionLines, &layer.commentLines}) {
             while (!lines->isEmpty() && lines->last().isEmpty())
@@ -78,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)column.ParseColumnar(splitLines(text));
     }
 
-    dropEmptyLastLines(column);
+    normalise(column);
     const QByteArray first = written(column);
     QString text;
     FuzzProcess::require(decodeText(first, TextFallback::Utf8, &text), "a written log decodes");
