@@ -19,6 +19,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Allocation stacks that pass through the Qt libraries, which keep no frame
+// pointers, come out as garbage that is new almost every time: the
+// sanitizer's store of stacks then grows without end (hundreds of megabytes)
+// and slows every allocation to a crawl. Runs keep no allocation stacks; to
+// reproduce a report with them, set ASAN_OPTIONS=malloc_context_size=30.
+extern "C" const char* __asan_default_options()
+{
+    return "malloc_context_size=0";
+}
+
 namespace talvero {
 
 class FuzzProcess {

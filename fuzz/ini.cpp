@@ -2,6 +2,8 @@
 // Every name, as written and with its case changed, must be found as a scan
 // of the file's lines in order with the case-insensitive comparison finds it;
 // and the lines written must read back as the same lines.
+#include "FuzzProcess.h"
+
 #include "core/platform/IniFile.h"
 #include "core/platform/TextFile.h"
 

@@ -2,9 +2,9 @@
 // the PPT parameter file and the application-mode file. The first byte
 // picks the loader and whether the round trip is checked: whatever a loader
 // accepts, saving it and loading the saved file again must give the same
-// file once more. (The round trip handles a whole settings file whatever the
-// input; on half of the inputs the loader runs alone, which keeps the
-// target fast.)
+// file once more. The round trip handles a whole settings file whatever the
+// input, about three loads' worth of work, so it runs on one input in four
+// (the two high bits set) and the loader alone on the others.
 #include "FuzzProcess.h"
 
 #include "core/settings/NVOXSetup.h"
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto loader = static_cast<Loader>(data[0] % 3);
 
     TNVOXSetup setup = defaults();
-    if (!load(loader, setup, input) || (data[0] & 0x80) == 0)
+    if (!load(loader, setup, input) || (data[0] & 0xC0) != 0xC0)
         return 0;
     FuzzProcess::require(save(loader, setup, first), "a loaded file can be saved");
 
