@@ -1,10 +1,11 @@
 // The three settings files as their loaders read them: the settings file,
-// the PPT parameter file and the application-mode file. The first byte
-// picks the loader and whether the round trip is checked: whatever a loader
-// accepts, saving it and loading the saved file again must give the same
-// file once more. The round trip handles a whole settings file whatever the
-// input, about three loads' worth of work, so it runs on one input in four
-// (the two high bits set) and the loader alone on the others.
+// the PPT parameter file and the application-mode file; the first byte picks
+// the loader. Whatever a loader accepts, saving it and loading the saved
+// file again must give the same file once more. That round trip handles a
+// whole settings file whatever the input, about three loads' worth of work,
+// so it runs on one input in four, chosen by a hash of all its bytes: a
+// mutation of an input that had it has it again only by chance, and the
+// corpus, which favours inputs that reach more code, does not fill with it.
 #include "FuzzProcess.h"
 
 #include "core/settings/NVOXSetup.h"
@@ -55,6 +56,14 @@ bool save(Loader loader, const TNVOXSetup& setup, const QString& path)
     return false;
 }
 
+bool roundTrip(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    return hash % 4 == 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -70,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto loader = static_cast<Loader>(data[0] % 3);
 
     TNVOXSetup setup = defaults();
-    if (!load(loader, setup, input) || (data[0] & 0xC0) != 0xC0)
+    if (!load(loader, setup, input) || !roundTrip(data, size))
         return 0;
     FuzzProcess::require(save(loader, setup, first), "a loaded file can be saved");
 
