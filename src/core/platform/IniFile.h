@@ -14,6 +14,7 @@ namespace talvero {
 // Removes blanks and control characters (code 32 and below) at both ends;
 // other white space, such as the full-width space, belongs to the text.
 QString trimBlanks(QStringView text);
+// The same, as a view into the text.
 QStringView trimmedBlanks(QStringView text);
 
 // A hash of a text that agrees with its case-insensitive comparison: texts
