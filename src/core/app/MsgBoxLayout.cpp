@@ -18,7 +18,7 @@ constexpr MsgButton kEscapeButtons[] = {MsgButton::Ok, MsgButton::Yes, MsgButton
 
 } // namespace
 
-MsgBoxLayout msgBoxLayout(unsigned flags, bool sideBySide)
+MsgBoxLayout msgBoxLayout(unsigned flags, bool sideBySide, bool extraBesideCancel)
 {
     MsgBoxLayout layout;
     for (int i = 0; i < kMsgButtonCount; ++i) {
@@ -31,6 +31,8 @@ MsgBoxLayout msgBoxLayout(unsigned flags, bool sideBySide)
         layout.left[static_cast<int>(MsgButton::Yes)] -= kSideBySideShift;
         layout.left[static_cast<int>(MsgButton::No)] -= kSideBySideShift;
     }
+    if (extraBesideCancel && (flags & 0xFF) == (KS_MSG_CANCEL | KS_MSG_REF1 | KS_MSG_REF2))
+        layout.left[static_cast<int>(MsgButton::Ref1)] -= kSideBySideShift;
     for (MsgButton b : kEscapeButtons) {
         if (layout.shown[static_cast<int>(b)]) {
             layout.escape = static_cast<int>(b);

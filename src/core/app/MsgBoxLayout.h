@@ -50,7 +50,9 @@ struct MsgBoxLayout {
 
 // sideBySide: the modal question box's rule that puts Yes, No and Cancel side
 // by side when the flag word's low byte is exactly Cancel + Yes + No.
-MsgBoxLayout msgBoxLayout(unsigned flags, bool sideBySide);
+// extraBesideCancel: the graph window's boxes also move the first extra
+// button beside the second when the low byte is exactly Cancel + both extras.
+MsgBoxLayout msgBoxLayout(unsigned flags, bool sideBySide, bool extraBesideCancel = false);
 
 // Catalogue id of the detail text for a communication result code.
 int msgErrorTextId(int resultCode);

@@ -1,15 +1,25 @@
-// Whether a serial port can be opened now: the check that lets the program
-// take the stored port without showing the chooser.
+// Which serial ports can be opened now: the check that lets the program take
+// the stored port without showing the chooser, and the ports the chooser tries.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace talvero {
+
+// Device paths the system does not list as serial ports but the chooser
+// offers as well (pseudo-terminals, such as the machine simulator's), separated
+// by ":" in this environment variable.
+inline constexpr const char* kExtraComPortsVariable = "TALVERO_EXTRA_COM_PORTS";
 
 // Opens the named device for reading and writing, exclusively, and closes it
 // at once; true when it opened. The name is a device as the chooser stores it
 // ("ttyUSB0", "/dev/ttyS1" or a pseudo-terminal path); an empty name or one
 // that names no device (such as a port name of another system) fails.
 [[nodiscard]] bool probeComPort(const QString& portName);
+
+// The ports worth trying: the serial ports the system lists, by name in
+// natural order ("ttyS2" before "ttyS10"), then the extra device paths.
+QStringList comPortCandidates();
 
 } // namespace talvero

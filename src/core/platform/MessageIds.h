@@ -17,3 +17,17 @@ constexpr unsigned WM_KS_MSG_REF2 = WM_USER + 144;
 // The print previews tell the main window that they opened and closed.
 constexpr unsigned WM_KS_PREVIEW_SHOWN = WM_USER + 345;
 constexpr unsigned WM_KS_PREVIEW_CLOSED = WM_USER + 346;
+
+// Communication results that the main window passes on to the graph window,
+// which re-posts them to the stored-data download dialog while it is shown.
+constexpr unsigned WM_MC_DISCONNECTED = WM_USER + 251;
+constexpr unsigned WM_MC_CANCELLED = WM_USER + 280;
+constexpr unsigned WM_MC_INDEX_PROGRESS = WM_USER + 352;
+constexpr unsigned WM_MC_DATA_PROGRESS = WM_USER + 353;
+
+// The update downloads tell the main window that they ended; the main window
+// posts itself WM_KS_UPDATE_NEXT when a downloaded list is to be processed.
+constexpr unsigned WM_KS_UPDATE_LIST_DONE = WM_USER + 50;
+constexpr unsigned WM_KS_UPDATE_NEXT = WM_USER + 51;
+constexpr unsigned WM_KS_UPDATE_INI_DONE = WM_USER + 52;
+constexpr unsigned WM_KS_UPDATE_FILE_DONE = WM_USER + 53;

@@ -147,9 +147,9 @@ void TKsWin_Msg::mfSetLanguage(int languageBase)
     }
 }
 
-void TKsWin_Msg::mfSetFlags(unsigned flags, bool sideBySide)
+void TKsWin_Msg::mfSetFlags(unsigned flags, bool sideBySide, bool extraBesideCancel)
 {
-    const MsgBoxLayout layout = msgBoxLayout(flags, sideBySide);
+    const MsgBoxLayout layout = msgBoxLayout(flags, sideBySide, extraBesideCancel);
     for (int i = 0; i < kMsgButtonCount; ++i) {
         mButtons[i]->setVisible(layout.shown[i]);
         mButtons[i]->setEnabled(layout.shown[i]);

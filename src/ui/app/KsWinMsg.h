@@ -29,8 +29,9 @@ public:
     int LanguageBase() const { return mLanguageBase; }
     bool IsModalBox() const { return mModal; }
 
-    // Shows and enables the flag word's buttons and icons.
-    void mfSetFlags(unsigned flags, bool sideBySide = false);
+    // Shows and enables the flag word's buttons and icons; the two rules of
+    // buttons side by side are msgBoxLayout's.
+    void mfSetFlags(unsigned flags, bool sideBySide = false, bool extraBesideCancel = false);
     // mLbl1 shows both texts on two lines, mLbl2 the second alone.
     void mfSetTexts(const QString& first, const QString& second);
     QString mfErrorText(int resultCode) const;

@@ -50,6 +50,24 @@ TEST(MsgBoxLayout, FlagWordsChooseButtonsPositionsIconsAndKeys)
     }
 }
 
+TEST(MsgBoxLayout, GraphWindowBoxesAlsoPutTheFirstExtraButtonBesideTheSecond)
+{
+    const unsigned cancelAndExtras = KS_MSG_CANCEL | KS_MSG_REF1 | KS_MSG_REF2 | KS_MSG_QUEST; // low byte 98
+    const MsgBoxLayout graph = msgBoxLayout(cancelAndExtras, true, true);
+    EXPECT_EQ(graph.left[static_cast<int>(MsgButton::Ref1)], 120);
+    EXPECT_EQ(graph.left[static_cast<int>(MsgButton::Ref2)], 270);
+    EXPECT_EQ(graph.left[static_cast<int>(MsgButton::Cancel)], 420);
+    // Without the rule both extras stand on one spot; with another button
+    // shown the low byte differs and nothing moves.
+    EXPECT_EQ(msgBoxLayout(cancelAndExtras, true).left[static_cast<int>(MsgButton::Ref1)], 270);
+    EXPECT_EQ(msgBoxLayout(cancelAndExtras | KS_MSG_OK, true, true).left[static_cast<int>(MsgButton::Ref1)],
+              270);
+    // Yes, No and Cancel still move as before.
+    const MsgBoxLayout question = msgBoxLayout(2062, true, true);
+    EXPECT_EQ(question.left[static_cast<int>(MsgButton::Yes)], 120);
+    EXPECT_EQ(question.left[static_cast<int>(MsgButton::No)], 270);
+}
+
 TEST(MsgBoxLayout, ErrorTextsForResultCodes)
 {
     const std::pair<int, int> cases[] = {

@@ -1,4 +1,4 @@
-// The check that a stored serial port opens now.
+// The check that a serial port opens now, and the list of ports that do.
 #include "core/comm/ComPortProbe.h"
 
 #include <gtest/gtest.h>
@@ -7,19 +7,49 @@
 
 using namespace talvero;
 
-TEST(ComPortProbe, OpensAnExistingTerminalAndRefusesOtherNames)
-{
+namespace {
+// A pseudo-terminal whose path opens like a serial port while it lives.
+struct Terminal {
+    Terminal()
+    {
+        char name[256] = {};
+        if (openpty(&master, &slave, name, nullptr, nullptr) == 0)
+            path = QString::fromLocal8Bit(name);
+    }
+    ~Terminal()
+    {
+        ::close(slave);
+        ::close(master);
+    }
     int master = -1;
     int slave = -1;
-    char name[256] = {};
-    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-    ::close(slave);
-    EXPECT_TRUE(probeComPort(QString::fromLocal8Bit(name)));
+    QString path;
+};
+} // namespace
+
+TEST(ComPortProbe, OpensAnExistingTerminalAndRefusesOtherNames)
+{
+    Terminal t;
+    ASSERT_FALSE(t.path.isEmpty());
+    EXPECT_TRUE(probeComPort(t.path));
     // The port is closed again at once: a second probe opens it as well.
-    EXPECT_TRUE(probeComPort(QString::fromLocal8Bit(name)));
-    ::close(master);
+    EXPECT_TRUE(probeComPort(t.path));
 
     EXPECT_FALSE(probeComPort(QString()));
     EXPECT_FALSE(probeComPort(QStringLiteral("COM3")));
     EXPECT_FALSE(probeComPort(QStringLiteral("/dev/ttyTalveroMissing")));
+}
+
+TEST(ComPortProbe, ExtraPathsFromTheEnvironmentJoinTheCandidates)
+{
+    Terminal first;
+    Terminal second;
+    const QString missing = QStringLiteral("/dev/ttyTalveroMissing");
+    qputenv(kExtraComPortsVariable,
+            (first.path + QLatin1Char(':') + missing + QLatin1Char(':') + second.path).toUtf8());
+    const QStringList candidates = comPortCandidates();
+    qunsetenv(kExtraComPortsVariable);
+
+    ASSERT_GE(candidates.size(), 3);
+    EXPECT_EQ(candidates.mid(candidates.size() - 3), (QStringList{first.path, missing, second.path}));
 }

@@ -1,17 +1,25 @@
 #include "ui/app/KsWinMain.h"
 #include "core/app/UiState.h"
+#include "core/data/PInData.h"
+#include "core/files/FormatDetect.h"
+#include "core/files/PildWriter.h"
+#include "core/files/PilxWriter.h"
+#include "core/files/SectionReader.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/Version.h"
+#include "core/soil/PInHistogram.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
 #include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMenuBar.h"
 #include "ui/app/KsWinMsg.h"
 #include "ui/app/KsWinStatus.h"
+#include "ui/graph/KsWinGraph.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -182,15 +190,71 @@ TEST_F(MainWindowFolder, PressInFileOnTheCommandLineAsksForThePortNextTime)
         {"/data/p1.pilx", "COM=ttyS3\r\n", false},
         {"/data/p1.txt", "", false},
     };
+    // The files do not exist: opening one shows the damaged-file box.
+    mDialogs.always(press(MsgButton::Close));
     for (const Case& c : cases) {
         QFile f(path("4150504D4F4445"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("[Mode]\r\nLNG=EN\r\n") + c.comLine);
         f.close();
+        const int shownBefore = mDialogs.shown();
         TKsWin_Main w({QString::fromLatin1(c.arg)}, mDialogs);
         EXPECT_EQ(w.AskComPort(), c.askComPort) << c.arg << " " << c.comLine;
+        EXPECT_EQ(mDialogs.shown() - shownBefore, QByteArray(c.arg).endsWith(".txt") ? 0 : 1) << c.arg;
+        EXPECT_FALSE(w.Graph()->mpPileData) << c.arg;
         w.mfExit();
     }
+}
+
+TEST_F(MainWindowFolder, APressInFileOnTheCommandLineIsOpened)
+{
+    writeAppMode("EN");
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    TPIn_Data record;
+    for (int i = 0; i < 4; ++i)
+        record.AddUnit(i * 300, i * 400);
+    TPIn_Histogram soil;
+    const QString file = path("start.pilx");
+    ASSERT_TRUE(mfWritePilx(file, &record, settings, &soil));
+
+    TKsWin_Main w({file}, mDialogs);
+    TKsWin_Graph* graph = w.Graph();
+    ASSERT_TRUE(graph->mpPileData);
+    EXPECT_EQ(graph->mpPileData->GetCount(), 4);
+    EXPECT_EQ(w.windowTitle(), QApplication::applicationName()
+                                   + QStringLiteral(" Version " TALVERO_VERSION " - ( ") + file
+                                   + QStringLiteral(" )"));
+    EXPECT_EQ(graph->mlbTime->text(), QStringLiteral("00:01:30"));
+    EXPECT_EQ(mDialogs.shown(), 0);
+    w.mfExit();
+}
+
+TEST_F(MainWindowFolder, ClosingOffersToSaveAnUnsavedRecord)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    w.show();
+    TKsWin_Graph* graph = w.Graph();
+    graph->mpPileData = std::make_unique<TPIn_Data>();
+    graph->mpPileData->AddUnit(0, 0);
+    graph->mpPileData->mFilePath = path("kept.pilx");
+    graph->mfSetSaved(false);
+
+    // Cancel keeps the program open and writes nothing of the close.
+    mDialogs.then(press(MsgButton::Cancel));
+    w.mfExit();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(QFile::exists(path("kept.pilx")));
+    EXPECT_FALSE(QFile::exists(path("5365747570")));
+
+    // Yes saves both files and closes.
+    mDialogs.then(press(MsgButton::Yes));
+    w.mfExit();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(QFile::exists(path("kept.pilx")));
+    EXPECT_TRUE(QFile::exists(path("kept.pild")));
+    EXPECT_TRUE(graph->mbSaved);
 }
 
 TEST_F(MainWindowFolder, CaptionCarriesTheVersion)
@@ -217,6 +281,8 @@ TEST_F(MainWindowFolder, LanguageReachesEveryWindow)
         EXPECT_EQ(w.Status()->LanguageBase(), base);
         EXPECT_EQ(w.StatusBox()->LanguageBase(), base);
         EXPECT_EQ(w.SecondBox()->LanguageBase(), base);
+        EXPECT_EQ(w.Graph()->miLang, base);
+        EXPECT_EQ(w.Graph()->mpBtnStart->Caption(), catalogueText(base, 5200)) << base;
     }
     EXPECT_EQ(catalogueText(10000, 5890), QStringLiteral("Exit"));
     w.mfExit();
@@ -227,9 +293,18 @@ TEST_F(MainWindowFolder, UserInterfaceStatesSwitchTheMenu)
     writeAppMode("EN");
     TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     TKsWin_MenuBar* menu = w.MenuBar();
+    TKsWin_Graph* graph = w.Graph();
     for (int state = 0; state <= 4; ++state) {
+        graph->mpnDropBar->show();
         w.mfSetUiState(state);
         const UiStateRules rules = *uiStateRules(state);
+        EXPECT_EQ(graph->isEnabled(), rules.graphEnabled) << state;
+        EXPECT_EQ(graph->acceptDrops(), rules.graphAcceptsDrops) << state;
+        EXPECT_EQ(graph->mpBtnStart->IsEnabled(), rules.startButton) << state;
+        EXPECT_EQ(graph->mpBtnStop->IsEnabled(), rules.stopButton) << state;
+        EXPECT_EQ(graph->mpBtnMenu->IsEnabled(), rules.menuButtons) << state;
+        EXPECT_EQ(graph->mbCompareEnabled, rules.compareEnabled) << state;
+        EXPECT_TRUE(graph->mpnDropBar->isHidden()) << state;
         EXPECT_EQ(menu->mBtns[0]->IsEnabled(), rules.menuConnectSlot) << state;
         for (int slot : kMenuScreenSlots)
             EXPECT_EQ(menu->mBtns[slot]->IsEnabled(), rules.menuScreenSlots) << state << " slot " << slot;
@@ -249,10 +324,14 @@ TEST_F(MainWindowFolder, UserInterfaceStatesSwitchTheMenu)
     EXPECT_EQ(w.CurrentUiState(), 2);
     EXPECT_TRUE(menu->mBtns[1]->IsEnabled());
 
-    // A state outside the table changes no switch.
+    // A state outside the table changes no switch, but still closes the
+    // graph window's drop panel.
     w.mfSetUiState(1);
+    graph->mpnDropBar->show();
     w.mfSetUiState(9);
     EXPECT_FALSE(menu->mBtns[10]->IsEnabled());
+    EXPECT_FALSE(graph->mpBtnMenu->IsEnabled());
+    EXPECT_TRUE(graph->mpnDropBar->isHidden());
     w.mfSetUiState(0);
     w.mfExit();
 }
@@ -292,41 +371,130 @@ TEST_F(MainWindowFolder, MenuBarTakesTheFullHeightAndResumeLaysOutAgain)
     w.mfExit();
 }
 
-TEST_F(MainWindowFolder, ExitKeepsTheProgramOpenWhileThePileCannotBeSaved)
+TEST_F(MainWindowFolder, StartUpGivesTheGraphWindowItsLinesTitleAndPlace)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    TKsWin_Graph* graph = w.Graph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->parentWidget(), &w);
+    EXPECT_FALSE(graph->isHidden());
+    EXPECT_EQ(graph->miLang, 10000);
+    EXPECT_EQ(graph->mpNowItems, &w.NowSts);
+    EXPECT_EQ(graph->mpSetItems, &w.SetSts);
+    EXPECT_EQ(graph->msBaseTitle,
+              QApplication::applicationName() + QStringLiteral(" Version " TALVERO_VERSION));
+
+    // Copies of the line definitions: the item lines, then the comparison
+    // lines; the PPT lines on the PPT surface.
+    const TNVOXSetup& s = w.SetupData();
+    const auto& lines = graph->mpGraph->mLines;
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(s.LinesI.size() + s.LinesC.size()));
+    for (qsizetype i = 0; i < s.LinesI.size(); ++i)
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)]->SharedDef(), s.LinesI[i]) << i;
+    for (qsizetype i = 0; i < s.LinesC.size(); ++i)
+        EXPECT_EQ(lines[static_cast<std::size_t>(s.LinesI.size() + i)]->SharedDef(), s.LinesC[i]) << i;
+    ASSERT_EQ(graph->mpPPTGraph->mLines.size(), static_cast<std::size_t>(s.LinesPPT.size()));
+    EXPECT_EQ(s.LinesPPT.size(), 15);
+    EXPECT_EQ(graph->mpPPTGraph->mLines.front()->ItemId(), 700);
+
+    // The graph window fills the screen area right of the menu bar.
+    w.show();
+    w.resize(1200, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(graph->geometry(), QRect(w.MenuBar()->width(), 0, 1200 - w.MenuBar()->width(), 900));
+
+    // Its swipe left or right switches to the machine condition and back.
+    graph->acChangeWindow->trigger();
+    EXPECT_TRUE(graph->isHidden());
+    graph->acChangeWindow->trigger();
+    EXPECT_FALSE(graph->isHidden());
+    w.mfExit();
+}
+
+TEST_F(MainWindowFolder, ExitSavesTheLivePileThroughTheGraphWindowOrStaysOpen)
 {
     writeAppMode("EN");
     TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     w.show();
+    TKsWin_Graph* graph = w.Graph();
+    ASSERT_NE(graph, nullptr);
+    // A live pile of three samples, begun on 31 January 2024 at 14:30:05, not
+    // yet saved and not yet named.
+    graph->mpPileData = std::make_unique<TPIn_Data>();
+    graph->mpPileData->mStartDateTime =
+        QDate(1899, 12, 30).daysTo(QDate(2024, 1, 31)) + (14 * 3600 + 30 * 60 + 5) / 86400.0;
+    for (int depthMm : {0, 100, 200})
+        graph->mpPileData->AddUnit(depthMm, depthMm);
+    graph->mfSetSaved(false);
+
     // Data flowing in a running pile: the user is asked, answers Yes, and the
-    // pile is stopped and saved before the close.
+    // pile is stopped and saved before the close. The data folder cannot be
+    // made (a file stands in its place), so the save fails first.
     w.mAcquisition = {true, true, false, false, true};
-    bool diskFull = true;
-    int saves = 0;
-    w.mGraphExitHooks.SaveRecordAsEndOfPile = [&](QString* error) {
-        ++saves;
-        if (diskFull)
-            *error = QStringLiteral("Cannot write /data/p1.pilx: No space left on device");
-        return !diskFull;
-    };
+    const QString folder = dataFolder();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString expected = folder + QStringLiteral("/20240131143005.pilx");
+
+    // The description file is written first, so its name is the one shown.
     QString shownError;
     mDialogs.then(press(MsgButton::Yes));
     mDialogs.then([&](QDialog& d) {
         auto* box = qobject_cast<TKsWin_Msg*>(&d);
         ASSERT_NE(box, nullptr);
-        shownError = box->mLbl2->text();
+        shownError = box->mLbl1->text();
         box->Button(MsgButton::Ok)->click();
     });
     w.mfExit();
-    EXPECT_EQ(saves, 1);
     EXPECT_TRUE(w.isVisible()) << "a pile that could not be saved keeps the program open";
-    EXPECT_TRUE(shownError.contains(QStringLiteral("No space left on device"))) << qPrintable(shownError);
+    EXPECT_TRUE(shownError.contains(pildFileName(expected))) << qPrintable(shownError);
+    EXPECT_TRUE(shownError.contains(QStringLiteral("The file could not be saved.")))
+        << qPrintable(shownError);
+    EXPECT_FALSE(graph->mbSaved);
+    EXPECT_TRUE(graph->mbNoEndPopup) << "the user chose to quit: no end-of-acquisition popup";
     EXPECT_FALSE(QFile::exists(path("5365747570"))) << "nothing of the close ran";
 
-    diskFull = false;
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
     mDialogs.then(press(MsgButton::Yes));
     w.mfExit();
-    EXPECT_EQ(saves, 2);
     EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(graph->mbSaved);
+    EXPECT_EQ(graph->mpPileData->mFilePath, expected);
+    EXPECT_EQ(w.windowTitle(), QApplication::applicationName()
+                                   + QStringLiteral(" Version " TALVERO_VERSION " - ( ") + expected
+                                   + QStringLiteral(" )"));
+
+    // What was written is the pile.
+    const PressInFormat format = DetectPressInFormat(expected);
+    std::unique_ptr<TPIn_Data> back = std::make_unique<TPIn_Data>();
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    TPIn_Histogram soil;
+    ASSERT_TRUE(mfReadSectionFormat(format.fileToRead, format.dataMode, format.formatVersion, settings, soil,
+                                    back, expected, false));
+    EXPECT_EQ(back->GetCount(), 3);
+    EXPECT_TRUE(QFile::exists(pildFileName(expected)));
+}
+
+TEST_F(MainWindowFolder, ExitBetweenPilesWritesNothingMoreOfASavedPile)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    w.show();
+    TKsWin_Graph* graph = w.Graph();
+    graph->mpPileData = std::make_unique<TPIn_Data>();
+    graph->mpPileData->mFilePath = mUser.filePath(QStringLiteral("ended.pilx"));
+    graph->mfSetSaved(true);
+    // Waiting for the data button: stopped and closed without a question.
+    w.mAcquisition = {true, false, true, false, true};
+    w.mfExit();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(mDialogs.shown(), 0);
+    EXPECT_FALSE(QFile::exists(graph->mpPileData->mFilePath)) << "an ended pile was saved at its end";
 }
 
 TEST_F(MainWindowFolder, ASettingsFileThatCannotBeWrittenIsNamedAtClose)

@@ -1,0 +1,195 @@
+#include "core/comm/CommConfig.h"
+
+#include "core/platform/CodePage.h"
+#include "core/platform/Folders.h"
+#include "core/platform/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+
+namespace talvero {
+
+const std::array<CommFileField, kCommFieldCount> kCommFileFields = {{
+    {0, 4},
+    {4, 4},
+    {8, 4},
+    {12, 4},
+    {16, 4},
+    {20, 4},
+    {24, 6},
+    {30, 6},
+    {36, 4},
+    {40, 4},
+    {44, 4},
+    {48, 4},
+    {52, 4},
+    {56, 4},
+    {60, 4},
+    {64, 4},
+    {68, 6},
+    {74, 65},
+}};
+
+namespace {
+
+// The longest prefix of UTF-8 bytes that ends on a character boundary and
+// leaves room for the zero byte in a field of the given width.
+QByteArray fitField(const QByteArray& utf8, std::size_t width)
+{
+    if (width == 0)
+        return {};
+    qsizetype n = std::min<qsizetype>(utf8.size(), static_cast<qsizetype>(width) - 1);
+    // Never end inside a multi-byte sequence: back up over continuation bytes
+    // to the start of the cut character.
+    if (n < utf8.size()) {
+        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
+            --n;
+    }
+    return utf8.left(n);
+}
+
+template <std::size_t N>
+void setField(char (&field)[N], const QString& text)
+{
+    std::memset(field, 0, N);
+    const QByteArray bytes = fitField(text.toUtf8(), N);
+    std::memcpy(field, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QString decodeField(const QByteArray& bytes)
+{
+    if (isValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    if (const std::optional<QString> text = decodeCp932(bytes))
+        return *text;
+    return QString::fromUtf8(bytes);
+}
+
+QString dotted(const CommFileTexts& texts, int first)
+{
+    return texts[first] + QLatin1Char('.') + texts[first + 1] + QLatin1Char('.') + texts[first + 2]
+           + QLatin1Char('.') + texts[first + 3];
+}
+
+// The maker's servers are not known here: both addresses default to this machine.
+constexpr const char* kBuiltInAddress = "127.0.0.1";
+
+} // namespace
+
+QString commConfigPath()
+{
+    return userFilePath(QString::fromLatin1(kCommConfigFileName));
+}
+
+CommFileTexts commFileTexts(const QByteArray& image)
+{
+    CommFileTexts texts;
+    for (int i = 0; i < kCommFieldCount; ++i) {
+        const CommFileField f = kCommFileFields[static_cast<std::size_t>(i)];
+        if (f.offset + f.width > image.size())
+            continue;
+        const QByteArray field = image.mid(f.offset, f.width);
+        const qsizetype zero = field.indexOf('\0');
+        if (zero < 0)
+            continue;
+        QString text = decodeField(field.left(zero));
+        // The text then lives in a buffer of the field's width as UTF-8.
+        texts[static_cast<std::size_t>(i)] =
+            QString::fromUtf8(fitField(text.toUtf8(), static_cast<std::size_t>(f.width)));
+    }
+    return texts;
+}
+
+QByteArray commFileImage(const CommFileTexts& texts)
+{
+    QByteArray image(kCommFileSize, '\0');
+    for (int i = 0; i < kCommFieldCount; ++i) {
+        const CommFileField f = kCommFileFields[static_cast<std::size_t>(i)];
+        const QByteArray bytes =
+            fitField(texts[static_cast<std::size_t>(i)].toUtf8(), static_cast<std::size_t>(f.width));
+        image.replace(f.offset, bytes.size(), bytes);
+    }
+    return image;
+}
+
+bool readCommFile(const QString& path, std::optional<CommFileTexts>* texts, QString* error)
+{
+    texts->reset();
+    if (!QFileInfo::exists(path))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray image = file.read(kCommFileSize);
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    *texts = commFileTexts(image);
+    return true;
+}
+
+bool writeCommFile(const QString& path, const CommFileTexts& texts, QString* error)
+{
+    return saveBytesAtomic(path, commFileImage(texts), error);
+}
+
+TCommConfig builtInCommConfig()
+{
+    TCommConfig c;
+    setField(c.mUsbTimeOut, QStringLiteral("150"));
+    setField(c.mUsbRetry, QStringLiteral("5"));
+    setField(c.mRelayIp, QString::fromLatin1(kBuiltInAddress));
+    setField(c.mRelayPort, QStringLiteral("8082"));
+    setField(c.mRelayBuffer, QStringLiteral("36000"));
+    setField(c.mSmsTimeOut, QStringLiteral("120"));
+    setField(c.mConTimeOut, QStringLiteral("60"));
+    setField(c.mRelayTimeOut, QStringLiteral("10"));
+    setField(c.mRelayRetry, QStringLiteral("5"));
+    setField(c.mDbIp, QString::fromLatin1(kBuiltInAddress));
+    setField(c.mDbPort, QStringLiteral("3306"));
+    setField(c.mDbName, QStringLiteral("TORVA_LANTERNIX"));
+    return c;
+}
+
+TCommConfig commConfigFromTexts(const CommFileTexts& texts)
+{
+    TCommConfig c;
+    setField(c.mUsbTimeOut, texts[kFieldUsbTimeOut]);
+    setField(c.mUsbRetry, texts[kFieldUsbRetry]);
+    setField(c.mRelayIp, dotted(texts, kFieldRelayIp1));
+    setField(c.mRelayPort, texts[kFieldRelayPort]);
+    setField(c.mRelayBuffer, texts[kFieldRelayBuffer]);
+    setField(c.mSmsTimeOut, texts[kFieldSmsTimeOut]);
+    setField(c.mConTimeOut, texts[kFieldConTimeOut]);
+    setField(c.mRelayTimeOut, texts[kFieldRelayTimeOut]);
+    setField(c.mRelayRetry, texts[kFieldRelayRetry]);
+    setField(c.mDbIp, dotted(texts, kFieldDbIp1));
+    setField(c.mDbPort, texts[kFieldDbPort]);
+    setField(c.mDbName, texts[kFieldDbName]);
+    return c;
+}
+
+QString commFieldText(const char* field, std::size_t width)
+{
+    const auto* end = static_cast<const char*>(std::memchr(field, '\0', width));
+    const std::size_t n = end ? static_cast<std::size_t>(end - field) : width;
+    return QString::fromUtf8(field, static_cast<qsizetype>(n));
+}
+
+} // namespace talvero
+
+bool LoadCommConfig(TCommConfig& config, QString* error)
+{
+    using namespace talvero;
+    std::optional<CommFileTexts> texts;
+    const bool readable = readCommFile(commConfigPath(), &texts, error);
+    config = texts ? commConfigFromTexts(*texts) : builtInCommConfig();
+    return readable;
+}

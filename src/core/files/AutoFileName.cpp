@@ -1,0 +1,56 @@
+#include "core/files/AutoFileName.h"
+
+#include "core/platform/Folders.h"
+
+#include <QDate>
+#include <QTime>
+#include <cmath>
+#include <cstdint>
+
+namespace talvero {
+
+namespace {
+
+constexpr std::int64_t kMsPerDay = 86400000;
+// 1 January 100 to 31 December 9999, the dates such a value may hold; a
+// value outside them (a damaged file) is taken as the zero date.
+constexpr double kFirstDay = -657434.0;
+constexpr double kLastDay = 2958465.0;
+
+} // namespace
+
+QString dateTimeDigits(double days)
+{
+    if (!std::isfinite(days) || days < kFirstDay || days >= kLastDay + 1.0)
+        days = 0.0;
+    // The day is the whole part; the time of day is the fraction, also for
+    // dates before 1899, where it counts forward from midnight all the same.
+    double whole = std::trunc(days);
+    std::int64_t ms = std::llround(std::abs(days - whole) * kMsPerDay);
+    if (ms >= kMsPerDay) {
+        ms -= kMsPerDay;
+        whole += days < 0 ? -1.0 : 1.0;
+    }
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
+    const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms / 1000 * 1000));
+    // Date and time apart: a local time that a clock change skips is still a name.
+    return date.toString(QStringLiteral("yyyyMMdd")) + time.toString(QStringLiteral("HHmmss"));
+}
+
+QString automaticPileFileName(double startDateTime, const QString& extension)
+{
+    const QString folder = dataFolder();
+    // A folder that cannot be made shows when the file is written, with the
+    // writer's reason.
+    static_cast<void>(ensureFolder(folder));
+    return pathBeside(folder, dateTimeDigits(startDateTime) + extension);
+}
+
+bool takesAutomaticName(int kind, const QString& name, const QString& logName)
+{
+    if (kind != 1)
+        return false;
+    return name.isEmpty() || name == QLatin1String("0") || name == logName;
+}
+
+} // namespace talvero

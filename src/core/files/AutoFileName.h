@@ -1,0 +1,23 @@
+// Names of the files a pile recorded live is saved under without asking: the
+// data folder under the documents folder, and the pile's start time.
+#pragma once
+
+#include <QString>
+
+namespace talvero {
+
+// A date-time held as days since 30 December 1899 (local time, the fraction
+// the time of day) as "yyyymmddhhnnss": the time to the millisecond, its
+// seconds shown.
+QString dateTimeDigits(double days);
+
+// The data folder (created level by level when missing) + "/" + the start
+// time's digits + the extension (with its dot, ".pilx" or ".pild").
+QString automaticPileFileName(double startDateTime, const QString& extension);
+
+// Whether a pile's file name gives way to the automatic one: only with kind
+// 1 (the end of a pile, a save without a name), and only a name that names
+// no file: empty, "0", or the temporary live log's name.
+bool takesAutomaticName(int kind, const QString& name, const QString& logName);
+
+} // namespace talvero

@@ -1,0 +1,313 @@
+// The press-in graph window: shows the current pile record as depth graphs,
+// owns that record and the two drawing surfaces, keeps the depth window with
+// its scroll bar, the status line and the window's texts, and offers message
+// boxes, titles and state setters to the main window and the file code.
+#pragma once
+
+#include "core/data/StsData.h"
+#include "core/files/BindReader.h"
+#include "core/files/SectionReader.h"
+#include "core/graph/DepthWindow.h"
+#include "core/graph/DrawGraph.h"
+#include "core/platform/FileDialogSettings.h"
+#include "core/settings/NVOXSetup.h"
+#include "core/soil/PInHistogram.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QDialog;
+class QDragEnterEvent;
+class QDropEvent;
+class QLabel;
+class QScrollBar;
+class QTimer;
+class TKsBtn;
+class TKsWin_Msg;
+class TKsWin_MsgSta;
+class TPIn_Data;
+
+namespace talvero {
+class DialogProvider;
+struct CurveToggles;
+} // namespace talvero
+
+// Deletes the record in the slot, if any, and leaves the slot empty.
+void DeletePileData(std::unique_ptr<TPIn_Data>& slot);
+
+class TKsWin_Graph : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kDropButtonCount = 8;
+    static constexpr int kLineButtonCount = 12;
+
+    // owner: the main window, also the window the Start and Stop requests go
+    // to (mainWnd). The settings record, the soil column, the two status
+    // lists and the link mode belong to the main window and outlive this
+    // window, which never resizes the lists. The shared settings record is
+    // reset to its defaults here; the main window loads the settings file
+    // into it afterwards. dialogs runs the modal boxes.
+    TKsWin_Graph(QWidget* owner, QObject* mainWnd, TNVOXSetup* setup, TPIn_Histogram* soilColumn,
+                 talvero::StatusList* nowItems, talvero::StatusList* setItems, int* linkMode,
+                 talvero::DialogProvider& dialogs);
+    ~TKsWin_Graph() override;
+
+    // Message box by flag word. Without a box: a modal box of its own in the
+    // window's language, whose result is returned. With a box: that box is
+    // shown modeless and stays open; the result is 6 at once.
+    int mfMsgBox(TKsWin_Msg* box, unsigned flags, const QString& detail, const QString& message);
+    // Shows the popup (a new one owned by the window when none is given) with
+    // the text; always 6.
+    int mfShowStatusPopup(TKsWin_MsgSta* popup, const QString& text);
+    void mfSetStatusText(int textId);
+    QString mfStatusLineText() const;
+    void mfSetPopupText(int textId);
+
+    // Texts the redraw draws into the graph image.
+    QString mfMainUnitCaption() const;
+    QString mfTorqueUnitCaption() const;
+    QString mfMainGraphTitle() const;
+    QString mfTorqueGraphTitle() const;
+    QString mfSoilTitle() const;
+    QString mfNValueTitle() const;
+
+    void mfSetLanguage(int languageBase);
+    double mfFontScale() const;
+
+    // The main window's caption (the window this one sits in).
+    void mfUpdateTitle(const QString& fileName);
+    QString mfGetTitle() const;
+    void mfSetTitle(const QString& title);
+    void mfSetBaseTitle(const QString& title);
+
+    void mfSetSaved(bool saved);
+    void mfSetCompareEnabled(bool enabled);
+    void mfSetPopupShown(bool shown);
+    void mfSetNoEndPopup(bool suppress);
+
+    void mfInitDataFolder();
+
+    // The depth window and the scroll bar; the steps of the horizontal axes.
+    void mfUpdateDepthRange();
+    void mfUpdateTickSteps();
+    void OnGraphScroll();
+
+    // Item-graph layout (0) or comparison layout (1).
+    void mfSetGraphMode(int mode);
+    void mfRedraw();
+    void FormResize();
+    void FormShow();
+
+    // Saves an unsaved current record as .pilx for the Exit command, under
+    // its own name or, for a live record without one, under the automatic
+    // name of its start time, and marks it saved. A record that is saved
+    // already (or none) is not written. False, with the reason and the
+    // record left unsaved, when the file cannot be written.
+    [[nodiscard]] bool SaveRecordAsEndOfPile(QString* error);
+
+    // Files: loading, binding, saving and the automatic names
+    // (KsWinGraphFiles.cpp). A slot is where a caller keeps a record; the
+    // window's own is mpPileData.
+    //
+    // The drop menu's Open command; a file dropped on the window (the first
+    // of them); the file named at start. Each replaces the current record
+    // by the file's, and leaves none when the file cannot be loaded.
+    void mfOpenClick();
+    void mfDropFiles(const QStringList& files);
+    void mfOpenStartupFile(const QString& fileName);
+    // Loads a file into the slot, which holds a new empty record. With show
+    // the progress box and the failure messages are shown. Into the window's
+    // own slot the file's settings and borehole log fill settings and soil
+    // and the window shows the record; into any other slot (a comparison
+    // pile) only the slot's record is filled. False when the file was not
+    // loaded.
+    [[nodiscard]] bool mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
+                                  std::unique_ptr<TPIn_Data>& slot, bool show);
+    // Appends the rows of another file of the same pile to the record in the
+    // slot (which the caller has marked with MarkResume). Current files and
+    // data mode 10 files bind; the record is changed only when the whole file
+    // was read and the machines match or the user agreed. False otherwise.
+    [[nodiscard]] bool mfBindFile(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
+                                  std::unique_ptr<TPIn_Data>& slot, bool show);
+    [[nodiscard]] bool mfReadBindSections(const QString& fileToRead, talvero::BindLayout layout,
+                                          std::unique_ptr<TPIn_Data>& slot);
+    static QString mfPilerNameText(const QString& text, int languageBase);
+    // Loads a file into a record of a print page; useWindowStartDepth gives
+    // the record the start depth of the shared settings.
+    [[nodiscard]] bool mfLoadForPrint(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
+                                      std::unique_ptr<TPIn_Data>& slot, bool show, bool useWindowStartDepth);
+    // The progress box's Cancel button and its closing.
+    void mfLoadCancelClick();
+    void mfLoadCancel_Close();
+
+    // Kind 1 replaces a name that names no file (empty, "0" or the
+    // temporary log's) by the automatic name of the current record's start
+    // time.
+    void mfMakePilxFileName(int kind, QString& name) const;
+    void mfMakePildFileName(int kind, QString& name) const;
+    // True when the user wants the new recording added to the graph shown.
+    bool mfAskAddToGraph();
+    // Save (the third drop button) and Save as (the fourth).
+    void mfSaveClick(TKsBtn* sender);
+    // The save-changes question: 0 when nothing needs saving, else 6 Yes
+    // (saved), 7 No or 2 Cancel; a save that fails is shown and gives 2, so
+    // that the caller keeps the record.
+    int mfAskSave();
+    // The press-in data file and the description file of a record (a fresh
+    // empty one when null). An empty name takes the automatic name, which the
+    // current record then keeps as its path. With updateTitle the caption
+    // shows the file, the record keeps its name and counts as saved (for
+    // the description file only when the name ends in .pild). False, with
+    // the reason, when the file cannot be written.
+    [[nodiscard]] bool mfWritePilx(const QString& fileName, TPIn_Data* record, bool updateTitle,
+                                   QString* error);
+    [[nodiscard]] bool mfWritePild(const QString& fileName, TPIn_Data* record, bool updateTitle,
+                                   QString* error);
+    QString mfPildCell(int index, bool hasLine, int itemId) const;
+
+    // The scroll bar's state as the depth window last set it.
+    const talvero::DepthScroll& DepthScrollState() const { return mrDepthScroll; }
+
+    // Form components.
+    QWidget* mpnToolBar = nullptr;
+    QWidget* mpnGrpShow = nullptr;
+    QLabel* mlbTime = nullptr;
+    QWidget* mpnDropBar = nullptr;
+    QWidget* mpnLegend = nullptr;
+    std::array<QWidget*, kLineButtonCount> mpnLgdCol{};
+    std::array<QLabel*, kLineButtonCount> mlbLgdName{};
+    QWidget* mpnMsg = nullptr;
+    QLabel* mlbMsg = nullptr;
+    QWidget* mpnGraph = nullptr;
+    QLabel* mimGraph = nullptr;
+    QScrollBar* msbGraph = nullptr;
+    talvero::FileDialogSettings modOpen;
+    talvero::FileDialogSettings OpenDialog1; // binding
+    talvero::FileDialogSettings msdSave;
+    talvero::FileDialogSettings modPrint;
+    QTimer* mtmAlertP = nullptr;
+    QTimer* mtmAlertT = nullptr;
+    // Window change, run by a swipe left or right; the main window binds it.
+    QAction* acChangeWindow = nullptr;
+
+    QPointer<QObject> mhMainWnd;
+    // The stored-data download dialog while it is shown.
+    QPointer<QDialog> mpDownload;
+    int miLang = 0;
+    int miGraphMode = 0;
+    int miStatusTextId = 0;
+    int miPopupTextId = 0;
+    int miCaptionHeight = 0;
+    bool mbTrackSelection = false;
+    std::array<TKsBtn*, kDropButtonCount> mpDropBtns{};
+    std::array<TKsBtn*, kLineButtonCount> mpLineBtns{};
+    std::array<QWidget*, kLineButtonCount> mpColorSamples{};
+    TKsBtn* mpBtnCurveForce = nullptr;
+    TKsBtn* mpBtnCurveTorque = nullptr;
+    TKsBtn* mpBtnCurveTime = nullptr;
+    TKsBtn* mpBtnLayerL = nullptr;
+    TKsBtn* mpBtnLayerR = nullptr;
+    bool mbRecording = false;
+    bool mbAlertP = false;
+    bool mbAlertT = false;
+    int miBlinkP = 0;
+    int miBlinkT = 0;
+    bool mbLoadCancel = false;
+    TPIn_Histogram* mpSoilColumn = nullptr;
+    talvero::StatusList* mpNowItems = nullptr;
+    talvero::StatusList* mpSetItems = nullptr;
+    TNVOXSetup mrSetup;
+    TPIn_Histogram mrSoilColumn;
+    std::unique_ptr<TKsWin_Msg> mpProgressBox;
+    int miNMin = 0;
+    int miNMax = 0;
+    int miNStep = 0;
+    int miDepthStart = 0;
+    int miDepthEnd = 0;
+    int miDepthSpan = 0;
+    bool mbInRedraw = false;
+    std::int32_t mcArea = 0;
+    std::int32_t mcPlot = 0;
+    std::int32_t mcPlotP = 0;
+    std::int32_t mcPlotT = 0;
+    std::int32_t mcGridMinor = 0;
+    std::int32_t mcGridMajor = 0;
+    std::int32_t mcFrameInner = 0;
+    std::int32_t mcFrameOuter = 0;
+    std::int32_t mcText = 0;
+    QString msDepthUnit;
+    bool mbCompareEnabled = false;
+    bool mbSaved = false;
+    QString msBaseTitle;
+    bool mbPopupShown = false;
+    bool mbNoEndPopup = false;
+    TKsBtn* mpBtnStart = nullptr;
+    TKsBtn* mpBtnStop = nullptr;
+    TKsBtn* mpBtnChange = nullptr;
+    TKsBtn* mpBtnGram = nullptr;
+    TKsBtn* mpBtnNGrp = nullptr;
+    TKsBtn* mpBtnTime = nullptr;
+    TKsBtn* mpBtnWatQ = nullptr;
+    TKsBtn* mpBtnMenu = nullptr;
+    TKsBtn* mpBtnNotes = nullptr;
+    std::unique_ptr<TPIn_Data> mpPileData;
+    TNVOXSetup* mpSetup = nullptr;
+    std::unique_ptr<TDraw_Graph> mpGraph;
+    std::unique_ptr<TDraw_Graph> mpPPTGraph;
+    std::unique_ptr<TKsWin_MsgSta> mpPopup;
+    QString msLogName;
+    bool mbRecordOpen = false;
+    int* mpLinkMode = nullptr;
+    std::vector<double> mvPPTValues;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void customEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    TKsBtn* mfNewButton(QWidget* parent, const QString& pictureBase, bool toggle, int index);
+    void mfMakeToolBar();
+    void mfMakeDropMenu();
+    void mfMakeLinePanel();
+    void mfApplyDepthScroll();
+    talvero::CurveToggles mfCurveToggles() const;
+
+    // Files (KsWinGraphFiles.cpp).
+    void mfBindFileCommands();
+    // Replaces the current record by the file's, which counts as saved.
+    void mfOpenPileFile(const QString& fileName);
+    void mfShowProgressBox();
+    void mfCloseProgressBox();
+    void mfLoadYield();
+    talvero::SectionReadHooks mfReadHooks();
+    void mfShowLoadedRecord(TPIn_Data& record);
+    void mfShowNoRecord();
+    void mfShowDamaged();
+    // The .pild and, unless descriptionOnly, the .pilx of the record under
+    // one name; a failure is shown and leaves the record as it was.
+    [[nodiscard]] bool mfSavePileFiles(const QString& fileName, TPIn_Data* record, bool descriptionOnly);
+    const std::vector<TLineData>* mfLinePoints(int itemId) const;
+    // Every image button, in the order the language switch sets their fonts.
+    std::vector<TKsBtn*> mfAllButtons() const;
+
+    talvero::DialogProvider& mDialogs;
+    // The buttons; the named members above point into it.
+    std::vector<std::unique_ptr<TKsBtn>> mOwnedButtons;
+    talvero::DepthScroll mrDepthScroll;
+    bool mbResizeOn = false;
+    // Receives the progress box's notices and dies with the box, so that a
+    // notice still queued when a load ends never reaches the next load.
+    std::unique_ptr<QObject> mpProgressNotices;
+};

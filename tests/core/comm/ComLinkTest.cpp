@@ -1,0 +1,136 @@
+// The COM link, against the simulated piler on a pseudo-terminal.
+#include "core/comm/ComLink.h"
+#include "LinkTestSupport.h"
+#include "PtyMachine.h"
+#include "core/comm/ComPortProbe.h"
+
+#include <QString>
+#include <termios.h>
+
+using namespace talvero;
+using namespace linktest;
+using namespace machineframes;
+
+namespace {
+
+class PilerLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(mTerminal.start(&error)) << qPrintable(error);
+        mLink = std::make_unique<ComLink>(mTerminal.portPath());
+        mReader = std::make_unique<FrameReader>(*mLink);
+    }
+
+    MachineSim mMachine{piles(), options()};
+    PtyMachine mTerminal{mMachine};
+    LinkParameters mParameters;
+    std::unique_ptr<ComLink> mLink;
+    std::unique_ptr<FrameReader> mReader;
+};
+
+} // namespace
+
+TEST_F(PilerLink, OpensTheTerminalLikeASerialPortAndTalks)
+{
+    QString error;
+    ASSERT_TRUE(mLink->open(mParameters, &error)) << qPrintable(error);
+    EXPECT_EQ(mLink->kind(), LinkKind::Com);
+    EXPECT_TRUE(mLink->present());
+
+    // 38400 baud, 8 data bits, no parity, one stop bit, no flow control.
+    const std::optional<termios> line = mTerminal.lineSettings();
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(cfgetospeed(&*line), static_cast<speed_t>(B38400));
+    EXPECT_EQ(cfgetispeed(&*line), static_cast<speed_t>(B38400));
+    EXPECT_EQ(line->c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(line->c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(line->c_iflag & (IXON | IXOFF), 0u);
+
+    ASSERT_EQ(mLink->write(startComm()), kLinkOk);
+    const auto reply = mReader->next();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_TRUE(validReply(*reply));
+    EXPECT_EQ((*reply)[3], 0x01);
+    EXPECT_EQ(mMachine.requests().back(), startComm());
+
+    // Live data stream in until the stop, whose reply is the last frame.
+    ASSERT_EQ(mLink->write(liveStart()), kLinkOk);
+    for (int i = 0; i < 3; ++i) {
+        const auto live = mReader->next();
+        ASSERT_TRUE(live.has_value());
+        EXPECT_EQ(*live, MachineSim::liveFrame(mMachine.piles()[0][static_cast<std::size_t>(i)]));
+    }
+    ASSERT_EQ(mLink->write(stop()), kLinkOk);
+    std::optional<std::vector<std::uint8_t>> last;
+    while (std::optional<std::vector<std::uint8_t>> f = mReader->next(500ms))
+        last = f;
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ((*last)[3], 0x0C);
+}
+
+TEST_F(PilerLink, TheOpenPortIsHeldExclusively)
+{
+    QString error;
+    ASSERT_TRUE(mLink->open(mParameters, &error)) << qPrintable(error);
+    ComLink second(mTerminal.portPath());
+    EXPECT_FALSE(second.open(mParameters, &error));
+    EXPECT_FALSE(probeComPort(mTerminal.portPath()));
+    mLink->close();
+    EXPECT_TRUE(probeComPort(mTerminal.portPath()));
+
+    ComLink missing(QStringLiteral("/dev/ttyTalveroMissing"));
+    EXPECT_FALSE(missing.open(mParameters, &error));
+    EXPECT_FALSE(missing.isOpen());
+    ComLink unnamed{QString()};
+    EXPECT_FALSE(unnamed.open(mParameters, &error));
+}
+
+TEST_F(PilerLink, AHangUpIsALoss)
+{
+    QString error;
+    ASSERT_TRUE(mLink->open(mParameters, &error)) << qPrintable(error);
+    ASSERT_EQ(mLink->write(startComm()), kLinkOk);
+    ASSERT_TRUE(mReader->next().has_value());
+    mMachine.inject(SimFault::DropConnection);
+    EXPECT_FALSE(mReader->next(5000ms).has_value());
+    EXPECT_EQ(mReader->lastResult, kLinkNotOpen);
+    EXPECT_FALSE(mLink->present());
+    EXPECT_TRUE(mTerminal.hungUp());
+}
+
+TEST_F(PilerLink, FaultsArriveAsThePilerSentThem)
+{
+    QString error;
+    ASSERT_TRUE(mLink->open(mParameters, &error)) << qPrintable(error);
+    const std::vector<std::uint8_t> normal =
+        MachineSim::shortReply(0x01, std::array<std::uint8_t, 3>{1, 0x40, 2}, 0x11);
+
+    mMachine.inject(SimFault::GarbageBefore);
+    mMachine.inject(SimFault::SplitFrame);
+    ASSERT_EQ(mLink->write(startComm()), kLinkOk);
+    const int readsBefore = mReader->reads;
+    auto reply = mReader->next();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(*reply, normal);
+    EXPECT_EQ(mReader->stream.skipped, 3);
+    EXPECT_GE(mReader->reads - readsBefore, 2);
+
+    mMachine.inject(SimFault::BadXor);
+    ASSERT_EQ(mLink->write(startComm()), kLinkOk);
+    reply = mReader->next();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_FALSE(validReply(*reply));
+
+    mMachine.inject(SimFault::WrongEcho);
+    ASSERT_EQ(mLink->write(startComm()), kLinkOk);
+    reply = mReader->next();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_NE((*reply)[3], 0x01);
+
+    mMachine.inject(SimFault::Silence);
+    ASSERT_EQ(mLink->write(startComm()), kLinkOk);
+    EXPECT_FALSE(mReader->next(300ms).has_value());
+    EXPECT_EQ(mReader->lastResult, kLinkTimeout);
+}

@@ -1,0 +1,152 @@
+// The simulated machine set behind the program's links: it checks each
+// request's framing, length and checksum, answers start and end of
+// communication, relay login, location, data button and stop, streams live
+// frames from its piles at a steady rate, and injects faults on demand. It
+// knows no transport: the relay server, the pseudo-terminal and the fake USB
+// device feed it bytes and write what it gives them.
+#pragma once
+
+#include "PileScript.h"
+
+#include <QByteArray>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace talvero {
+
+// Faults, each for the next replies the machine sends (live frames included),
+// except the dropped connection, which happens at once.
+enum class SimFault {
+    BadXor,         // the checksum byte is wrong
+    GarbageBefore,  // stray bytes come before the frame
+    SplitFrame,     // the frame goes out in two writes with a pause between
+    WrongEcho,      // the command byte is not the request's (checksum still right)
+    Silence,        // the reply is not sent at all
+    DropConnection, // the relay server closes, the terminal hangs up, the USB device is unplugged
+};
+
+struct SimOptions {
+    double rateHz = 10.0;            // live frames per second
+    std::uint8_t startStatus = 0x11; // accepted (bit 0), location answered (bit 4)
+    bool refuseRelayLogin = false;   // the relay server closes the connection on a login
+    double latitude = 35.6544;       // degrees, south negative
+    double longitude = 139.7447;     // degrees, west negative
+    // After a pile has ended, the data button counts as pressed this long
+    // later while another pile follows (or for ever with loopPiles).
+    int buttonDelayMs = 3000;
+    bool loopPiles = false;
+    int splitPauseMs = 30;
+    QByteArray garbage = QByteArray("\x47\x41\xFD", 3);
+};
+
+struct SimStats {
+    int requests = 0;    // well-formed requests
+    int badRequests = 0; // candidates dropped for framing, length or checksum
+    int ignored = 0;     // well-formed requests the machine does not answer
+    int replies = 0;     // frames sent, live frames included
+    int liveFrames = 0;
+    int stops = 0;
+    int logins = 0;
+};
+
+// What the relay login carried.
+struct SimLogin {
+    QByteArray modelName; // up to 10 bytes, zeros dropped
+    QByteArray machineNo; // 4 digits
+    QByteArray address;   // up to 15 bytes
+    QByteArray networkId; // up to 12 bytes
+    std::uint8_t boxType = 0;
+};
+
+class MachineSim {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit MachineSim(std::vector<Pile> piles, SimOptions options = {});
+
+    // Transport side.
+    // A new connection; a relay connection wants a login before anything else.
+    void connected(bool relay);
+    void disconnected();
+    // USB: the machine answers each live request with one frame instead of streaming.
+    void setPolledLive(bool polled);
+    void receive(std::span<const std::uint8_t> bytes);
+    struct Write {
+        std::vector<std::uint8_t> bytes;
+        bool drop = false; // close the connection instead of writing
+    };
+    // The next write due at the given time.
+    std::optional<Write> nextWrite(Clock::time_point now);
+    // When the next write falls due, if any is planned.
+    std::optional<Clock::time_point> nextDue() const;
+
+    // Control side, from any thread.
+    void inject(SimFault fault, int count = 1);
+    void pressDataButton();
+    SimStats stats() const;
+    // Every well-formed request received, in order.
+    std::vector<std::vector<std::uint8_t>> requests() const;
+    std::vector<SimLogin> logins() const;
+    bool streaming() const;
+    // Index of the pile in progress and of its next sample.
+    int pileIndex() const;
+    int sampleIndex() const;
+    const std::vector<Pile>& piles() const { return mPiles; }
+
+    // The reply frames the machine builds, for tests that compare bytes.
+    static std::vector<std::uint8_t> shortReply(std::uint8_t command, std::span<const std::uint8_t, 3> echo,
+                                                std::uint8_t status);
+    static std::vector<std::uint8_t> liveFrame(const LiveSample& sample);
+    static std::vector<std::uint8_t> locationFrame(double latitude, double longitude, std::uint8_t w,
+                                                   std::uint8_t l);
+    static std::uint8_t checksum(std::span<const std::uint8_t> bytes);
+
+private:
+    struct Pending {
+        std::vector<std::uint8_t> bytes;
+        Clock::time_point notBefore;
+        bool drop = false;
+        bool live = false;
+    };
+
+    void scan(Clock::time_point now);
+    bool wholeFrameAt(std::size_t at) const;
+    bool wholeFrameAfterStart() const;
+    void answer(const std::vector<std::uint8_t>& request, Clock::time_point now);
+    void queueReply(std::vector<std::uint8_t> frame, Clock::time_point now, bool live);
+    void sendLive(Clock::time_point now);
+    bool buttonPressed(Clock::time_point now) const;
+    void startNextPile();
+    Clock::duration period() const;
+
+    mutable std::mutex mLock;
+    const std::vector<Pile> mPiles;
+    const SimOptions mOptions;
+    std::vector<std::uint8_t> mInput;
+    std::deque<Pending> mOutput;
+    std::vector<std::vector<std::uint8_t>> mRequests;
+    std::vector<SimLogin> mLogins;
+    SimStats mStats;
+    int mFaults[6] = {};
+
+    bool mRelay = false;
+    bool mLoggedIn = false;
+    bool mPolled = false;
+    bool mStreaming = false;
+    int mPolls = 0;
+    Clock::time_point mNextLive{};
+    Clock::time_point mLastLive{};
+
+    int mPile = 0;
+    int mSample = 0;
+    bool mPileActive = true;
+    Clock::time_point mPileEnded{};
+    bool mButton = false;
+};
+
+} // namespace talvero

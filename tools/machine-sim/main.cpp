@@ -1,0 +1,186 @@
+// talvero-machine-sim: a machine set and a relay server on this computer, so
+// that the program can be connected and watched recording piles without a
+// machine. See the README for how to connect the program to it.
+#include "MachineSim.h"
+#include "PtyMachine.h"
+#include "RelayServer.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+
+using namespace talvero;
+
+namespace {
+
+const char* kUsage = R"(Usage: talvero-machine-sim [options]
+  --tcp PORT           relay server port on 127.0.0.1 (default 8082; 0: any free port)
+  --no-tcp             no relay server
+  --no-pty             no pseudo-terminal
+  --rate HZ            live frames per second (default 10)
+  --depth METRES       depth of each generated pile (default 20)
+  --piles N            number of generated piles (default 3)
+  --loop               start over after the last pile
+  --script FILE        piles from a CSV script instead of generated ones
+  --location LAT,LON   position in degrees, south and west negative
+  --button-delay MS    the data button is pressed this long after a pile ends (default 3000)
+  --refuse-start       the machine refuses start of communication
+  --refuse-login       the relay server closes the connection on a login
+Commands on standard input while it runs:
+  button                       press the machine's data button
+  fault NAME [COUNT]           bad-xor, garbage, split, wrong-echo, silence (next COUNT replies)
+  drop                         drop the connection (the terminal hangs up)
+  stats                        counts of requests and replies
+  quit
+)";
+
+bool number(const QString& text, double* value)
+{
+    bool ok = false;
+    *value = text.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    SimOptions options;
+    int tcpPort = 8082;
+    bool tcp = true;
+    bool pty = true;
+    double depthMetres = 20;
+    int pileCount = 3;
+    QString script;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString a = args[i];
+        const QString value = i + 1 < args.size() ? args[i + 1] : QString();
+        double v = 0;
+        bool ok = true;
+        if (a == QLatin1String("--tcp")) {
+            tcpPort = value.toInt(&ok);
+            ok = ok && tcpPort >= 0 && tcpPort <= 65535;
+            ++i;
+        } else if (a == QLatin1String("--no-tcp")) {
+            tcp = false;
+        } else if (a == QLatin1String("--no-pty")) {
+            pty = false;
+        } else if (a == QLatin1String("--rate")) {
+            ok = number(value, &options.rateHz) && options.rateHz > 0;
+            ++i;
+        } else if (a == QLatin1String("--depth")) {
+            ok = number(value, &depthMetres) && depthMetres > 0;
+            ++i;
+        } else if (a == QLatin1String("--piles")) {
+            pileCount = value.toInt(&ok);
+            ok = ok && pileCount > 0;
+            ++i;
+        } else if (a == QLatin1String("--loop")) {
+            options.loopPiles = true;
+        } else if (a == QLatin1String("--script")) {
+            script = value;
+            ok = !script.isEmpty();
+            ++i;
+        } else if (a == QLatin1String("--location")) {
+            const QStringList parts = value.split(QLatin1Char(','));
+            ok = parts.size() == 2 && number(parts[0], &options.latitude)
+                 && number(parts[1], &options.longitude);
+            ++i;
+        } else if (a == QLatin1String("--button-delay")) {
+            ok = number(value, &v) && v >= 0;
+            options.buttonDelayMs = static_cast<int>(v);
+            ++i;
+        } else if (a == QLatin1String("--refuse-start")) {
+            options.startStatus = 0x10;
+        } else if (a == QLatin1String("--refuse-login")) {
+            options.refuseRelayLogin = true;
+        } else {
+            std::fputs(kUsage, a == QLatin1String("--help") ? stdout : stderr);
+            return a == QLatin1String("--help") ? 0 : 2;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "Bad value for %s\n%s", qPrintable(a), kUsage);
+            return 2;
+        }
+    }
+
+    std::vector<Pile> piles;
+    if (!script.isEmpty()) {
+        QString error;
+        if (!loadPileScript(script, &piles, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    } else {
+        for (int p = 0; p < pileCount; ++p)
+            piles.push_back(generatedPile(static_cast<int>(depthMetres * 1000)));
+    }
+
+    // One machine set behind the relay server and one piler on the terminal,
+    // each with the same piles; the commands below reach both.
+    MachineSim relayMachine(piles, options);
+    MachineSim pilerMachine(piles, options);
+    RelayServer relay(relayMachine);
+    PtyMachine terminal(pilerMachine);
+    const std::pair<const char*, MachineSim*> machines[] = {{"relay", &relayMachine},
+                                                            {"terminal", &pilerMachine}};
+    QString error;
+    if (tcp) {
+        if (!relay.start(static_cast<std::uint16_t>(tcpPort), &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("Relay server listening on 127.0.0.1:%u\n", relay.port());
+    }
+    if (pty) {
+        if (!terminal.start(&error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("Piler on pseudo-terminal %s\n", qPrintable(terminal.portPath()));
+    }
+    std::printf("%zu pile(s), live data at %g Hz. Type \"quit\" to end.\n", piles.size(), options.rateHz);
+    std::fflush(stdout);
+
+    const std::map<std::string, SimFault> faults = {
+        {"bad-xor", SimFault::BadXor},   {"garbage", SimFault::GarbageBefore},
+        {"split", SimFault::SplitFrame}, {"wrong-echo", SimFault::WrongEcho},
+        {"silence", SimFault::Silence},
+    };
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList words = QString::fromStdString(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        const std::string command = words[0].toStdString();
+        if (command == "quit") {
+            break;
+        } else if (command == "button") {
+            for (const auto& [name, machine] : machines)
+                machine->pressDataButton();
+        } else if (command == "drop") {
+            for (const auto& [name, machine] : machines)
+                machine->inject(SimFault::DropConnection);
+        } else if (command == "fault" && words.size() >= 2 && faults.count(words[1].toStdString())) {
+            for (const auto& [name, machine] : machines)
+                machine->inject(faults.at(words[1].toStdString()), words.size() >= 3 ? words[2].toInt() : 1);
+        } else if (command == "stats") {
+            for (const auto& [name, machine] : machines) {
+                const SimStats s = machine->stats();
+                std::printf("%s: requests %d, bad %d, ignored %d, replies %d, live frames %d, stops %d, "
+                            "logins %d; pile %d, sample %d\n",
+                            name, s.requests, s.badRequests, s.ignored, s.replies, s.liveFrames, s.stops,
+                            s.logins, machine->pileIndex() + 1, machine->sampleIndex());
+            }
+        } else {
+            std::printf("Unknown command. Commands: button, fault NAME [COUNT], drop, stats, quit\n");
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
