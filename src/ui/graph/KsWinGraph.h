@@ -302,6 +302,7 @@ public:
     std::unique_ptr<TDraw_Graph> mpPPTGraph;
     std::unique_ptr<TKsWin_MsgSta> mpPopup;
     QString msLogName;
+    QString msWrittenElsewhere; // where an older file's piles went when its folder was read-only
     bool mbRecordOpen = false;
     int* mpLinkMode = nullptr;
     std::vector<double> mvPPTValues;
@@ -331,6 +332,7 @@ private:
     void mfOpenPileFile(const QString& fileName);
     void mfShowProgressBox();
     void mfCloseProgressBox();
+    void mfShowWrittenElsewhere();
     void mfLoadYield();
     talvero::SectionReadHooks mfReadHooks();
     void mfShowLoadedRecord(TPIn_Data& record);
