@@ -18,6 +18,11 @@ constexpr unsigned WM_KS_MSG_REF2 = WM_USER + 144;
 constexpr unsigned WM_KS_PREVIEW_SHOWN = WM_USER + 345;
 constexpr unsigned WM_KS_PREVIEW_CLOSED = WM_USER + 346;
 
+// Live data on and off: the graph window's Start and Stop buttons ask the
+// main window, which passes them on to the communication thread.
+constexpr unsigned WM_MC_LIVE_START = WM_USER + 224;
+constexpr unsigned WM_MC_LIVE_STOP = WM_USER + 227;
+
 // Communication results that the main window passes on to the graph window,
 // which re-posts them to the stored-data download dialog while it is shown.
 constexpr unsigned WM_MC_DISCONNECTED = WM_USER + 251;
