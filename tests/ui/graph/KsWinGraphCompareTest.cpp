@@ -347,4 +347,11 @@ TEST_F(GraphCompare, RendersALoadedPileWithTwoComparisonPiles)
     g().mpBtnMenu->Click();
     keep(g().grab().toImage(), "graph-window-menu.png");
     EXPECT_TRUE(g().mpDropBtns[7]->IsEnabled());
+
+    // The comparison layout in Japanese at the window's design size.
+    g().mpBtnMenu->Click();
+    g().mfSetLanguage(kLangJapanese);
+    g().mpBtnChange->Click();
+    graph_window_setup::layOut(g(), 1280, 800);
+    keep(g().grab().toImage(), "graph-window-comparison-japanese.png");
 }

@@ -14,6 +14,7 @@
 #include "support/UserFolder.h"
 #include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMsg.h"
+#include "ui/app/KsWinMsgStatus.h"
 #include "ui/graph/GraphImage.h"
 #include "ui/graph/KsWinGraph.h"
 
@@ -416,6 +417,32 @@ TEST_F(GraphToolBar, CurveTogglesLayTheWindowOutAgain)
     EXPECT_FALSE(g().mpBtnCurveTorque->IsDown());
     EXPECT_GT(g().RedrawCount(), redraws);
     EXPECT_EQ(g().mfTorqueUnitCaption(), QString()) << "without the torque curve no torque unit";
+}
+
+TEST_F(GraphToolBar, TheStatusPopupStaysInsideTheMainWindow)
+{
+    mMain.move(100, 100);
+    graph_window_setup::layOut(g(), 1280, 800);
+    const QRect client(mMain.mapToGlobal(QPoint(0, 0)), mMain.size());
+    g().mpPopup = std::make_unique<TKsWin_MsgSta>(&g());
+    const QSize size = g().mpPopup->size();
+    struct Case {
+        QPoint at;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {client.topLeft() + QPoint(50, -40), client.topLeft() + QPoint(50, 8)},
+        {client.topLeft() + QPoint(-30, 60), client.topLeft() + QPoint(0, 60)},
+        {client.topRight() + QPoint(-10, 60), QPoint(client.right() - size.width() - 5, client.top() + 60)},
+        {client.bottomLeft() + QPoint(40, -10),
+         QPoint(client.left() + 40, client.bottom() - size.height() - 5)},
+        {client.topLeft() + QPoint(200, 200), client.topLeft() + QPoint(200, 200)},
+    };
+    for (const Case& c : cases) {
+        g().mpPopup->move(c.at);
+        g().FormResize();
+        EXPECT_EQ(g().mpPopup->pos(), c.expected) << c.at.x() << "," << c.at.y();
+    }
 }
 
 TEST_F(GraphToolBar, InitializeAnsweredNoOrCancelledChangesNothing)
