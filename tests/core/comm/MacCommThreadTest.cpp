@@ -342,12 +342,19 @@ TEST_P(OverEveryLink, RepliesThatFailTheirChecksAreFailedAttempts)
         EXPECT_EQ(r->wParam, c.result) << c.name;
         EXPECT_EQ(rig.sent(kButtonCheck) - before, c.count == 1 ? 2 : 3) << c.name;
     }
-    // A live request answered by frames of the wrong length ends as a bad length.
+    // Location and live frames are taken only at their own lengths; a
+    // request answered by nothing else ends as a bad length, without a frame.
     rig.machine.inject(SimFault::WrongLength, 3);
-    const std::optional<Result> r = rig.ask(WM_MC_READ_LOCATION, WM_MC_LOCATION_REPLY, 18, 16);
+    std::optional<Result> r = rig.ask(WM_MC_READ_LOCATION, WM_MC_LOCATION_REPLY, 18, 16);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->wParam, kLinkBadLength);
     EXPECT_TRUE(r->payload.isEmpty());
+    rig.machine.inject(SimFault::WrongLength, 1000);
+    r = rig.ask(WM_MC_LIVE_START, WM_MC_LIVE_DATA);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkBadLength);
+    EXPECT_TRUE(r->payload.isEmpty());
+    EXPECT_EQ(rig.owner.count(WM_MC_LIVE_DATA), 1);
 }
 
 TEST_P(OverEveryLink, SilenceCostsOneAttemptAndTheLastEndsTheRequest)
@@ -379,20 +386,23 @@ TEST_P(OverEveryLink, FaultsInTheReplyStream)
     struct Case {
         const char* name;
         SimFault fault;
+        int count;
         int sendsUsb;   // a USB read takes one transfer; what fails its checks is dropped and read again
         int sendsPumps; // TCP and COM scan the stream
     };
     const Case cases[] = {
-        {"bad checksum", SimFault::BadXor, 2, 2},
-        {"garbage before the frame", SimFault::GarbageBefore, 1, 1},
-        {"frame split in two", SimFault::SplitFrame, 2, 1},
-        {"frame longer than any reply", SimFault::Oversized, 2, 2},
+        {"bad checksum", SimFault::BadXor, 1, 2, 2},
+        {"garbage before the frame", SimFault::GarbageBefore, 1, 1, 1},
+        {"frame split in two", SimFault::SplitFrame, 1, 2, 1},
+        {"frame longer than any reply", SimFault::Oversized, 1, 2, 2},
+        // More bytes without a frame than the thread keeps for a frame to come.
+        {"two frames longer than any reply", SimFault::Oversized, 2, 3, 3},
     };
     Rig rig(GetParam());
     rig.connect();
     for (const Case& c : cases) {
         const int before = rig.sent(kStartComm);
-        rig.machine.inject(c.fault);
+        rig.machine.inject(c.fault, c.count);
         const std::optional<Result> r = rig.ask(WM_MC_START_COMM, WM_MC_START_COMM_REPLY);
         ASSERT_TRUE(r.has_value()) << c.name;
         EXPECT_EQ(r->wParam, kLinkOk) << c.name;
@@ -406,7 +416,7 @@ TEST_P(OverEveryLink, FaultsInTheReplyStream)
     EXPECT_EQ(rig.sent(kEndComm), 3);
     // Nothing more was posted than the results asked for.
     rig.owner.settle(300ms);
-    EXPECT_EQ(rig.owner.count(WM_MC_START_COMM_REPLY), 4);
+    EXPECT_EQ(rig.owner.count(WM_MC_START_COMM_REPLY), 5);
     EXPECT_EQ(rig.owner.count(WM_MC_END_COMM_REPLY), 1);
 }
 
