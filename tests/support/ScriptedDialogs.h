@@ -2,6 +2,7 @@
 // next scripted step instead of a user, and every dialog shown is recorded.
 #pragma once
 
+#include "core/platform/FileDialogSettings.h"
 #include "ui/app/DialogProvider.h"
 
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 class ScriptedDialogs : public talvero::DialogProvider {
 public:
@@ -18,6 +20,9 @@ public:
     void then(Answer answer) { mAnswers.push_back(std::move(answer)); }
     // Answers every later dialog the same way once the script has run out.
     void always(Answer answer) { mAlways = std::move(answer); }
+    // Answers the next file chooser with these files (none: cancelled).
+    void thenFiles(QStringList files) { mFileAnswers.push_back(std::move(files)); }
+    void thenFile(const QString& file) { thenFiles(file.isEmpty() ? QStringList() : QStringList{file}); }
 
     int exec(QDialog& dialog) override
     {
@@ -35,11 +40,54 @@ public:
         return dialog.result();
     }
 
+    QStringList openFileNames(QWidget*, const talvero::FileDialogSettings& settings) override
+    {
+        return nextFiles(settings);
+    }
+
+    QString saveFileName(QWidget*, const talvero::FileDialogSettings& settings) override
+    {
+        return nextFiles(settings).value(0);
+    }
+
     int shown() const { return static_cast<int>(titles.size()); }
 
+    // Answers the next open-file dialog with a path; an empty path cancels it.
+    void thenOpenFile(const QString& path) { mFiles.push_back(path); }
+
+    QString openFileName(QWidget*, const talvero::OpenFileRequest& request) override
+    {
+        fileRequests.push_back(request);
+        if (mFiles.empty()) {
+            ADD_FAILURE() << "unexpected open-file dialog \"" << request.title.toStdString() << "\"";
+            return {};
+        }
+        QString path = mFiles.front();
+        mFiles.pop_front();
+        return path;
+    }
+
     QStringList titles;
+    std::vector<talvero::OpenFileRequest> fileRequests;
+    // The settings of every file chooser shown through openFileNames and
+    // saveFileName, in order.
+    std::vector<talvero::FileDialogSettings> fileDialogs;
 
 private:
+    QStringList nextFiles(const talvero::FileDialogSettings& settings)
+    {
+        fileDialogs.push_back(settings);
+        if (mFileAnswers.empty()) {
+            ADD_FAILURE() << "unexpected file dialog \"" << settings.title.toStdString() << "\"";
+            return {};
+        }
+        QStringList files = std::move(mFileAnswers.front());
+        mFileAnswers.pop_front();
+        return files;
+    }
+
     std::deque<Answer> mAnswers;
+    std::deque<QStringList> mFileAnswers;
     Answer mAlways;
+    std::deque<QString> mFiles;
 };

@@ -33,6 +33,10 @@ int main(int argc, char** argv)
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+        // No test reaches the maker's servers, whatever addresses the build
+        // was given; the update tests name servers of their own.
+        qputenv("TALVERO_UPDATE_SERVER", "");
+        qputenv("TALVERO_MAKER_PAGE", "");
         app = std::make_unique<TestApplication>(argc, argv);
     }
     return RUN_ALL_TESTS();

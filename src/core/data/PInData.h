@@ -91,6 +91,14 @@ public:
     std::int32_t GetMaxDepth() const;
     void ClearBalloons();
 
+    // Depth labels beside the depth axis: mode 0 the time labels, 1 the water
+    // labels; callers pass mTimeLabels with 0 and mWaterLabels with 1.
+    // Rebuilds the list from all samples, ending with the provisional label.
+    void BuildDepthLabels(std::vector<TGraphString>& list, int mode);
+    // Extends the list for the newest sample; 1 when a label was fixed at a
+    // metre mark (the caller then moves the depth window), else 0.
+    std::int32_t UpdateDepthLabels(std::vector<TGraphString>& list, int mode);
+
     // The 91-column sample row of sample index, or "INDEX ERROR".
     QString GetCsvLine(std::int32_t index) const;
 

@@ -46,4 +46,11 @@ QString automaticPileFileName(double startDateTime, const QString& extension)
     return pathBeside(folder, dateTimeDigits(startDateTime) + extension);
 }
 
+bool takesAutomaticName(int kind, const QString& name, const QString& logName)
+{
+    if (kind != 1)
+        return false;
+    return name.isEmpty() || name == QLatin1String("0") || name == logName;
+}
+
 } // namespace talvero

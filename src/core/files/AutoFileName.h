@@ -15,4 +15,9 @@ QString dateTimeDigits(double days);
 // time's digits + the extension (with its dot, ".pilx" or ".pild").
 QString automaticPileFileName(double startDateTime, const QString& extension);
 
+// Whether a pile's file name gives way to the automatic one: only with kind
+// 1 (the end of a pile, a save without a name), and only a name that names
+// no file: empty, "0", or the temporary live log's name.
+bool takesAutomaticName(int kind, const QString& name, const QString& logName);
+
 } // namespace talvero

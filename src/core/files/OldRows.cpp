@@ -7,9 +7,13 @@
 
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 using namespace talvero;
 
@@ -240,6 +244,90 @@ void CopyRdepSettings(TPIn_Unit& target, const TPIn_Unit& setting)
         static_cast<void>(target.SetItemValue(id, setting.GetItemValue(id)));
 }
 
+namespace {
+
+// Replays a selection sort (for each position from the first, the first of
+// the best samples from there on is swapped in) without its quadratic scan.
+// The sort is not stable, and files rely on its order of equal samples, so
+// the swaps are kept: a tournament tree over the positions names, at every
+// step, the first position that holds the best key among those not placed.
+class SelectionOrder {
+public:
+    SelectionOrder(std::vector<std::unique_ptr<TPIn_Unit>>& units, bool deeperFirst)
+        : mUnits(units), mDeeperFirst(deeperFirst)
+    {
+        mKeys.reserve(units.size());
+        for (const auto& u : units)
+            mKeys.push_back(keyOf(*u));
+        while (mLeaves < units.size())
+            mLeaves *= 2;
+        mTree.assign(2 * mLeaves, kNone);
+        for (std::size_t p = 0; p < units.size(); ++p)
+            mTree[mLeaves + p] = p;
+        for (std::size_t node = mLeaves - 1; node >= 1; --node)
+            mTree[node] = winner(mTree[2 * node], mTree[2 * node + 1]);
+    }
+
+    void run()
+    {
+        for (std::size_t p = 0; p + 1 < mUnits.size(); ++p) {
+            const std::size_t best = mTree[1];
+            if (best != p) {
+                std::swap(mUnits[p], mUnits[best]);
+                std::swap(mKeys[p], mKeys[best]);
+                // The sample that was at p now competes from best.
+                replay(best);
+            }
+            mTree[mLeaves + p] = kNone;
+            replay(p);
+        }
+    }
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    struct Key {
+        std::int64_t time;
+        std::int64_t depth; // negated when the deeper sample goes first
+        bool operator<(const Key& o) const { return time < o.time || (time == o.time && depth < o.depth); }
+    };
+
+    Key keyOf(const TPIn_Unit& u) const
+    {
+        const std::int64_t depth = u.GetDepth();
+        return {u.mTime, mDeeperFirst ? -depth : depth};
+    }
+
+    // The better of two positions; of equal keys the earlier position, as
+    // the scan keeps the first best it found.
+    std::size_t winner(std::size_t a, std::size_t b) const
+    {
+        if (a == kNone)
+            return b;
+        if (b == kNone)
+            return a;
+        if (mKeys[b] < mKeys[a])
+            return b;
+        if (mKeys[a] < mKeys[b])
+            return a;
+        return std::min(a, b);
+    }
+
+    void replay(std::size_t position)
+    {
+        for (std::size_t node = (mLeaves + position) / 2; node >= 1; node /= 2)
+            mTree[node] = winner(mTree[2 * node], mTree[2 * node + 1]);
+    }
+
+    std::vector<std::unique_ptr<TPIn_Unit>>& mUnits;
+    const bool mDeeperFirst;
+    std::vector<Key> mKeys;
+    std::size_t mLeaves = 1;
+    std::vector<std::size_t> mTree; // node 1 is the root; leaves from mLeaves
+};
+
+} // namespace
+
 void DropZeroTimeUnits(TPIn_Data& set, int setKind)
 {
     auto& units = set.mUnits;
@@ -247,21 +335,7 @@ void DropZeroTimeUnits(TPIn_Data& set, int setKind)
         return;
     if (setKind == 1)
         std::erase_if(units, [](const std::unique_ptr<TPIn_Unit>& u) { return u->mTime == 0; });
-    // A selection sort keeps the first of equal samples in front, which the
-    // merge of the two sets relies on.
-    for (std::size_t p = 0; p + 1 < units.size(); ++p) {
-        std::size_t best = p;
-        for (std::size_t j = p + 1; j < units.size(); ++j) {
-            const TPIn_Unit& a = *units[j];
-            const TPIn_Unit& b = *units[best];
-            const bool deeperFirst = setKind == 1;
-            if (a.mTime < b.mTime
-                || (a.mTime == b.mTime
-                    && (deeperFirst ? a.GetDepth() > b.GetDepth() : a.GetDepth() < b.GetDepth())))
-                best = j;
-        }
-        std::swap(units[p], units[best]);
-    }
+    SelectionOrder(units, setKind == 1).run();
 }
 
 void DeriveFlags(TPIn_Data& record)

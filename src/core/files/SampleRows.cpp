@@ -170,7 +170,7 @@ bool parseRow(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode, R
         }
         case RowColumn::Depth:
             if (kind == RowKind::Bind)
-                depth = truncToInt(v + record.mResumeDepth);
+                depth = truncToInt((mode == 10 ? v * 10 : v) + record.mResumeDepth);
             else if (mode >= 11)
                 depth = truncToInt(v);
             else if (mode == 10)
@@ -246,15 +246,15 @@ std::unique_ptr<TPIn_Unit> ParseGraphLine(TPIn_Data& record, QStringView row, in
     return sample;
 }
 
-bool ParseBindGraphLine(TPIn_Data& record, TPIn_Unit& sample, QStringView row)
+bool ParseBindGraphLine(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode)
 {
-    return parseRow(record, sample, row, 11, RowKind::Bind);
+    return parseRow(record, sample, row, mode, RowKind::Bind);
 }
 
-std::unique_ptr<TPIn_Unit> ParseBindGraphLine(TPIn_Data& record, QStringView row)
+std::unique_ptr<TPIn_Unit> ParseBindGraphLine(TPIn_Data& record, QStringView row, int mode)
 {
     auto sample = std::make_unique<TPIn_Unit>(0, 0);
-    if (!ParseBindGraphLine(record, *sample, row))
+    if (!ParseBindGraphLine(record, *sample, row, mode))
         return nullptr;
     return sample;
 }

@@ -27,5 +27,6 @@ std::unique_ptr<TPIn_Unit> ParseGraphLine(TPIn_Data& record, QStringView row, in
 
 // For binding a file's rows to the record: times and depths continue from the
 // record's resume offsets and the water total is left to ApplyLoadedUnit.
-[[nodiscard]] bool ParseBindGraphLine(TPIn_Data& record, TPIn_Unit& sample, QStringView row);
-std::unique_ptr<TPIn_Unit> ParseBindGraphLine(TPIn_Data& record, QStringView row);
+// mode is the file's data mode: 10 keeps depths in cm, 11 in mm.
+[[nodiscard]] bool ParseBindGraphLine(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode = 11);
+std::unique_ptr<TPIn_Unit> ParseBindGraphLine(TPIn_Data& record, QStringView row, int mode = 11);

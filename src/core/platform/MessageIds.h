@@ -51,3 +51,10 @@ constexpr unsigned WM_MC_NOT_CONNECTED = WM_USER + 340; // a request that needs 
 constexpr unsigned WM_MC_WAKE = WM_USER + 341;
 constexpr unsigned WM_MC_INDEX_PROGRESS = WM_USER + 352;
 constexpr unsigned WM_MC_DATA_PROGRESS = WM_USER + 353;
+
+// The update downloads tell the main window that they ended; the main window
+// posts itself WM_KS_UPDATE_NEXT when a downloaded list is to be processed.
+constexpr unsigned WM_KS_UPDATE_LIST_DONE = WM_USER + 50;
+constexpr unsigned WM_KS_UPDATE_NEXT = WM_USER + 51;
+constexpr unsigned WM_KS_UPDATE_INI_DONE = WM_USER + 52;
+constexpr unsigned WM_KS_UPDATE_FILE_DONE = WM_USER + 53;

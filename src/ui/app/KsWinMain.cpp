@@ -3,11 +3,15 @@
 #include "core/app/ExitPlan.h"
 #include "core/app/MainFiles.h"
 #include "core/app/MainLayout.h"
+#include "core/app/MakerAddresses.h"
 #include "core/app/StartupPlan.h"
 #include "core/app/UiState.h"
+#include "core/app/UpdateChain.h"
+#include "core/app/UpdateVersion.h"
 #include "core/comm/ComPortProbe.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
+#include "core/platform/Launcher.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/platform/Version.h"
@@ -15,6 +19,8 @@
 #include "core/soil/FigureList.h"
 #include "core/soil/PInHistogram.h"
 #include "ui/app/KsBtn.h"
+#include "ui/app/KsWinDownload.h"
+#include "ui/app/KsWinErrMsg.h"
 #include "ui/app/KsWinMenuBar.h"
 #include "ui/app/KsWinMsg.h"
 #include "ui/app/KsWinMsgStatus.h"
@@ -44,11 +50,28 @@ constexpr int kResumeFromSuspend = 7;
 
 // "The file could not be saved."
 constexpr int kTextSaveFailed = 60;
+// "The update could not be installed. The program was not changed."
+constexpr int kTextUpdateFailed = 686;
+// "The installer could not be opened."
+constexpr int kTextInstallerNotOpened = 687;
 } // namespace
 
 TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, QWidget* owner)
-    : QWidget(owner), mArguments(arguments), mDialogs(dialogs)
+    : TKsWin_Main(arguments, dialogs, nullptr, owner)
+{}
+
+TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, Launcher& launcher,
+                         QWidget* owner)
+    : TKsWin_Main(arguments, dialogs, &launcher, owner)
+{}
+
+TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, Launcher* launcher,
+                         QWidget* owner)
+    : QWidget(owner), mArguments(arguments), mDialogs(dialogs),
+      mOwnLauncher(launcher ? nullptr : std::make_unique<Launcher>()),
+      mLauncher(launcher ? *launcher : *mOwnLauncher)
 {
+    mTerminate = [] { QCoreApplication::exit(0); };
     setMinimumSize(1180, 720);
     resize(1164, 693);
     // Where the window returns to when it is restored from maximized.
@@ -76,19 +99,34 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mGraph = std::make_unique<TKsWin_Graph>(this, this, &mSetupData, &mSoilColumn, &NowSts, &SetSts,
                                             &mLinkMode, mDialogs);
     mStatus = std::make_unique<TKsWin_Status>(this, &SetSts, &NowSts, &mSetupData);
+    mDownload = std::make_unique<TKsWin_Download>(this, mDialogs, mLauncher);
     mMsg = std::make_unique<TKsWin_Msg>(this, false, this);
     mMsg2 = std::make_unique<TKsWin_Msg>(this, false, this);
+    mErrMsg = std::make_unique<TKsWin_ErrMsg>(this, true);
+    mErrMsg->mfSetErrorShown(false);
+    mErrMsg->mfSetAutoShow(true);
+    mErrMsg->move(0, 0);
+    mErrMsg->setVisible(false);
     mWindowsCreated = true;
 
     connect(mGraph->acChangeWindow, &QAction::triggered, this, [this] { acChangeGrpStsExecute(); });
     mStatus->acChangeMode = [this] { acChangeNowSetExecute(); };
     mStatus->acChangeWindow = [this] { acChangeGrpStsExecute(); };
 
-    mMenuBar->setVisible(true);
-    mGraph->setVisible(true);
-    mStatus->setVisible(false);
+    mfRunUpdateCheck();
+
+    // After an accepted update the window stays empty until the program ends.
+    mMenuBar->setVisible(mStartupState < kStartupUpdateAccepted);
+    if (mGraph)
+        mGraph->setVisible(mStartupState < kStartupUpdateAccepted);
+    for (QWidget* w : std::initializer_list<QWidget*>{mStatus.get(), mMakeGram.get(), mPPTAnalyze.get(),
+                                                      mDownload.get(), mSetup.get()}) {
+        if (w)
+            w->setVisible(false);
+    }
     mMsg->setVisible(false);
     mMsg2->setVisible(false);
+    mErrMsg->setVisible(false);
 
     mMenuBar->mBtns[0]->SetOnClick([this](TKsBtn*) { mfShowConnectMenu(); });
     mMenuBar->mBtns[1]->SetOnClick([this](TKsBtn*) { mfShowGraphScreen(); });
@@ -119,6 +157,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     setWindowTitle(baseTitle + QStringLiteral(" - ( *.pilx )"));
 
     FormCreate();
+    mConstructed = true;
 }
 
 TKsWin_Main::~TKsWin_Main()
@@ -133,10 +172,13 @@ TKsWin_Main::~TKsWin_Main()
     mMsg.reset();
     mMsg2.reset();
     mErrMsg.reset();
+    mUpdate.reset();
 }
 
 void TKsWin_Main::FormCreate()
 {
+    if (mStartupState >= kStartupUpdateAccepted)
+        return;
     loadSettingsAtStart(mSetupData);
 
     mMenuBar->RelayShown = mSetupData.TCP;
@@ -146,8 +188,10 @@ void TKsWin_Main::FormCreate()
     mMenuBar->mfSetLanguage(mLangBase);
     mStatus->mfSetLanguage(mLangBase);
     mGraph->mfSetLanguage(mLangBase);
+    mDownload->mfSetLanguage(mLangBase);
     mMsg->mfSetLanguage(mLangBase);
     mMsg2->mfSetLanguage(mLangBase);
+    mErrMsg->mfSetLanguage(mLangBase);
 
     // The pattern list comes first: the default log names its colour classes over it.
     QString listError;
@@ -171,6 +215,9 @@ void TKsWin_Main::FormCreate()
         mAskComPort = true;
 
     FormResize();
+
+    if (start.action == StartupAction::OpenFile)
+        mGraph->mfOpenStartupFile(start.path);
 }
 
 void TKsWin_Main::FormResize()
@@ -279,8 +326,8 @@ void TKsWin_Main::mfSwitchScreen(SelectorScreen screen)
     }
     if (shown)
         shown->setVisible(true);
-    for (QWidget* w : {static_cast<QWidget*>(mGraph.get()), static_cast<QWidget*>(mStatus.get()),
-                       mMakeGram.get(), mDownload.get(), mSetup.get()}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{mGraph.get(), mStatus.get(), mMakeGram.get(),
+                                                      mDownload.get(), mSetup.get()}) {
         if (w && w != shown)
             w->setVisible(false);
     }
@@ -297,8 +344,10 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
     mMenuBar->mfSetLanguage(languageBase);
     mStatus->mfSetLanguage(languageBase);
     mGraph->mfSetLanguage(languageBase);
+    mDownload->mfSetLanguage(languageBase);
     mMsg->mfSetLanguage(languageBase);
     mMsg2->mfSetLanguage(languageBase);
+    mErrMsg->mfSetLanguage(languageBase);
     mLangBase = languageBase;
     FormResize();
 }
@@ -386,7 +435,7 @@ void TKsWin_Main::mfSetUiState(int state)
             if (w)
                 w->setEnabled(r.statusAndGramEnabled);
         }
-        for (QWidget* w : {mDownload.get(), mSetup.get()}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{mDownload.get(), mSetup.get()}) {
             if (w)
                 w->setEnabled(r.downloadAndSetupEnabled);
         }
@@ -419,6 +468,96 @@ void TKsWin_Main::mfOnPreviewShown()
 void TKsWin_Main::mfOnPreviewClosed()
 {
     mfSetUiState(mSavedUiState);
+}
+
+// The update's files go to the user folder, where the program writes all
+// its files: the installed program is changed only by the installer.
+void TKsWin_Main::mfRunUpdateCheck()
+{
+    UpdateChainSetup setup;
+    setup.serverAddress = updateServerAddress();
+    setup.programFolder = userFolder();
+    setup.tmpFolder = pathBeside(userFolder(), QStringLiteral("tmp"));
+    setup.ownVersion = mfGetVersion();
+    UpdateChainHooks hooks;
+    hooks.window = this;
+    hooks.askYes = [this](int textId) {
+        constexpr unsigned kQuestionYesNo = KS_MSG_QUEST | KS_MSG_YES | KS_MSG_NO; // 2060
+        return mfMsgBox(kQuestionYesNo, catalogueText(mLangBase, textId), QString()) == KS_RESULT_YES;
+    };
+    hooks.launcher = &mLauncher;
+    hooks.terminate = [this] {
+        if (mTerminate)
+            mTerminate();
+    };
+    hooks.failed = [this](const QString& reason) { mfOnUpdateFailed(reason); };
+    hooks.installerNotOpened = [this](const QString& path) { mfOnInstallerNotOpened(path); };
+    mUpdate = std::make_unique<UpdateChain>(std::move(setup), std::move(hooks));
+    mUpdate->RunStartupCheck(mSetupData.UpdateChannel);
+    mStartupState = mUpdate->StartupState();
+}
+
+// An accepted update that stopped changed nothing: the user is told why, and
+// the program starts as it would have without the update.
+void TKsWin_Main::mfOnUpdateFailed(const QString& reason)
+{
+    mStartupState = kStartupNoCheck;
+    mfMsgBox(KS_MSG_ERROR | KS_MSG_CLOSE, reason, catalogueText(mLangBase, kTextUpdateFailed));
+    if (!mConstructed)
+        return;
+    mMenuBar->setVisible(true);
+    if (mGraph)
+        mGraph->setVisible(true);
+    FormCreate();
+}
+
+void TKsWin_Main::mfOnInstallerNotOpened(const QString& installerPath)
+{
+    mfMsgBox(KS_MSG_ERROR | KS_MSG_CLOSE, installerPath, catalogueText(mLangBase, kTextInstallerNotOpened));
+}
+
+bool TKsWin_Main::mfFetchUpdateIni(const QUrl& address, const QString& folder)
+{
+    return mUpdate->FetchUpdateIni(address, folder);
+}
+
+bool TKsWin_Main::mfFetchUpdateList(const QUrl& address, const QString& folder)
+{
+    return mUpdate->FetchUpdateList(address, folder);
+}
+
+bool TKsWin_Main::mfFetchUpdateFile(const QUrl& address, const QString& folder)
+{
+    return mUpdate->FetchUpdateFile(address, folder);
+}
+
+bool TKsWin_Main::mfIsNewerVersion(const QString& ownVersion, const QString& listVersion)
+{
+    return isNewerVersion(ownVersion, listVersion).value_or(false);
+}
+
+void TKsWin_Main::mfOnUpdateListFetched()
+{
+    if (mUpdate)
+        mUpdate->OnUpdateListFetched();
+}
+
+void TKsWin_Main::mfOnUpdateIniFetched()
+{
+    if (mUpdate)
+        mUpdate->OnUpdateIniFetched();
+}
+
+void TKsWin_Main::mfOnUpdateFileFetched()
+{
+    if (mUpdate)
+        mUpdate->OnUpdateFileFetched();
+}
+
+void TKsWin_Main::mfOnUpdateListReady()
+{
+    if (mUpdate)
+        mUpdate->OnUpdateListReady();
 }
 
 void TKsWin_Main::mfExit()
@@ -457,7 +596,8 @@ bool TKsWin_Main::FormCloseQuery()
     if (!mCloseAllowed)
         return false;
     mCloseAllowed = false;
-    return true;
+    // The user may still keep the program open to keep an unsaved record.
+    return mGraph->mfAskSave() != KS_RESULT_CANCEL;
 }
 
 void TKsWin_Main::FormClose()
@@ -501,6 +641,10 @@ void TKsWin_Main::customEvent(QEvent* event)
     switch (msg->Id()) {
     case WM_KS_PREVIEW_SHOWN: mfOnPreviewShown(); break;
     case WM_KS_PREVIEW_CLOSED: mfOnPreviewClosed(); break;
+    case WM_KS_UPDATE_LIST_DONE: mfOnUpdateListFetched(); break;
+    case WM_KS_UPDATE_NEXT: mfOnUpdateListReady(); break;
+    case WM_KS_UPDATE_INI_DONE: mfOnUpdateIniFetched(); break;
+    case WM_KS_UPDATE_FILE_DONE: mfOnUpdateFileFetched(); break;
     default: break;
     }
 }

@@ -18,14 +18,19 @@
 #include <memory>
 
 class TKsBtn;
+class TKsWin_Download;
+class TKsWin_ErrMsg;
 class TKsWin_Graph;
 class TKsWin_MenuBar;
 class TKsWin_Msg;
 class TKsWin_Status;
+class QUrl;
 
 namespace talvero {
 class DialogProvider;
-}
+class Launcher;
+class UpdateChain;
+} // namespace talvero
 
 class TKsWin_Main : public QWidget {
     Q_OBJECT
@@ -34,6 +39,11 @@ public:
     // provider runs every modal dialog of the main window and of the windows
     // it makes; it must outlive the window.
     TKsWin_Main(const QStringList& arguments, talvero::DialogProvider& dialogs, QWidget* owner = nullptr);
+    // launcher opens the manuals, the maker's page and an update's installer
+    // (without it the window opens them on the desktop); it must outlive the
+    // window.
+    TKsWin_Main(const QStringList& arguments, talvero::DialogProvider& dialogs, talvero::Launcher& launcher,
+                QWidget* owner = nullptr);
     ~TKsWin_Main() override;
 
     // False when the first-start language dialog was closed without OK: the
@@ -70,6 +80,16 @@ public:
     void mfOnPreviewShown();
     void mfOnPreviewClosed();
 
+    // The update check and the downloads of an accepted update.
+    [[nodiscard]] bool mfFetchUpdateIni(const QUrl& address, const QString& folder);
+    [[nodiscard]] bool mfFetchUpdateList(const QUrl& address, const QString& folder);
+    [[nodiscard]] bool mfFetchUpdateFile(const QUrl& address, const QString& folder);
+    static bool mfIsNewerVersion(const QString& ownVersion, const QString& listVersion);
+    void mfOnUpdateListFetched();
+    void mfOnUpdateIniFetched();
+    void mfOnUpdateFileFetched();
+    void mfOnUpdateListReady();
+
     void acChangeNowSetExecute();
     void acChangeGrpStsExecute();
 
@@ -82,6 +102,10 @@ public:
     TKsWin_Status* Status() const { return mStatus.get(); }
     TKsWin_Msg* StatusBox() const { return mMsg.get(); }
     TKsWin_Msg* SecondBox() const { return mMsg2.get(); }
+    TKsWin_Download* Download() const { return mDownload.get(); }
+    TKsWin_ErrMsg* ErrMsg() const { return mErrMsg.get(); }
+    // 0 no update check result, 1 no update, 2 an accepted update is being installed.
+    int StartupState() const { return mStartupState; }
     int LanguageBase() const { return mLangBase; }
     int CurrentUiState() const { return mUiState; }
     bool AskComPort() const { return mAskComPort; }
@@ -101,6 +125,10 @@ public:
     talvero::StatusList NowSts;
     talvero::StatusList SetSts;
 
+    // Ends the program once an update's installer was opened; by default the
+    // application's event loop ends, without the closing steps.
+    std::function<void()> mTerminate;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -109,6 +137,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    TKsWin_Main(const QStringList& arguments, talvero::DialogProvider& dialogs, talvero::Launcher* launcher,
+                QWidget* owner);
+    void mfRunUpdateCheck();
+    void mfOnUpdateFailed(const QString& reason);
+    void mfOnInstallerNotOpened(const QString& installerPath);
     // Ctrl+Alt+S: the communication settings dialog, then the settings read again.
     void FormKeyDown(QKeyEvent* event);
     bool FormCloseQuery();
@@ -120,14 +153,14 @@ private:
     std::unique_ptr<TKsWin_Status> mStatus; // machine status panel
     // Screen windows and the error-text window built by later work: each slot
     // stays empty until its window exists, and every step skips an empty slot.
-    std::unique_ptr<TKsWin_Graph> mGraph; // graph window
-    std::unique_ptr<QWidget> mMakeGram;   // borehole-log editor
-    std::unique_ptr<QWidget> mPPTAnalyze; // estimated-ground-condition window
-    std::unique_ptr<QWidget> mDownload;   // manuals window
-    std::unique_ptr<QWidget> mSetup;      // settings window
-    std::unique_ptr<TKsWin_Msg> mMsg;     // status box of the connection steps
-    std::unique_ptr<QWidget> mErrMsg;     // error-text window
-    std::unique_ptr<TKsWin_Msg> mMsg2;    // second modeless box, kept hidden
+    std::unique_ptr<TKsWin_Graph> mGraph;       // graph window
+    std::unique_ptr<QWidget> mMakeGram;         // borehole-log editor
+    std::unique_ptr<QWidget> mPPTAnalyze;       // estimated-ground-condition window
+    std::unique_ptr<TKsWin_Download> mDownload; // manuals window
+    std::unique_ptr<QWidget> mSetup;            // settings window
+    std::unique_ptr<TKsWin_Msg> mMsg;           // status box of the connection steps
+    std::unique_ptr<TKsWin_ErrMsg> mErrMsg;     // error-text window
+    std::unique_ptr<TKsWin_Msg> mMsg2;          // second modeless box, kept hidden
 
     // Buttons of the child windows switched by the user-interface states (not owned).
     TKsBtn* mBtnStart = nullptr;
@@ -147,6 +180,11 @@ private:
     QStringList mArguments;
 
     talvero::DialogProvider& mDialogs;
+    std::unique_ptr<talvero::Launcher> mOwnLauncher; // when no launcher was given
+    talvero::Launcher& mLauncher;
+    std::unique_ptr<talvero::UpdateChain> mUpdate;
+    int mStartupState = 0;
+    bool mConstructed = false;
     bool mAskComPort = false; // the COM chooser is shown even when the stored port opens
     bool mCloseAllowed = false;
     bool mWindowsCreated = false;

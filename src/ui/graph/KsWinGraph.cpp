@@ -1,8 +1,7 @@
 #include "ui/graph/KsWinGraph.h"
 
 #include "core/data/PInData.h"
-#include "core/files/AutoFileName.h"
-#include "core/files/PilxWriter.h"
+#include "core/files/PildWriter.h"
 #include "core/graph/GraphTexts.h"
 #include "core/graph/TickSteps.h"
 #include "core/platform/Catalogue.h"
@@ -167,6 +166,7 @@ TKsWin_Graph::TKsWin_Graph(QWidget* owner, QObject* mainWnd, TNVOXSetup* setup, 
 
     mfMakeToolBar();
     mfMakeLinePanel();
+    mfBindFileCommands();
 
     mpGraph = std::make_unique<TDraw_Graph>();
     mpPPTGraph = std::make_unique<TDraw_Graph>();
@@ -568,16 +568,17 @@ bool TKsWin_Graph::SaveRecordAsEndOfPile(QString* error)
 {
     if (!mpPileData || mbSaved)
         return true;
-    QString name = mpPileData->mFilePath;
-    // "0" is how a record without a file names none.
-    if (name.isEmpty() || name == QLatin1String("0") || name == msLogName)
-        name = automaticPileFileName(mpPileData->mStartDateTime, QStringLiteral(".pilx"));
-    if (!mfWritePilx(name, mpPileData.get(), *mpSetup, mpSoilColumn, error))
-        return false;
-    mpPileData->mFilePath = name;
-    mfUpdateTitle(name);
-    mfSetSaved(true);
-    return true;
+    // As the end of a pile saves: the description file, then (unless the
+    // record is a description file) the press-in data file, which names it.
+    const QString before = mpPileData->mFilePath;
+    QString name = before;
+    mfMakePilxFileName(1, name);
+    const bool descriptionOnly = isDescriptionFileName(name);
+    if (mfWritePild(name, mpPileData.get(), descriptionOnly, error)
+        && (descriptionOnly || mfWritePilx(name, mpPileData.get(), true, error)))
+        return true;
+    mpPileData->mFilePath = before;
+    return false;
 }
 
 void TKsWin_Graph::resizeEvent(QResizeEvent* event)

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "core/data/StsData.h"
+#include "core/files/BindReader.h"
+#include "core/files/SectionReader.h"
 #include "core/graph/DepthWindow.h"
 #include "core/graph/DrawGraph.h"
 #include "core/platform/FileDialogSettings.h"
@@ -13,6 +15,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -21,6 +24,8 @@
 
 class QAction;
 class QDialog;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QScrollBar;
 class QTimer;
@@ -107,6 +112,66 @@ public:
     // already (or none) is not written. False, with the reason and the
     // record left unsaved, when the file cannot be written.
     [[nodiscard]] bool SaveRecordAsEndOfPile(QString* error);
+
+    // Files: loading, binding, saving and the automatic names
+    // (KsWinGraphFiles.cpp). A slot is where a caller keeps a record; the
+    // window's own is mpPileData.
+    //
+    // The drop menu's Open command; a file dropped on the window (the first
+    // of them); the file named at start. Each replaces the current record
+    // by the file's, and leaves none when the file cannot be loaded.
+    void mfOpenClick();
+    void mfDropFiles(const QStringList& files);
+    void mfOpenStartupFile(const QString& fileName);
+    // Loads a file into the slot, which holds a new empty record. With show
+    // the progress box and the failure messages are shown. Into the window's
+    // own slot the file's settings and borehole log fill settings and soil
+    // and the window shows the record; into any other slot (a comparison
+    // pile) only the slot's record is filled. False when the file was not
+    // loaded.
+    [[nodiscard]] bool mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
+                                  std::unique_ptr<TPIn_Data>& slot, bool show);
+    // Appends the rows of another file of the same pile to the record in the
+    // slot (which the caller has marked with MarkResume). Current files and
+    // data mode 10 files bind; the record is changed only when the whole file
+    // was read and the machines match or the user agreed. False otherwise.
+    [[nodiscard]] bool mfBindFile(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
+                                  std::unique_ptr<TPIn_Data>& slot, bool show);
+    [[nodiscard]] bool mfReadBindSections(const QString& fileToRead, talvero::BindLayout layout,
+                                          std::unique_ptr<TPIn_Data>& slot);
+    static QString mfPilerNameText(const QString& text, int languageBase);
+    // Loads a file into a record of a print page; useWindowStartDepth gives
+    // the record the start depth of the shared settings.
+    [[nodiscard]] bool mfLoadForPrint(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
+                                      std::unique_ptr<TPIn_Data>& slot, bool show, bool useWindowStartDepth);
+    // The progress box's Cancel button and its closing.
+    void mfLoadCancelClick();
+    void mfLoadCancel_Close();
+
+    // Kind 1 replaces a name that names no file (empty, "0" or the
+    // temporary log's) by the automatic name of the current record's start
+    // time.
+    void mfMakePilxFileName(int kind, QString& name) const;
+    void mfMakePildFileName(int kind, QString& name) const;
+    // True when the user wants the new recording added to the graph shown.
+    bool mfAskAddToGraph();
+    // Save (the third drop button) and Save as (the fourth).
+    void mfSaveClick(TKsBtn* sender);
+    // The save-changes question: 0 when nothing needs saving, else 6 Yes
+    // (saved), 7 No or 2 Cancel; a save that fails is shown and gives 2, so
+    // that the caller keeps the record.
+    int mfAskSave();
+    // The press-in data file and the description file of a record (a fresh
+    // empty one when null). An empty name takes the automatic name, which the
+    // current record then keeps as its path. With updateTitle the caption
+    // shows the file, the record keeps its name and counts as saved (for
+    // the description file only when the name ends in .pild). False, with
+    // the reason, when the file cannot be written.
+    [[nodiscard]] bool mfWritePilx(const QString& fileName, TPIn_Data* record, bool updateTitle,
+                                   QString* error);
+    [[nodiscard]] bool mfWritePild(const QString& fileName, TPIn_Data* record, bool updateTitle,
+                                   QString* error);
+    QString mfPildCell(int index, bool hasLine, int itemId) const;
 
     // The scroll bar's state as the depth window last set it.
     const talvero::DepthScroll& DepthScrollState() const { return mrDepthScroll; }
@@ -208,6 +273,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void customEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     TKsBtn* mfNewButton(QWidget* parent, const QString& pictureBase, bool toggle, int index);
@@ -216,6 +283,22 @@ private:
     void mfMakeLinePanel();
     void mfApplyDepthScroll();
     talvero::CurveToggles mfCurveToggles() const;
+
+    // Files (KsWinGraphFiles.cpp).
+    void mfBindFileCommands();
+    // Replaces the current record by the file's, which counts as saved.
+    void mfOpenPileFile(const QString& fileName);
+    void mfShowProgressBox();
+    void mfCloseProgressBox();
+    void mfLoadYield();
+    talvero::SectionReadHooks mfReadHooks();
+    void mfShowLoadedRecord(TPIn_Data& record);
+    void mfShowNoRecord();
+    void mfShowDamaged();
+    // The .pild and, unless descriptionOnly, the .pilx of the record under
+    // one name; a failure is shown and leaves the record as it was.
+    [[nodiscard]] bool mfSavePileFiles(const QString& fileName, TPIn_Data* record, bool descriptionOnly);
+    const std::vector<TLineData>* mfLinePoints(int itemId) const;
     // Every image button, in the order the language switch sets their fonts.
     std::vector<TKsBtn*> mfAllButtons() const;
 
@@ -224,4 +307,7 @@ private:
     std::vector<std::unique_ptr<TKsBtn>> mOwnedButtons;
     talvero::DepthScroll mrDepthScroll;
     bool mbResizeOn = false;
+    // Receives the progress box's notices and dies with the box, so that a
+    // notice still queued when a load ends never reaches the next load.
+    std::unique_ptr<QObject> mpProgressNotices;
 };

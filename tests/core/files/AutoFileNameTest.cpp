@@ -46,3 +46,36 @@ TEST(AutoFileName, NameLiesInTheDataFolderWhichIsMadeWhenMissing)
     EXPECT_EQ(name, folder + QStringLiteral("/20240131143005.pild"));
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
+
+TEST(AutoFileName, OnlyKindOneReplacesANameThatNamesNoFile)
+{
+    const QString log = QStringLiteral("/u/TMPDATA20240131143000");
+    struct Case {
+        int kind;
+        QString name;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {1, QString(), true},
+        {1, QStringLiteral("0"), true},
+        {1, log, true},
+        {1, QStringLiteral("/elsewhere/pile7.pilx"), false},
+        {1, log + QStringLiteral("x"), false},
+        {0, QString(), false},
+        {0, log, false},
+        {2, QString(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(takesAutomaticName(c.kind, c.name, log), c.replaced) << c.kind << " " << qPrintable(c.name);
+}
+
+TEST(AutoFileName, MissingLevelsBelowAnExistingOneAreMade)
+{
+    ScopedUserFolder user;
+    const QString nvox = documentsFolder() + QStringLiteral("/TORVA/N-VOX");
+    ASSERT_TRUE(QDir().mkpath(nvox));
+    const QString name =
+        automaticPileFileName(daysOf(QDate(2024, 1, 31), 14, 30, 5), QStringLiteral(".pilx"));
+    EXPECT_EQ(name, nvox + QStringLiteral("/Data/20240131143005.pilx"));
+    EXPECT_TRUE(QFileInfo(nvox + QStringLiteral("/Data")).isDir());
+}

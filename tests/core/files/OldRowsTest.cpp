@@ -4,6 +4,9 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <vector>
 
 using namespace talvero;
 
@@ -232,6 +235,70 @@ TEST(OldRows, ExtractionSetLosesTimelessSamplesAndRunsUpByDepth)
     TPIn_Data empty;
     DropZeroTimeUnits(empty, 1);
     EXPECT_EQ(empty.GetCount(), 0);
+}
+
+namespace {
+
+// The ordering as a plain selection sort: for each position, the first best
+// sample from there on is swapped in. Not stable, which is the point.
+void selectionSortReference(std::vector<std::unique_ptr<TPIn_Unit>>& units, bool deeperFirst)
+{
+    for (std::size_t p = 0; p + 1 < units.size(); ++p) {
+        std::size_t best = p;
+        for (std::size_t j = p + 1; j < units.size(); ++j) {
+            const TPIn_Unit& a = *units[j];
+            const TPIn_Unit& b = *units[best];
+            if (a.mTime < b.mTime
+                || (a.mTime == b.mTime
+                    && (deeperFirst ? a.GetDepth() > b.GetDepth() : a.GetDepth() < b.GetDepth())))
+                best = j;
+        }
+        std::swap(units[p], units[best]);
+    }
+}
+
+// Each sample carries its place in the input as item 500, so that two
+// samples with equal keys can be told apart.
+std::vector<int> tagsOf(const std::vector<std::unique_ptr<TPIn_Unit>>& units)
+{
+    std::vector<int> tags;
+    for (const auto& u : units)
+        tags.push_back(u->GetItemValue(500));
+    return tags;
+}
+
+} // namespace
+
+TEST(OldRows, SetOrderEqualsTheSelectionSortOnInputsFullOfEqualKeys)
+{
+    std::mt19937 random(20240131);
+    for (int round = 0; round < 3000; ++round) {
+        const int count = std::uniform_int_distribution<int>(0, round < 2000 ? 12 : 300)(random);
+        // Few distinct times and depths: most keys repeat, many in full.
+        const int times = std::uniform_int_distribution<int>(1, 4)(random);
+        const int depths = std::uniform_int_distribution<int>(1, 3)(random);
+        TPIn_Data input;
+        for (int i = 0; i < count; ++i) {
+            const int time = std::uniform_int_distribution<int>(0, times)(random);
+            // Millimetres within one centimetre are equal graph depths too.
+            const int depth = std::uniform_int_distribution<int>(0, depths)(random) * 10
+                              + std::uniform_int_distribution<int>(0, 9)(random);
+            input.mUnits.push_back(std::make_unique<TPIn_Unit>(time, depth));
+            ASSERT_TRUE(input.mUnits.back()->SetItemValue(500, i));
+        }
+        for (int setKind : {0, 1}) {
+            TPIn_Data ordered;
+            std::vector<std::unique_ptr<TPIn_Unit>> expected;
+            for (const auto& u : input.mUnits) {
+                ordered.mUnits.push_back(std::make_unique<TPIn_Unit>(*u));
+                if (setKind == 0 || u->mTime != 0)
+                    expected.push_back(std::make_unique<TPIn_Unit>(*u));
+            }
+            selectionSortReference(expected, setKind == 1);
+            DropZeroTimeUnits(ordered, setKind);
+            ASSERT_EQ(tagsOf(ordered.mUnits), tagsOf(expected)) << "round " << round << ", set " << setKind;
+        }
+    }
 }
 
 TEST(OldRows, DerivedFlagsAreOnlySet)

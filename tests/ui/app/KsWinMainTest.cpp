@@ -2,12 +2,15 @@
 #include "core/app/UiState.h"
 #include "core/data/PInData.h"
 #include "core/files/FormatDetect.h"
+#include "core/files/PildWriter.h"
+#include "core/files/PilxWriter.h"
 #include "core/files/SectionReader.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/Version.h"
+#include "core/soil/PInHistogram.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
 #include "ui/app/KsBtn.h"
@@ -187,15 +190,71 @@ TEST_F(MainWindowFolder, PressInFileOnTheCommandLineAsksForThePortNextTime)
         {"/data/p1.pilx", "COM=ttyS3\r\n", false},
         {"/data/p1.txt", "", false},
     };
+    // The files do not exist: opening one shows the damaged-file box.
+    mDialogs.always(press(MsgButton::Close));
     for (const Case& c : cases) {
         QFile f(path("4150504D4F4445"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("[Mode]\r\nLNG=EN\r\n") + c.comLine);
         f.close();
+        const int shownBefore = mDialogs.shown();
         TKsWin_Main w({QString::fromLatin1(c.arg)}, mDialogs);
         EXPECT_EQ(w.AskComPort(), c.askComPort) << c.arg << " " << c.comLine;
+        EXPECT_EQ(mDialogs.shown() - shownBefore, QByteArray(c.arg).endsWith(".txt") ? 0 : 1) << c.arg;
+        EXPECT_FALSE(w.Graph()->mpPileData) << c.arg;
         w.mfExit();
     }
+}
+
+TEST_F(MainWindowFolder, APressInFileOnTheCommandLineIsOpened)
+{
+    writeAppMode("EN");
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    TPIn_Data record;
+    for (int i = 0; i < 4; ++i)
+        record.AddUnit(i * 300, i * 400);
+    TPIn_Histogram soil;
+    const QString file = path("start.pilx");
+    ASSERT_TRUE(mfWritePilx(file, &record, settings, &soil));
+
+    TKsWin_Main w({file}, mDialogs);
+    TKsWin_Graph* graph = w.Graph();
+    ASSERT_TRUE(graph->mpPileData);
+    EXPECT_EQ(graph->mpPileData->GetCount(), 4);
+    EXPECT_EQ(w.windowTitle(), QApplication::applicationName()
+                                   + QStringLiteral(" Version " TALVERO_VERSION " - ( ") + file
+                                   + QStringLiteral(" )"));
+    EXPECT_EQ(graph->mlbTime->text(), QStringLiteral("00:01:30"));
+    EXPECT_EQ(mDialogs.shown(), 0);
+    w.mfExit();
+}
+
+TEST_F(MainWindowFolder, ClosingOffersToSaveAnUnsavedRecord)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    w.show();
+    TKsWin_Graph* graph = w.Graph();
+    graph->mpPileData = std::make_unique<TPIn_Data>();
+    graph->mpPileData->AddUnit(0, 0);
+    graph->mpPileData->mFilePath = path("kept.pilx");
+    graph->mfSetSaved(false);
+
+    // Cancel keeps the program open and writes nothing of the close.
+    mDialogs.then(press(MsgButton::Cancel));
+    w.mfExit();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(QFile::exists(path("kept.pilx")));
+    EXPECT_FALSE(QFile::exists(path("5365747570")));
+
+    // Yes saves both files and closes.
+    mDialogs.then(press(MsgButton::Yes));
+    w.mfExit();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(QFile::exists(path("kept.pilx")));
+    EXPECT_TRUE(QFile::exists(path("kept.pild")));
+    EXPECT_TRUE(graph->mbSaved);
 }
 
 TEST_F(MainWindowFolder, CaptionCarriesTheVersion)
@@ -380,6 +439,7 @@ TEST_F(MainWindowFolder, ExitSavesTheLivePileThroughTheGraphWindowOrStaysOpen)
     blocker.close();
     const QString expected = folder + QStringLiteral("/20240131143005.pilx");
 
+    // The description file is written first, so its name is the one shown.
     QString shownError;
     mDialogs.then(press(MsgButton::Yes));
     mDialogs.then([&](QDialog& d) {
@@ -390,7 +450,7 @@ TEST_F(MainWindowFolder, ExitSavesTheLivePileThroughTheGraphWindowOrStaysOpen)
     });
     w.mfExit();
     EXPECT_TRUE(w.isVisible()) << "a pile that could not be saved keeps the program open";
-    EXPECT_TRUE(shownError.contains(expected)) << qPrintable(shownError);
+    EXPECT_TRUE(shownError.contains(pildFileName(expected))) << qPrintable(shownError);
     EXPECT_TRUE(shownError.contains(QStringLiteral("The file could not be saved.")))
         << qPrintable(shownError);
     EXPECT_FALSE(graph->mbSaved);
@@ -417,6 +477,7 @@ TEST_F(MainWindowFolder, ExitSavesTheLivePileThroughTheGraphWindowOrStaysOpen)
     ASSERT_TRUE(mfReadSectionFormat(format.fileToRead, format.dataMode, format.formatVersion, settings, soil,
                                     back, expected, false));
     EXPECT_EQ(back->GetCount(), 3);
+    EXPECT_TRUE(QFile::exists(pildFileName(expected)));
 }
 
 TEST_F(MainWindowFolder, ExitBetweenPilesWritesNothingMoreOfASavedPile)

@@ -3,6 +3,7 @@
 #include "core/data/PInData.h"
 #include "core/data/PInUnit.h"
 #include "core/files/FormatDetect.h"
+#include "core/files/PildWriter.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Colour.h"
 #include "core/platform/Folders.h"
@@ -611,8 +612,8 @@ TEST_F(GraphWindow, ExitSaveWritesAnUnsavedRecordUnderItsNameOrTheAutomaticOne)
         {named, true, QString()},
     };
     for (const Case& c : cases) {
-        QFile::remove(named);
-        QFile::remove(automatic);
+        for (const QString& file : {named, automatic, pildFileName(named), pildFileName(automatic)})
+            QFile::remove(file);
         g.mpPileData = std::make_unique<TPIn_Data>();
         g.mpPileData->mStartDateTime = start;
         g.mpPileData->mFilePath = c.path;
@@ -627,6 +628,7 @@ TEST_F(GraphWindow, ExitSaveWritesAnUnsavedRecordUnderItsNameOrTheAutomaticOne)
             continue;
         }
         EXPECT_TRUE(QFile::exists(c.written)) << qPrintable(c.path);
+        EXPECT_TRUE(QFile::exists(pildFileName(c.written))) << "the end of a pile writes both files";
         EXPECT_EQ(g.mpPileData->mFilePath, c.written);
         EXPECT_EQ(mMain.windowTitle(), QStringLiteral("T - ( ") + c.written + QStringLiteral(" )"));
         EXPECT_EQ(DetectPressInFormat(c.written).dataMode, 11);
@@ -643,6 +645,6 @@ TEST_F(GraphWindow, ExitSaveWritesAnUnsavedRecordUnderItsNameOrTheAutomaticOne)
     g.mpPileData->mFilePath = mUser.filePath(QStringLiteral("missing/folder/p.pilx"));
     EXPECT_FALSE(g.SaveRecordAsEndOfPile(&error));
     EXPECT_FALSE(g.mbSaved);
-    EXPECT_TRUE(error.contains(QStringLiteral("missing/folder/p.pilx"))) << qPrintable(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("missing/folder/p.pild"))) << qPrintable(error);
     EXPECT_EQ(g.mpPileData->mFilePath, mUser.filePath(QStringLiteral("missing/folder/p.pilx")));
 }

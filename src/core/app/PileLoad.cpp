@@ -1,0 +1,102 @@
+#include "core/app/PileLoad.h"
+
+#include "core/data/PInData.h"
+#include "core/graph/DrawGraph.h"
+#include "core/platform/Catalogue.h"
+#include "core/platform/Numbers.h"
+#include "core/settings/NVOXSetup.h"
+#include "core/soil/PInHistogram.h"
+
+#include <algorithm>
+
+using namespace talvero;
+
+namespace {
+
+constexpr int kTextUnregistered = 6504;
+constexpr int kTextBindQuestion = 6503;
+constexpr int kProjectGroup = 6;
+constexpr int kFirstCompareItem = 600;
+
+} // namespace
+
+PileFileKind talvero::pileFileKind(const PressInFormat& format)
+{
+    if (format.dataMode == -1 || format.formatVersion == -1)
+        return PileFileKind::NotPressIn;
+    if (format.dataMode == 0 && format.formatVersion == 0)
+        return PileFileKind::OldText;
+    return PileFileKind::Sectioned;
+}
+
+QString talvero::elapsedTimeText(const TPIn_Data* record)
+{
+    if (record == nullptr)
+        return QStringLiteral("00:00:00");
+    const std::int32_t t = record->mLastTime;
+    QString text = QString::asprintf("%02d:%02d:%02d", t / 36000, (t / 600) % 60, (t / 10) % 60);
+    const int litres = truncToInt(record->mWaterTotal);
+    if (litres != 0)
+        text += QStringLiteral("  %1L").arg(litres);
+    return text;
+}
+
+QString talvero::pilerNameText(const QString& text, int languageBase)
+{
+    if (text.isEmpty() || text == QLatin1String("0"))
+        return catalogueText(languageBase, kTextUnregistered);
+    return text;
+}
+
+QString talvero::bindQuestionText(int languageBase, const BindNames& names)
+{
+    return catalogueText(languageBase, kTextBindQuestion) + QLatin1Char('\n')
+           + QStringLiteral("Current file(%1/%2) Selected file(%3/%4)")
+                 .arg(pilerNameText(names.currentName, languageBase),
+                      pilerNameText(names.currentNumber, languageBase),
+                      pilerNameText(names.selectedName, languageBase),
+                      pilerNameText(names.selectedNumber, languageBase));
+}
+
+void talvero::resetProjectInformation(TNVOXSetup& settings, TPIn_Histogram& soil)
+{
+    settings.SetDefault(kProjectGroup);
+    soil.Clear(0);
+}
+
+void talvero::rebuildRecordLines(TDraw_Graph& mainGraph, const TPIn_Data& record, bool descriptionFile)
+{
+    for (const auto& line : mainGraph.mLines) {
+        if (!line || line->ItemId() >= kFirstCompareItem)
+            continue;
+        if (!descriptionFile) {
+            line->Build(record);
+            continue;
+        }
+        line->mPoints.clear();
+        line->mPoints.reserve(record.mUnits.size());
+        std::int32_t shallowest = 0;
+        std::int32_t deepest = -1;
+        for (const auto& sample : record.mUnits) {
+            const std::int32_t depth = sample->GetDepth();
+            const std::int32_t value = sample->GetItemValue(line->ItemId());
+            line->mPoints.push_back({static_cast<std::uint8_t>(value == -1 ? 0 : 1), depth, value});
+            shallowest = std::min(shallowest, depth);
+            deepest = std::max(deepest, depth);
+        }
+        // The depth extent as a build leaves it: one past each end.
+        line->mLowerExtent = shallowest - 1;
+        line->mUpperExtent = deepest + 1;
+    }
+}
+
+void talvero::refreshReadRecord(TPIn_Data& record, bool descriptionFile, int dataMode, PptPassCause cause,
+                                TNVOXSetup& settings, TPIn_Histogram& soil, TDraw_Graph& mainGraph,
+                                TDraw_Graph& pptGraph, std::vector<double>& pptValues)
+{
+    record.BuildDepthLabels(record.mTimeLabels, 0);
+    record.BuildDepthLabels(record.mWaterLabels, 1);
+    rebuildRecordLines(mainGraph, record, descriptionFile);
+    if (dataMode >= 0)
+        runFullPptPass(cause, record, settings, soil, mainGraph, pptGraph, pptValues);
+}

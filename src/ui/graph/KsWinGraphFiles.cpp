@@ -1,0 +1,574 @@
+// The graph window's file commands: opening, dropping and binding press-in
+// files, loads for comparison and printing, the save commands, the
+// save-changes and add-to-graph questions and the automatic file names.
+#include "ui/graph/KsWinGraph.h"
+
+#include "core/app/MsgBoxLayout.h"
+#include "core/app/PileLoad.h"
+#include "core/data/PInData.h"
+#include "core/files/AutoFileName.h"
+#include "core/files/FormatDetect.h"
+#include "core/files/PildWriter.h"
+#include "core/files/PilxWriter.h"
+#include "core/files/SectionReader.h"
+#include "core/files/TextFormatReader.h"
+#include "core/graph/GraphTexts.h"
+#include "core/platform/Catalogue.h"
+#include "core/platform/FileDialogSettings.h"
+#include "core/platform/MessageIds.h"
+#include "core/platform/MsgEvent.h"
+#include "core/platform/TextFile.h"
+#include "ui/app/DialogProvider.h"
+#include "ui/app/KsBtn.h"
+#include "ui/app/KsWinMsg.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <optional>
+
+using namespace talvero;
+
+namespace {
+
+constexpr int kTextSaveFailed = 60;
+constexpr int kTextOpeningFile = 2001;
+constexpr int kTextDamaged = 2002;
+constexpr int kTextAddToGraph = 2050;
+constexpr int kTextSavePressIn = 2202;
+constexpr int kFilterSave = 2205;
+constexpr int kTextSaveDescription = 2207;
+constexpr int kFilterSaveDescription = 2208;
+constexpr int kFilterSavePressIn = 2209;
+constexpr int kFilterOpenWhileLinked = 6505;
+
+constexpr int kDropOpen = 1;
+constexpr int kDropSave = 2;
+constexpr int kDropSaveAs = 3;
+
+constexpr unsigned kProgressFlags = KS_MSG_INFO | KS_MSG_CANCEL;       // 0x402
+constexpr unsigned kDamagedFlags = KS_MSG_ERROR | KS_MSG_CLOSE;        // 0x210
+constexpr unsigned kBindFlags = KS_MSG_ALERT | KS_MSG_YES | KS_MSG_NO; // 0x10C
+constexpr unsigned kSaveQuestionFlags = 2062; // question, Yes, No, Cancel side by side
+constexpr unsigned kAddToGraphFlags = KS_MSG_INFO | KS_MSG_YES | KS_MSG_NO;
+constexpr unsigned kSaveFailedFlags = KS_MSG_ERROR | KS_MSG_OK;
+
+// While a file loads the window takes no dropped files and the wait cursor
+// shows; both come back however the load ends.
+class LoadScope {
+public:
+    explicit LoadScope(QWidget* window) : mWindow(window), mAcceptedDrops(window->acceptDrops())
+    {
+        mWindow->setAcceptDrops(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~LoadScope()
+    {
+        QApplication::restoreOverrideCursor();
+        mWindow->setAcceptDrops(mAcceptedDrops);
+    }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+
+private:
+    QWidget* mWindow;
+    bool mAcceptedDrops;
+};
+
+// The progress box's Cancel button and its closing, passed to the window.
+class ProgressNotices : public QObject {
+public:
+    explicit ProgressNotices(TKsWin_Graph& window) : mWindow(window) {}
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        const TMsgEvent* msg = asMsgEvent(event);
+        if (msg && msg->Id() == WM_KS_MSG_CANCEL)
+            mWindow.mfLoadCancelClick();
+        else if (msg && msg->Id() == WM_KS_MSG_HIDDEN)
+            mWindow.mfLoadCancel_Close();
+    }
+
+private:
+    TKsWin_Graph& mWindow;
+};
+
+QString localFileOf(const QUrl& url)
+{
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+} // namespace
+
+void TKsWin_Graph::mfBindFileCommands()
+{
+    mpDropBtns[kDropOpen]->SetOnClick([this](TKsBtn*) { mfOpenClick(); });
+    mpDropBtns[kDropSave]->SetOnClick([this](TKsBtn* b) { mfSaveClick(b); });
+    mpDropBtns[kDropSaveAs]->SetOnClick([this](TKsBtn* b) { mfSaveClick(b); });
+}
+
+// ---- Opening -------------------------------------------------------------
+
+void TKsWin_Graph::mfOpenClick()
+{
+    mpnDropBar->hide();
+    if (mpLinkMode && *mpLinkMode != 0)
+        modOpen.filter = catalogueText(miLang, kFilterOpenWhileLinked);
+    if (mfAskSave() == KS_RESULT_CANCEL)
+        return;
+    const QString fileName = mDialogs.openFileNames(this, modOpen).value(0);
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return;
+    mfOpenPileFile(fileName);
+}
+
+void TKsWin_Graph::mfDropFiles(const QStringList& files)
+{
+    if (files.isEmpty() || files.first().isEmpty())
+        return;
+    const QString fileName = files.first();
+    if (mfAskSave() == KS_RESULT_CANCEL)
+        return;
+    mfOpenPileFile(fileName);
+}
+
+void TKsWin_Graph::mfOpenStartupFile(const QString& fileName)
+{
+    mfOpenPileFile(fileName);
+}
+
+void TKsWin_Graph::mfOpenPileFile(const QString& fileName)
+{
+    DeletePileData(mpPileData);
+    mpPileData = std::make_unique<TPIn_Data>();
+    const bool loaded = mfLoadFile(fileName, *mpSetup, *mpSoilColumn, mpPileData, true);
+    // A record read from a file is what the file holds; one that could not
+    // be read is dropped, and with it anything to save.
+    mfSetSaved(true);
+    if (!loaded)
+        DeletePileData(mpPileData);
+}
+
+void TKsWin_Graph::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data->hasUrls() && !data->urls().isEmpty() && !localFileOf(data->urls().first()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TKsWin_Graph::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        files << localFileOf(url);
+    event->acceptProposedAction();
+    mfDropFiles(files);
+}
+
+// ---- Loading -------------------------------------------------------------
+
+bool TKsWin_Graph::mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
+                              std::unique_ptr<TPIn_Data>& slot, bool show)
+{
+    const LoadScope scope(this);
+    const bool own = &slot == &mpPileData;
+    if (!slot)
+        slot = std::make_unique<TPIn_Data>();
+    // A comparison pile brings its settings and borehole log along; they are
+    // read aside so that the user's own stay as they are.
+    std::optional<TNVOXSetup> asideSettings;
+    std::optional<TPIn_Histogram> asideSoil;
+    TNVOXSetup* readSettings = &settings;
+    TPIn_Histogram* readSoil = &soil;
+    if (!own) {
+        readSettings = &asideSettings.emplace(settings);
+        readSoil = &asideSoil.emplace();
+    } else {
+        // The lines of the record being replaced go with it.
+        mpGraph->ClearDataLines();
+        mpPPTGraph->ClearDataLines();
+    }
+
+    const PressInFormat format = DetectPressInFormat(fileName);
+    bool loaded = false;
+    switch (pileFileKind(format)) {
+    case PileFileKind::OldText:
+        loaded = mfReadTextFormat(format.fileToRead, *readSettings, *readSoil, *slot, fileName);
+        if (loaded && own) {
+            mfUpdateTitle(slot->mFilePath);
+            mlbTime->setText(elapsedTimeText(slot.get()));
+            rebuildRecordLines(*mpGraph, *slot, false);
+        } else if (!loaded) {
+            if (show)
+                mfShowDamaged();
+            if (own)
+                mfShowNoRecord();
+        }
+        break;
+    case PileFileKind::NotPressIn:
+        if (show)
+            mfShowDamaged();
+        // Only a load into the window's own record empties the window; a
+        // comparison pile's slot keeps its empty record.
+        if (own) {
+            DeletePileData(slot);
+            resetProjectInformation(settings, soil);
+            mfShowNoRecord();
+            mfSetSaved(true);
+        }
+        break;
+    case PileFileKind::Sectioned:
+        if (show)
+            mfShowProgressBox();
+        loaded = mfReadSectionFormat(format.fileToRead, format.dataMode, format.formatVersion, *readSettings,
+                                     *readSoil, slot, fileName, true, mfReadHooks());
+        if (show) {
+            mfCloseProgressBox();
+            const bool cancelled = !loaded && mbLoadCancel;
+            if (cancelled)
+                DeletePileData(slot);
+            else if (!loaded)
+                mfShowDamaged();
+            if (cancelled && own) {
+                resetProjectInformation(settings, soil);
+                mfSetSaved(true);
+            }
+            if (!loaded && own)
+                mfShowNoRecord();
+        }
+        if (loaded && own) {
+            refreshReadRecord(*slot, isDescriptionFileName(fileName), format.dataMode,
+                              PptPassCause::FileOpened, settings, soil, *mpGraph, *mpPPTGraph, mvPPTValues);
+            mfShowLoadedRecord(*slot);
+        }
+        break;
+    }
+    mfUpdateTickSteps();
+    mfUpdateDepthRange();
+    FormResize();
+    return loaded;
+}
+
+bool TKsWin_Graph::mfBindFile(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
+                              std::unique_ptr<TPIn_Data>& slot, bool show)
+{
+    if (!slot)
+        return false;
+    const LoadScope scope(this);
+    const PressInFormat format = DetectPressInFormat(fileName);
+    const BindLayout layout = bindLayoutOf(format.dataMode, format.formatVersion);
+    bool bound = false;
+    if (pileFileKind(format) == PileFileKind::NotPressIn || layout == BindLayout::Refused) {
+        // Rows of another layout would land in the wrong columns: such a file
+        // is refused and the record stays as it was.
+        if (show)
+            mfShowDamaged();
+    } else {
+        if (show)
+            mfShowProgressBox();
+        bound = mfReadBindSections(format.fileToRead, layout, slot);
+        if (show)
+            mfCloseProgressBox();
+        if (bound && &slot == &mpPileData) {
+            refreshReadRecord(*slot, isDescriptionFileName(fileName), format.dataMode,
+                              PptPassCause::FileBound, settings, soil, *mpGraph, *mpPPTGraph, mvPPTValues);
+            mfShowLoadedRecord(*slot);
+        }
+    }
+    mfUpdateTickSteps();
+    mfUpdateDepthRange();
+    FormResize();
+    return bound;
+}
+
+bool TKsWin_Graph::mfReadBindSections(const QString& fileToRead, BindLayout layout,
+                                      std::unique_ptr<TPIn_Data>& slot)
+{
+    mbLoadCancel = false;
+    BindHooks hooks;
+    hooks.cancelled = [this] { return mbLoadCancel; };
+    hooks.yield = [this] { mfLoadYield(); };
+    hooks.confirm = [this](const BindNames& names) {
+        return mfMsgBox(nullptr, kBindFlags, QString(), bindQuestionText(miLang, names)) == KS_RESULT_YES;
+    };
+    BoundRows rows;
+    if (!::mfReadBindSections(fileToRead, layout, *slot, hooks, rows))
+        return false;
+    appendBoundRows(*slot, rows);
+    return true;
+}
+
+QString TKsWin_Graph::mfPilerNameText(const QString& text, int languageBase)
+{
+    return pilerNameText(text, languageBase);
+}
+
+bool TKsWin_Graph::mfLoadForPrint(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
+                                  std::unique_ptr<TPIn_Data>& slot, bool show, bool useWindowStartDepth)
+{
+    if (!slot)
+        slot = std::make_unique<TPIn_Data>();
+    const PressInFormat format = DetectPressInFormat(fileName);
+    bool loaded = false;
+    switch (pileFileKind(format)) {
+    case PileFileKind::OldText:
+        // Written out as when it is opened, but without touching the caption.
+        loaded = mfReadTextFormat(format.fileToRead, settings, soil, *slot, fileName);
+        if (!loaded && show)
+            mfShowDamaged();
+        break;
+    case PileFileKind::NotPressIn:
+        // Nothing to print: never a page for it.
+        if (show)
+            mfShowDamaged();
+        break;
+    case PileFileKind::Sectioned:
+        loaded = mfReadSectionFormat(format.fileToRead, format.dataMode, format.formatVersion, settings, soil,
+                                     slot, fileName, false, mfReadHooks());
+        if (!show)
+            break;
+        if (loaded) {
+            if (useWindowStartDepth)
+                slot->mStartDepth = mpSetup->StartDepth;
+            slot->BuildDepthLabels(slot->mTimeLabels, 0);
+            slot->BuildDepthLabels(slot->mWaterLabels, 1);
+        } else {
+            if (mbLoadCancel)
+                DeletePileData(slot);
+            else
+                mfShowDamaged();
+            mfShowNoRecord();
+        }
+        break;
+    }
+    return loaded;
+}
+
+SectionReadHooks TKsWin_Graph::mfReadHooks()
+{
+    // Each read starts uncancelled; the progress box sets the flag.
+    mbLoadCancel = false;
+    SectionReadHooks hooks;
+    hooks.cancelled = [this] { return mbLoadCancel; };
+    hooks.yield = [this] { mfLoadYield(); };
+    return hooks;
+}
+
+void TKsWin_Graph::mfLoadYield()
+{
+    // Only the progress box answers while the user interface runs: the main
+    // window is disabled, and with it every window it owns but the box.
+    QWidget* parent = parentWidget() ? parentWidget() : window();
+    const bool wasEnabled = parent->isEnabled();
+    parent->setEnabled(false);
+    if (mpProgressBox)
+        mpProgressBox->setEnabled(true);
+    QCoreApplication::processEvents();
+    parent->setEnabled(wasEnabled);
+}
+
+void TKsWin_Graph::mfShowProgressBox()
+{
+    mpProgressNotices = std::make_unique<ProgressNotices>(*this);
+    mpProgressBox = std::make_unique<TKsWin_Msg>(this, false, mpProgressNotices.get());
+    mpProgressBox->mfSetLanguage(miLang);
+    mfMsgBox(mpProgressBox.get(), kProgressFlags, QString(),
+             catalogueText(miLang, kTextOpeningFile).replace(QStringLiteral("%d"), QStringLiteral("0")));
+}
+
+void TKsWin_Graph::mfCloseProgressBox()
+{
+    if (!mpProgressBox)
+        return;
+    mpProgressBox->hide();
+    if (isVisible() && parentWidget())
+        parentWidget()->activateWindow();
+    mpProgressBox.reset();
+    mpProgressNotices.reset();
+}
+
+void TKsWin_Graph::mfLoadCancelClick()
+{
+    mbLoadCancel = true;
+    if (mpProgressBox)
+        mpProgressBox->hide();
+}
+
+void TKsWin_Graph::mfLoadCancel_Close()
+{
+    mbLoadCancel = true;
+}
+
+void TKsWin_Graph::mfShowLoadedRecord(TPIn_Data& record)
+{
+    mfUpdateTitle(record.mFilePath);
+    mlbTime->setText(elapsedTimeText(&record));
+}
+
+void TKsWin_Graph::mfShowNoRecord()
+{
+    mfUpdateTitle(QString());
+    mlbTime->setText(elapsedTimeText(nullptr));
+    mpGraph->ClearDataLines();
+    mpPPTGraph->ClearDataLines();
+}
+
+void TKsWin_Graph::mfShowDamaged()
+{
+    mfMsgBox(nullptr, kDamagedFlags, QString(), catalogueText(miLang, kTextDamaged));
+}
+
+// ---- Saving --------------------------------------------------------------
+
+void TKsWin_Graph::mfMakePilxFileName(int kind, QString& name) const
+{
+    if (takesAutomaticName(kind, name, msLogName))
+        name = automaticPileFileName(mpPileData ? mpPileData->mStartDateTime : 0.0, QStringLiteral(".pilx"));
+}
+
+void TKsWin_Graph::mfMakePildFileName(int kind, QString& name) const
+{
+    if (takesAutomaticName(kind, name, msLogName))
+        name = automaticPileFileName(mpPileData ? mpPileData->mStartDateTime : 0.0, QStringLiteral(".pild"));
+}
+
+bool TKsWin_Graph::mfAskAddToGraph()
+{
+    return mfMsgBox(nullptr, kAddToGraphFlags, QString(), catalogueText(miLang, kTextAddToGraph))
+           == KS_RESULT_YES;
+}
+
+void TKsWin_Graph::mfSaveClick(TKsBtn* sender)
+{
+    mpnDropBar->hide();
+    const bool descriptionOnly = mpPileData && isDescriptionFileName(mpPileData->mFilePath);
+    if (sender == mpDropBtns[kDropSave]) {
+        // Save needs a record; without one there is nothing to write.
+        if (mpPileData)
+            static_cast<void>(mfSavePileFiles(mpPileData->mFilePath, mpPileData.get(), descriptionOnly));
+    } else if (sender == mpDropBtns[kDropSaveAs]) {
+        msdSave.filter = catalogueText(miLang, descriptionOnly ? kFilterSaveDescription : kFilterSavePressIn);
+        const QString fileName = mDialogs.saveFileName(this, msdSave);
+        msdSave.filter = catalogueText(miLang, kFilterSave);
+        if (!fileName.isEmpty())
+            static_cast<void>(mfSavePileFiles(fileName, mpPileData.get(), descriptionOnly));
+    }
+    // A failed save was shown by mfSavePileFiles; the record stays unsaved.
+    mpnDropBar->hide();
+}
+
+int TKsWin_Graph::mfAskSave()
+{
+    if (!mpPileData || mbSaved)
+        return 0;
+    const bool descriptionOnly = isDescriptionFileName(mpPileData->mFilePath);
+    const int answer =
+        mfMsgBox(nullptr, kSaveQuestionFlags, QString(),
+                 catalogueText(miLang, descriptionOnly ? kTextSaveDescription : kTextSavePressIn));
+    if (answer == KS_RESULT_YES) {
+        if (!mfSavePileFiles(mpPileData->mFilePath, mpPileData.get(), descriptionOnly))
+            return KS_RESULT_CANCEL;
+        mfSetSaved(true);
+    }
+    return answer;
+}
+
+bool TKsWin_Graph::mfSavePileFiles(const QString& fileName, TPIn_Data* record, bool descriptionOnly)
+{
+    // A failure leaves the record named and unsaved as it was.
+    const QString currentPath = mpPileData ? mpPileData->mFilePath : QString();
+    const QString recordPath = record ? record->mFilePath : QString();
+    QString error;
+    bool written = false;
+    if (descriptionOnly) {
+        written = mfWritePild(fileName, record, true, &error);
+    } else {
+        // The .pilx follows under the same base name; it, not the .pild,
+        // names the record afterwards. A name chosen with the extension .pild
+        // still gets a .pilx beside its .pild, never over it.
+        QString pilxName = fileName;
+        if (isDescriptionFileName(pilxName))
+            pilxName = pilxName.left(pilxName.size() - 5) + QStringLiteral(".pilx");
+        written = mfWritePild(fileName, record, false, &error) && mfWritePilx(pilxName, record, true, &error);
+    }
+    if (written)
+        return true;
+    if (mpPileData)
+        mpPileData->mFilePath = currentPath;
+    if (record)
+        record->mFilePath = recordPath;
+    mfMsgBox(nullptr, kSaveFailedFlags, error, catalogueText(miLang, kTextSaveFailed));
+    return false;
+}
+
+bool TKsWin_Graph::mfWritePilx(const QString& fileName, TPIn_Data* record, bool updateTitle, QString* error)
+{
+    QString name = fileName;
+    if (takesAutomaticName(1, name, msLogName)) {
+        mfMakePilxFileName(1, name);
+        if (mpPileData)
+            mpPileData->mFilePath = name;
+    }
+    if (!::mfWritePilx(name, record, *mpSetup, mpSoilColumn, error))
+        return false;
+    if (updateTitle) {
+        mfUpdateTitle(name);
+        if (record)
+            record->mFilePath = name;
+        mfSetSaved(true);
+    }
+    return true;
+}
+
+bool TKsWin_Graph::mfWritePild(const QString& fileName, TPIn_Data* record, bool updateTitle, QString* error)
+{
+    QString name = fileName;
+    if (takesAutomaticName(1, name, msLogName)) {
+        mfMakePildFileName(1, name);
+        if (mpPileData)
+            mpPileData->mFilePath = name;
+    } else {
+        name = pildFileName(name);
+    }
+    std::unique_ptr<TPIn_Data> empty;
+    if (!record) {
+        empty = std::make_unique<TPIn_Data>();
+        record = empty.get();
+    }
+    TextWriter out;
+    writePildText(
+        out, *mpSetup, *record, [this](int itemId) { return mfLinePoints(itemId); }, mpSoilColumn);
+    if (!out.save(name, error))
+        return false;
+    if (updateTitle && isDescriptionFileName(fileName)) {
+        mfUpdateTitle(name);
+        if (!empty)
+            record->mFilePath = name;
+        mfSetSaved(true);
+    }
+    return true;
+}
+
+QString TKsWin_Graph::mfPildCell(int index, bool hasLine, int itemId) const
+{
+    return pildCell([this](int id) { return mfLinePoints(id); }, index, hasLine, itemId);
+}
+
+const std::vector<TLineData>* TKsWin_Graph::mfLinePoints(int itemId) const
+{
+    // The main graph's lines follow the item-line definitions in their order,
+    // so the first line of an item is the one its definition gives.
+    for (const auto& line : mpGraph->mLines) {
+        if (line && line->ItemId() == itemId)
+            return &line->mPoints;
+    }
+    return nullptr;
+}

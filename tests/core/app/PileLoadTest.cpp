@@ -1,0 +1,120 @@
+#include "core/app/PileLoad.h"
+
+#include "core/data/PInData.h"
+#include "core/graph/DrawGraph.h"
+#include "core/platform/Catalogue.h"
+#include "core/settings/NVOXSetup.h"
+#include "core/soil/PInHistogram.h"
+
+#include <gtest/gtest.h>
+
+using namespace talvero;
+
+TEST(PileLoad, FileKinds)
+{
+    struct Case {
+        int mode;
+        int version;
+        PileFileKind kind;
+    };
+    const Case cases[] = {
+        {-1, -1, PileFileKind::NotPressIn}, {11, -1, PileFileKind::NotPressIn},
+        {-1, 0, PileFileKind::NotPressIn},  {0, 0, PileFileKind::OldText},
+        {0, 1, PileFileKind::Sectioned},    {1, 3, PileFileKind::Sectioned},
+        {2, 6, PileFileKind::Sectioned},    {10, 0, PileFileKind::Sectioned},
+        {11, 0, PileFileKind::Sectioned},
+    };
+    for (const Case& c : cases) {
+        PressInFormat format;
+        format.dataMode = c.mode;
+        format.formatVersion = c.version;
+        EXPECT_EQ(pileFileKind(format), c.kind) << c.mode << "/" << c.version;
+    }
+}
+
+TEST(PileLoad, ElapsedTimeLabel)
+{
+    EXPECT_EQ(elapsedTimeText(nullptr), QStringLiteral("00:00:00"));
+    TPIn_Data record;
+    EXPECT_EQ(elapsedTimeText(&record), QStringLiteral("00:00:00"));
+    record.mLastTime = (12 * 60 + 34) * 10 + 9;
+    record.mWaterTotal = 350.7;
+    EXPECT_EQ(elapsedTimeText(&record), QStringLiteral("00:12:34  350L"));
+    // Hours do not wrap at a day; less than a litre shows no water.
+    record.mLastTime = 30 * 36000 + 5 * 600 + 70;
+    record.mWaterTotal = 0.9;
+    EXPECT_EQ(elapsedTimeText(&record), QStringLiteral("30:05:07"));
+}
+
+TEST(PileLoad, MachineNamesOfTheBindingQuestion)
+{
+    const QString unregistered = catalogueText(kLangEnglish, 6504);
+    ASSERT_EQ(unregistered, QStringLiteral("<Unregistered>"));
+    EXPECT_EQ(pilerNameText(QString(), kLangEnglish), unregistered);
+    EXPECT_EQ(pilerNameText(QStringLiteral("0"), kLangEnglish), unregistered);
+    EXPECT_EQ(pilerNameText(QStringLiteral("00"), kLangEnglish), QStringLiteral("00"));
+    EXPECT_EQ(pilerNameText(QStringLiteral("SA75"), kLangEnglish), QStringLiteral("SA75"));
+
+    const BindNames names{QStringLiteral("SA75"), QStringLiteral("0"), QString(), QStringLiteral("881")};
+    EXPECT_EQ(bindQuestionText(kLangEnglish, names),
+              catalogueText(kLangEnglish, 6503)
+                  + QStringLiteral("\nCurrent file(SA75/<Unregistered>) Selected file(<Unregistered>/881)"));
+}
+
+TEST(PileLoad, RecordLinesAreBuiltOrTakenFromDescriptionRows)
+{
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    TDraw_Graph graph;
+    for (int id : {300, 500, 601})
+        graph.mLines.push_back(std::make_shared<TDraw_Line>(settings.NewLine(id)));
+    graph.mLines[2]->mPoints = {{1, 0, 77}};
+
+    // Rows of a description file: one per centimetre, -1 where no value was drawn.
+    TPIn_Data record;
+    const int forces[] = {5, -1, 9, 4};
+    for (int i = 0; i < 4; ++i) {
+        record.AddUnit(i * 10, i * 10);
+        ASSERT_TRUE(record.GetLastUnit()->SetItemValue(500, forces[i]));
+    }
+    rebuildRecordLines(graph, record, true);
+    const std::vector<TLineData> expected = {{1, 0, 5}, {0, 1, -1}, {1, 2, 9}, {1, 3, 4}};
+    EXPECT_EQ(graph.mLines[1]->mPoints, expected);
+    EXPECT_EQ(graph.mLines[1]->mLowerExtent, -1);
+    EXPECT_EQ(graph.mLines[1]->mUpperExtent, 4);
+    EXPECT_EQ(graph.mLines[0]->mPoints.size(), 4u);
+    EXPECT_EQ(graph.mLines[2]->mPoints.size(), 1u) << "comparison lines keep their points";
+
+    // Any other file's lines are built as the graph builds them.
+    TDraw_Line built(settings.NewLine(500));
+    built.Build(record);
+    rebuildRecordLines(graph, record, false);
+    EXPECT_EQ(graph.mLines[1]->mPoints, built.mPoints);
+    EXPECT_EQ(graph.mLines[1]->mUpperExtent, built.mUpperExtent);
+}
+
+TEST(PileLoad, RefreshRebuildsLabelsLinesAndEstimates)
+{
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    TDraw_Graph main;
+    TDraw_Graph ppt;
+    main.mLines.push_back(std::make_shared<TDraw_Line>(settings.NewLine(500)));
+    for (const auto& definition : settings.LinesPPT)
+        ppt.mLines.push_back(std::make_shared<TDraw_Line>(definition));
+    TPIn_Histogram soil;
+    std::vector<double> pptValues;
+
+    TPIn_Data record;
+    for (int i = 0; i <= 30; ++i) {
+        record.AddUnit(i * 20, i * 100);
+        ASSERT_TRUE(record.GetLastUnit()->SetItemValue(500, 50 + i));
+    }
+    refreshReadRecord(record, false, 11, PptPassCause::FileOpened, settings, soil, main, ppt, pptValues);
+    EXPECT_EQ(record.mTimeLabels.size(), 3u); // at 1, 2 and 3 m
+    EXPECT_EQ(record.mTimeLabels[0].mText, QStringLiteral("00:00:20.0"));
+    EXPECT_FALSE(record.mWaterLabels.empty());
+    EXPECT_EQ(main.mLines[0]->mPoints.size(), 301u);
+    ASSERT_FALSE(ppt.mLines.empty());
+    EXPECT_FALSE(ppt.mLines[0]->mPoints.empty()) << "the PPT pass rebuilt its measured lines";
+}

@@ -1,0 +1,602 @@
+#include "core/app/MsgBoxLayout.h"
+#include "core/data/PInData.h"
+#include "core/files/FormatDetect.h"
+#include "core/files/PildWriter.h"
+#include "core/files/PilxWriter.h"
+#include "core/platform/Catalogue.h"
+#include "core/platform/CodePage.h"
+#include "core/platform/Folders.h"
+#include "core/platform/TextFile.h"
+#include "support/ScriptedDialogs.h"
+#include "support/UserFolder.h"
+#include "ui/app/KsBtn.h"
+#include "ui/app/KsWinMsg.h"
+#include "ui/graph/KsWinGraph.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace talvero;
+
+namespace {
+
+constexpr int kRows = 5;
+// The last sample of a written pile: 12 min 34.9 s after the start.
+constexpr int kLastTime = (12 * 60 + 34) * 10 + 9;
+
+// A graph window on a main window of its own, in English, with the lines the
+// main window gives it, in a user folder of its own.
+class GraphFiles : public ::testing::Test {
+protected:
+    GraphFiles()
+    {
+        mMain.resize(1200, 800);
+        mGraph = std::make_unique<TKsWin_Graph>(&mMain, &mMain, &mSetup, &mSoil, &mNow, &mSet, &mLinkMode,
+                                                mDialogs);
+        for (const LineList* lines : {&mSetup.LinesI, &mSetup.LinesC}) {
+            for (const auto& definition : *lines)
+                mGraph->mpGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
+        }
+        for (const auto& definition : mSetup.LinesPPT)
+            mGraph->mpPPTGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
+        mGraph->mfSetBaseTitle(QStringLiteral("T"));
+        mGraph->mfSetLanguage(kLangEnglish);
+    }
+
+    TKsWin_Graph& g() { return *mGraph; }
+    QString path(const char* name) const { return mDir.filePath(QString::fromLatin1(name)); }
+    QString caption() const { return mMain.windowTitle(); }
+
+    // A current press-in file of machine PX number 12, project "From file",
+    // with a borehole log of one layer; rows every 0.5 m (every 1 cm in a
+    // long file).
+    QString writePile(const char* name, int rows = kRows, const QString& piler = QStringLiteral("PX"))
+    {
+        TNVOXSetup settings;
+        settings.SetDefault(0);
+        settings.PrjName = QStringLiteral("From file");
+        TPIn_Data record;
+        record.mPilerName = piler;
+        record.mPilerNumber = QStringLiteral("12");
+        for (int i = 0; i < rows; ++i) {
+            const int time = i + 1 == rows ? kLastTime : i * 100;
+            record.AddUnit(time, i * (rows > kRows ? 10 : 500));
+            record.GetLastUnit()->mCur.mAcqTime = 1700000000 + i;
+            EXPECT_TRUE(record.GetLastUnit()->SetItemValue(500, 30 + i));
+            static_cast<void>(record.ApplyLoadedUnit());
+        }
+        record.mWaterTotal = 350.7;
+        TPIn_Histogram soil;
+        TPIn_Histogram::AddHGUnit(soil.Layers(), 0.0, 2.0, 0, 0, 1, QString(), true);
+        const QString file = path(name);
+        QString error;
+        EXPECT_TRUE(::mfWritePilx(file, &record, settings, &soil, &error)) << qPrintable(error);
+        return file;
+    }
+
+    QString writeText(const char* name, const QStringList& lines)
+    {
+        TextWriter out;
+        for (const QString& line : lines)
+            out.writeLine(line);
+        const QString file = path(name);
+        EXPECT_TRUE(out.save(file));
+        return file;
+    }
+
+    // Answers the next box with a button and keeps its text.
+    void answer(MsgButton button)
+    {
+        mDialogs.then([this, button](QDialog& d) {
+            auto* box = qobject_cast<TKsWin_Msg*>(&d);
+            ASSERT_NE(box, nullptr);
+            mBoxTexts << box->mLbl1->text();
+            box->Button(button)->click();
+        });
+    }
+
+    bool open(const QString& file)
+    {
+        g().mpPileData = std::make_unique<TPIn_Data>();
+        const bool loaded = g().mfLoadFile(file, mSetup, mSoil, g().mpPileData, true);
+        g().mfSetSaved(true);
+        return loaded;
+    }
+
+    void expectEmptyWindow()
+    {
+        EXPECT_FALSE(g().mpPileData);
+        EXPECT_EQ(caption(), QStringLiteral("T - ( *.pilx )"));
+        EXPECT_EQ(g().mlbTime->text(), QStringLiteral("00:00:00"));
+        EXPECT_TRUE(g().mbSaved);
+    }
+
+    ScopedUserFolder mUser;
+    QTemporaryDir mDir;
+    ScriptedDialogs mDialogs;
+    QWidget mMain;
+    TNVOXSetup mSetup;
+    TPIn_Histogram mSoil;
+    StatusList mNow;
+    StatusList mSet;
+    int mLinkMode = 0;
+    std::unique_ptr<TKsWin_Graph> mGraph;
+    QStringList mBoxTexts;
+};
+
+const TDraw_Line* lineOf(const TDraw_Graph& graph, int itemId)
+{
+    for (const auto& line : graph.mLines) {
+        if (line->ItemId() == itemId)
+            return line.get();
+    }
+    return nullptr;
+}
+
+QString damaged()
+{
+    return catalogueText(kLangEnglish, 2002);
+}
+
+} // namespace
+
+TEST_F(GraphFiles, OpeningACurrentFileShowsItsRecordCaptionLabelsAndLines)
+{
+    const QString file = writePile("pile.pilx");
+    mDialogs.thenFile(file);
+    g().mfOpenClick();
+    ASSERT_TRUE(g().mpPileData);
+    EXPECT_EQ(g().mpPileData->GetCount(), kRows);
+    EXPECT_EQ(g().mpPileData->mFilePath, file);
+    EXPECT_EQ(caption(), QStringLiteral("T - ( ") + file + QStringLiteral(" )"));
+    EXPECT_EQ(g().mlbTime->text(), QStringLiteral("00:12:34  350L"));
+    EXPECT_TRUE(g().mbSaved);
+    // The file's settings and borehole log are the window's now.
+    EXPECT_EQ(mSetup.PrjName, QStringLiteral("From file"));
+    EXPECT_EQ(mSoil.Layers().size(), 1u);
+    // Labels at 1 m and 2 m, and the lines of the record.
+    ASSERT_EQ(g().mpPileData->mTimeLabels.size(), 2u);
+    EXPECT_EQ(g().mpPileData->mTimeLabels[0].mDepth, 100);
+    EXPECT_FALSE(g().mpPileData->mWaterLabels.empty());
+    const TDraw_Line* force = lineOf(*g().mpGraph, 500);
+    ASSERT_NE(force, nullptr);
+    EXPECT_EQ(force->mPoints.size(), 201u);
+    EXPECT_FALSE(g().mpPPTGraph->mLines.front()->mPoints.empty()) << "the PPT lines were rebuilt";
+    EXPECT_FALSE(g().mpProgressBox) << "the progress box lives only during the read";
+    EXPECT_TRUE(g().acceptDrops());
+    EXPECT_EQ(mDialogs.shown(), 0);
+}
+
+TEST_F(GraphFiles, OpeningADescriptionFileTakesItsRowsAsThePointsOfTheLines)
+{
+    const QString file = writeText("drawn.pild", {});
+    {
+        // A description file as the window writes it, from lines of its own.
+        g().mpPileData = std::make_unique<TPIn_Data>();
+        TDraw_Line* time = const_cast<TDraw_Line*>(lineOf(*g().mpGraph, 300));
+        TDraw_Line* force = const_cast<TDraw_Line*>(lineOf(*g().mpGraph, 500));
+        ASSERT_TRUE(time && force);
+        time->mPoints = {{1, 0, 0}, {1, 1, 10}, {1, 2, 20}};
+        force->mPoints = {{1, 0, 30}, {0, 1, 0}, {1, 2, 32}};
+        QString error;
+        ASSERT_TRUE(g().mfWritePild(file, g().mpPileData.get(), true, &error)) << qPrintable(error);
+        g().mpPileData.reset();
+    }
+    ASSERT_TRUE(open(file));
+    EXPECT_EQ(caption(), QStringLiteral("T - ( ") + file + QStringLiteral(" )"));
+    const TDraw_Line* force = lineOf(*g().mpGraph, 500);
+    const std::vector<TLineData> expected = {{1, 0, 30}, {0, 1, -1}, {1, 2, 32}};
+    EXPECT_EQ(force->mPoints, expected);
+}
+
+TEST_F(GraphFiles, OpeningAnOlderFileWritesEachPileAndShowsTheLast)
+{
+    QStringList lines = {"[ATUNYU_DATA_MODE]1", "[FILE FORMAT VERSION]0"};
+    auto row = [](int depthCm, int inForce, int inTime) {
+        QStringList cols(50, QStringLiteral("0"));
+        cols[0] = QString::number(depthCm);
+        cols[1] = QString::number(inForce);
+        cols[21] = QString::number(inTime);
+        return cols.join(QLatin1Char(','));
+    };
+    for (int pile = 1; pile <= 2; ++pile)
+        lines += QStringList{"[INI_START]",  "[INI_END]",           "[GRAPH_START]",
+                             row(10, 40, 1), row(20, 41 + pile, 5), "[GRAPH_END]"};
+    const QString file = writeText("two.pil", lines);
+    ASSERT_EQ(DetectPressInFormat(file).dataMode, 1);
+    ASSERT_TRUE(open(file));
+    EXPECT_TRUE(QFile::exists(path("two_P01.pilx")));
+    EXPECT_TRUE(QFile::exists(path("two_P02.pilx")));
+    EXPECT_EQ(g().mpPileData->mFilePath, path("two_P02.pilx"));
+    EXPECT_EQ(caption(), QStringLiteral("T - ( ") + path("two_P02.pilx") + QStringLiteral(" )"));
+}
+
+TEST_F(GraphFiles, OpeningAnOldTextFileShowsTheWrittenFile)
+{
+    const QString source = path("old.gdt");
+    {
+        const QString row = QStringLiteral("%1 %2 %3%4%5:%6:%7")
+                                .arg(QStringLiteral("2.00"), -5)
+                                .arg(QStringLiteral("12.5"), 6)
+                                .arg(QStringLiteral("0"), 6)
+                                .arg(QString(), 25)
+                                .arg(QStringLiteral("13"), 2)
+                                .arg(QStringLiteral("05"), 2)
+                                .arg(QStringLiteral("09"), 2);
+        const auto bytes = encodeCp932(QStringLiteral("title:t\r\nend\r\n") + row + QStringLiteral("\r\n"));
+        ASSERT_TRUE(bytes);
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*bytes);
+    }
+    ASSERT_TRUE(open(source));
+    EXPECT_EQ(g().mpPileData->mFilePath, path("old_P01.pilx"));
+    EXPECT_EQ(caption(), QStringLiteral("T - ( ") + path("old_P01.pilx") + QStringLiteral(" )"));
+    EXPECT_FALSE(lineOf(*g().mpGraph, 500)->mPoints.empty());
+}
+
+TEST_F(GraphFiles, ATextFileIsNoPressInDataAndEmptiesTheWindow)
+{
+    ASSERT_TRUE(open(writePile("pile.pilx")));
+    mSetup.PrjName = QStringLiteral("Mine");
+    const QString text = writeText("notes.txt", {"just a note"});
+    answer(MsgButton::Close);
+    mDialogs.thenFile(text);
+    g().mfOpenClick();
+    ASSERT_EQ(mBoxTexts.size(), 1);
+    EXPECT_TRUE(mBoxTexts[0].contains(damaged())) << qPrintable(mBoxTexts[0]);
+    expectEmptyWindow();
+    TNVOXSetup defaults;
+    defaults.SetDefault(0);
+    EXPECT_EQ(mSetup.PrjName, defaults.PrjName) << "the project information is reset";
+    EXPECT_TRUE(mSoil.Layers().empty());
+    EXPECT_TRUE(lineOf(*g().mpGraph, 500)->mPoints.empty());
+}
+
+TEST_F(GraphFiles, CancelDuringALongReadLeavesNoRecord)
+{
+    const QString file = writePile("long.pilx", 5000);
+    bool mainDisabled = false;
+    bool boxEnabled = false;
+    QString boxText;
+    QTimer::singleShot(0, [&] {
+        // Inside the reader's first pause for the user interface.
+        ASSERT_TRUE(g().mpProgressBox);
+        mainDisabled = !mMain.isEnabled();
+        boxEnabled = g().mpProgressBox->isEnabled() && g().mpProgressBox->isVisible();
+        boxText = g().mpProgressBox->mLbl1->text();
+        g().mpProgressBox->Button(MsgButton::Cancel)->click();
+    });
+    mDialogs.thenFile(file);
+    g().mfOpenClick();
+    EXPECT_TRUE(mainDisabled);
+    EXPECT_TRUE(boxEnabled);
+    EXPECT_TRUE(boxText.contains(QStringLiteral("Opening the file. 0"))) << qPrintable(boxText);
+    expectEmptyWindow();
+    EXPECT_TRUE(mMain.isEnabled());
+    EXPECT_FALSE(g().mpProgressBox);
+    EXPECT_EQ(mDialogs.shown(), 0) << "a cancelled read shows no message";
+    // The notices the box posted as it went find no load to cancel.
+    QApplication::sendPostedEvents();
+    EXPECT_TRUE(g().mbSaved);
+}
+
+TEST_F(GraphFiles, ALoadRightAfterAnotherIsNotCancelledByTheFirstBox)
+{
+    // The first box posts its hiding as it goes; the second read runs before
+    // that notice is handled and must not take it for its own Cancel.
+    const QString file = writePile("long.pilx", 3000);
+    ASSERT_TRUE(open(file));
+    ASSERT_TRUE(open(file));
+    EXPECT_EQ(g().mpPileData->GetCount(), 3000);
+}
+
+TEST_F(GraphFiles, DroppingFilesOpensOnlyTheFirst)
+{
+    const QString first = writePile("first.pilx");
+    const QString second = writePile("second.pilx");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second), QUrl::fromLocalFile(second)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&g(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&g(), &drop);
+    ASSERT_TRUE(g().mpPileData);
+    EXPECT_EQ(g().mpPileData->mFilePath, first);
+
+    // An unsaved record is offered for saving first; Cancel keeps it.
+    g().mfSetSaved(false);
+    answer(MsgButton::Cancel);
+    data.setUrls({QUrl::fromLocalFile(second)});
+    QDropEvent again(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&g(), &again);
+    EXPECT_EQ(g().mpPileData->mFilePath, first);
+}
+
+TEST_F(GraphFiles, OpenAsksToSaveFirstAndSetsTheLinkFilter)
+{
+    ASSERT_TRUE(open(writePile("pile.pilx")));
+    g().mfSetSaved(false);
+    answer(MsgButton::Cancel);
+    g().mfOpenClick();
+    EXPECT_TRUE(mDialogs.fileDialogs.empty()) << "Cancel in the save question stops before the chooser";
+
+    // No: the chooser runs; while linked with the filter of every kind.
+    mLinkMode = 2;
+    answer(MsgButton::No);
+    mDialogs.thenFile(QString());
+    g().mfOpenClick();
+    ASSERT_EQ(mDialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(mDialogs.fileDialogs[0].filter, catalogueText(kLangEnglish, 6505));
+    EXPECT_TRUE(g().mpPileData) << "a cancelled chooser keeps the record";
+
+    // A chosen file that does not exist changes nothing either.
+    mDialogs.thenFile(path("gone.pilx"));
+    g().mfSetSaved(true);
+    g().mfOpenClick();
+    EXPECT_TRUE(g().mpPileData);
+}
+
+TEST_F(GraphFiles, ComparisonLoadsFillOnlyTheirOwnRecord)
+{
+    ASSERT_TRUE(open(writePile("mine.pilx")));
+    mSetup.PrjName = QStringLiteral("Mine");
+    mSoil.Clear(0);
+    const QString shownCaption = caption();
+    TPIn_Data* mine = g().mpPileData.get();
+
+    auto comparison = std::make_unique<TPIn_Data>();
+    ASSERT_TRUE(g().mfLoadFile(writePile("other.pilx", 3), mSetup, mSoil, comparison, false));
+    EXPECT_EQ(comparison->GetCount(), 3);
+    EXPECT_EQ(mSetup.PrjName, QStringLiteral("Mine")) << "the comparison file's settings stay aside";
+    EXPECT_TRUE(mSoil.Layers().empty()) << "and so does its borehole log";
+    EXPECT_EQ(g().mpPileData.get(), mine);
+    EXPECT_EQ(caption(), shownCaption);
+    EXPECT_EQ(lineOf(*g().mpGraph, 500)->mPoints.size(), 201u);
+
+    // A file that is no press-in data fails and touches nothing.
+    auto notes = std::make_unique<TPIn_Data>();
+    EXPECT_FALSE(g().mfLoadFile(writeText("notes.txt", {"x"}), mSetup, mSoil, notes, false));
+    EXPECT_EQ(mDialogs.shown(), 0);
+    EXPECT_EQ(g().mpPileData.get(), mine);
+    EXPECT_EQ(mSetup.PrjName, QStringLiteral("Mine"));
+    EXPECT_EQ(caption(), shownCaption);
+    EXPECT_EQ(lineOf(*g().mpGraph, 500)->mPoints.size(), 201u);
+}
+
+TEST_F(GraphFiles, BindingAppendsOnlyAgreedCurrentRows)
+{
+    ASSERT_TRUE(open(writePile("first.pilx")));
+    const QString caption0 = caption();
+    mSetup.PrjName = QStringLiteral("Mine");
+    auto expectUnchanged = [&](const char* what) {
+        EXPECT_EQ(g().mpPileData->GetCount(), kRows) << what;
+        EXPECT_EQ(g().mpPileData->mLastTime, kLastTime) << what;
+        EXPECT_EQ(mSetup.PrjName, QStringLiteral("Mine")) << what;
+        EXPECT_EQ(mSoil.Layers().size(), 1u) << what;
+        EXPECT_EQ(caption(), caption0) << what;
+    };
+    g().mpPileData->MarkResume();
+
+    // Another machine, and No.
+    answer(MsgButton::No);
+    EXPECT_FALSE(g().mfBindFile(writePile("other.pilx", 3, QStringLiteral("PY")), mSetup, mSoil,
+                                g().mpPileData, true));
+    ASSERT_EQ(mBoxTexts.size(), 1);
+    EXPECT_TRUE(mBoxTexts[0].contains(QStringLiteral("Current file(PX/12) Selected file(PY/12)")))
+        << qPrintable(mBoxTexts[0]);
+    expectUnchanged("other machine");
+
+    // A file that names no machine, and No after the read.
+    QString text;
+    ASSERT_TRUE(readTextFile(writePile("anonymous.pilx", 3), TextFallback::Utf8, &text));
+    QStringList lines = splitLines(text);
+    lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("[PILER ")); });
+    const QString anonymous = writeText("anonymous.pilx", lines);
+    answer(MsgButton::No);
+    EXPECT_FALSE(g().mfBindFile(anonymous, mSetup, mSoil, g().mpPileData, true));
+    EXPECT_TRUE(mBoxTexts[1].contains(QStringLiteral("Selected file(<Unregistered>/<Unregistered>)")));
+    expectUnchanged("no machine");
+
+    // An older layout, and a file that is no press-in data: refused.
+    const QString older =
+        writeText("old.rap", {"[ATUNYU_DATA_MODE]2", "[FILE FORMAT VERSION]6", "[GRAPH_START]", "1,2,3"});
+    ASSERT_EQ(DetectPressInFormat(older).dataMode, 2);
+    for (const QString& file : {older, writeText("notes.txt", {"x"})}) {
+        answer(MsgButton::Close);
+        EXPECT_FALSE(g().mfBindFile(file, mSetup, mSoil, g().mpPileData, true)) << qPrintable(file);
+        EXPECT_TRUE(mBoxTexts.last().contains(damaged()));
+        expectUnchanged("refused");
+    }
+
+    // The same machine binds at once and the window shows the longer pile.
+    ASSERT_TRUE(g().mfBindFile(writePile("second.pilx", 3), mSetup, mSoil, g().mpPileData, true));
+    EXPECT_EQ(g().mpPileData->GetCount(), kRows + 3);
+    EXPECT_EQ(g().mpPileData->mLastTime, kLastTime + kLastTime);
+    EXPECT_EQ(g().mlbTime->text().left(8), QStringLiteral("00:25:09"));
+    EXPECT_EQ(g().mpPileData->mTimeLabels.size(), 3u);
+    EXPECT_EQ(mSetup.PrjName, QStringLiteral("Mine")) << "binding reads rows only";
+}
+
+TEST_F(GraphFiles, LoadsForPrintingNeverPrintAnUnrecognisedFile)
+{
+    auto page = std::make_unique<TPIn_Data>();
+    TNVOXSetup pageSettings = mSetup;
+    TPIn_Histogram pageSoil;
+    answer(MsgButton::Close);
+    EXPECT_FALSE(
+        g().mfLoadForPrint(writeText("notes.txt", {"x"}), pageSettings, pageSoil, page, true, false));
+    EXPECT_TRUE(mBoxTexts.last().contains(damaged()));
+
+    mSetup.StartDepth = 150;
+    page = std::make_unique<TPIn_Data>();
+    ASSERT_TRUE(g().mfLoadForPrint(writePile("pile.pilx"), pageSettings, pageSoil, page, true, true));
+    EXPECT_EQ(page->mStartDepth, 150) << "the window's own start depth";
+    // Graph depths from 1.5 m: marks at 2 and 3 m, then the time since.
+    ASSERT_EQ(page->mTimeLabels.size(), 3u);
+    EXPECT_EQ(page->mTimeLabels[0].mDepth, 200);
+    EXPECT_EQ(page->mTimeLabels[1].mDepth, 300);
+    EXPECT_EQ(pageSettings.PrjName, QStringLiteral("From file"));
+    EXPECT_FALSE(g().mpPileData) << "the window keeps its own record";
+}
+
+TEST_F(GraphFiles, SaveQuestionAnswers)
+{
+    EXPECT_EQ(g().mfAskSave(), 0) << "no record: nothing to ask";
+    ASSERT_TRUE(open(writePile("pile.pilx")));
+    EXPECT_EQ(g().mfAskSave(), 0) << "a record just read is saved";
+    const QString file = g().mpPileData->mFilePath;
+    ASSERT_TRUE(QFile::remove(file));
+    g().mfSetSaved(false);
+
+    answer(MsgButton::Cancel);
+    EXPECT_EQ(g().mfAskSave(), KS_RESULT_CANCEL);
+    answer(MsgButton::No);
+    EXPECT_EQ(g().mfAskSave(), KS_RESULT_NO);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(pildFileName(file)));
+    EXPECT_FALSE(g().mbSaved);
+    EXPECT_TRUE(mBoxTexts[0].contains(QStringLiteral("Do you want to save?")));
+
+    answer(MsgButton::Yes);
+    EXPECT_EQ(g().mfAskSave(), KS_RESULT_YES);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(QFile::exists(pildFileName(file)));
+    EXPECT_TRUE(g().mbSaved);
+    EXPECT_EQ(g().mfAskSave(), 0);
+
+    // A description file's record is saved as one only.
+    g().mpPileData->mFilePath = path("drawn.pild");
+    g().mfSetSaved(false);
+    answer(MsgButton::Yes);
+    EXPECT_EQ(g().mfAskSave(), KS_RESULT_YES);
+    EXPECT_TRUE(QFile::exists(path("drawn.pild")));
+    EXPECT_FALSE(QFile::exists(path("drawn.pilx")));
+    EXPECT_EQ(caption(), QStringLiteral("T - ( ") + path("drawn.pild") + QStringLiteral(" )"));
+}
+
+TEST_F(GraphFiles, AFailingSaveIsShownAndTheRecordStaysUnsaved)
+{
+    ASSERT_TRUE(open(writePile("pile.pilx")));
+    const QString blocked = path("missing/folder/pile.pilx");
+    g().mpPileData->mFilePath = blocked;
+    g().mfSetSaved(false);
+
+    // From the save question: the failure is shown and counts as Cancel, so
+    // that nothing goes on to replace or close the record.
+    answer(MsgButton::Yes);
+    answer(MsgButton::Ok);
+    EXPECT_EQ(g().mfAskSave(), KS_RESULT_CANCEL);
+    ASSERT_EQ(mBoxTexts.size(), 2);
+    EXPECT_TRUE(mBoxTexts[1].contains(QStringLiteral("The file could not be saved.")))
+        << qPrintable(mBoxTexts[1]);
+    EXPECT_TRUE(mBoxTexts[1].contains(QStringLiteral("missing/folder/pile.pild")))
+        << qPrintable(mBoxTexts[1]);
+    EXPECT_FALSE(g().mbSaved);
+    EXPECT_EQ(g().mpPileData->mFilePath, blocked);
+
+    // From Save: the .pild is written, the .pilx is not; still unsaved, and
+    // the record keeps its name.
+    ASSERT_TRUE(QDir().mkpath(path("missing/folder")));
+    ASSERT_TRUE(QDir().mkpath(blocked)); // a folder where the .pilx should go
+    answer(MsgButton::Ok);
+    g().mpDropBtns[2]->Click();
+    EXPECT_TRUE(mBoxTexts.last().contains(QStringLiteral("The file could not be saved.")));
+    EXPECT_FALSE(g().mbSaved);
+    EXPECT_EQ(g().mpPileData->mFilePath, blocked);
+    EXPECT_EQ(caption(), QStringLiteral("T - ( ") + path("pile.pilx") + QStringLiteral(" )"));
+}
+
+TEST_F(GraphFiles, SaveAndSaveAsWriteTheFilesOfTheRecordsKind)
+{
+    ASSERT_TRUE(open(writePile("pile.pilx")));
+    const QString standing = g().msdSave.filter;
+    EXPECT_EQ(standing, catalogueText(kLangEnglish, 2205));
+
+    // Save as with a .pilx name: both files; the .pilx names the record.
+    mDialogs.thenFile(path("copy.pilx"));
+    g().mfSetSaved(false);
+    g().mpDropBtns[3]->Click();
+    ASSERT_EQ(mDialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(mDialogs.fileDialogs[0].filter, catalogueText(kLangEnglish, 2209));
+    EXPECT_EQ(g().msdSave.filter, standing);
+    EXPECT_TRUE(QFile::exists(path("copy.pilx")));
+    EXPECT_TRUE(QFile::exists(path("copy.pild")));
+    EXPECT_EQ(g().mpPileData->mFilePath, path("copy.pilx"));
+    EXPECT_EQ(caption(), QStringLiteral("T - ( ") + path("copy.pilx") + QStringLiteral(" )"));
+    EXPECT_TRUE(g().mbSaved);
+
+    // A record read from a description file: Save and Save as write .pild only.
+    g().mpPileData->mFilePath = path("drawn.pild");
+    g().mpDropBtns[2]->Click();
+    EXPECT_TRUE(QFile::exists(path("drawn.pild")));
+    EXPECT_FALSE(QFile::exists(path("drawn.pilx")));
+    mDialogs.thenFile(path("drawn2.pild"));
+    g().mpDropBtns[3]->Click();
+    EXPECT_EQ(mDialogs.fileDialogs[1].filter, catalogueText(kLangEnglish, 2208));
+    EXPECT_TRUE(QFile::exists(path("drawn2.pild")));
+    EXPECT_FALSE(QFile::exists(path("drawn2.pilx")));
+    EXPECT_EQ(g().mpPileData->mFilePath, path("drawn2.pild"));
+
+    // Save as cancelled writes nothing.
+    mDialogs.thenFile(QString());
+    g().mpDropBtns[3]->Click();
+    EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files).size(), 5);
+
+    // Save of a record without a name uses the automatic names.
+    g().mpPileData->mFilePath.clear();
+    g().mpPileData->mStartDateTime = QDate(1899, 12, 30).daysTo(QDate(2024, 1, 31)) + 52205 / 86400.0;
+    g().mfSetSaved(false);
+    g().mpDropBtns[2]->Click();
+    const QString automatic = dataFolder() + QStringLiteral("/20240131143005.pilx");
+    EXPECT_TRUE(QFile::exists(automatic));
+    EXPECT_TRUE(QFile::exists(pildFileName(automatic)));
+    EXPECT_EQ(g().mpPileData->mFilePath, automatic);
+    EXPECT_TRUE(g().mbSaved);
+    EXPECT_FALSE(g().mpnDropBar->isVisible());
+}
+
+TEST_F(GraphFiles, AutomaticNamesAndTheAddToGraphQuestion)
+{
+    g().msLogName = path("TMPDATA20240131143005");
+    g().mpPileData = std::make_unique<TPIn_Data>();
+    g().mpPileData->mStartDateTime = QDate(1899, 12, 30).daysTo(QDate(2024, 1, 31)) + 52205 / 86400.0;
+    const QString folder = dataFolder();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    for (const QString& given : {QString(), g().msLogName}) {
+        QString name = given;
+        g().mfMakePilxFileName(1, name);
+        EXPECT_EQ(name, folder + QStringLiteral("/20240131143005.pilx"));
+        name = given;
+        g().mfMakePildFileName(1, name);
+        EXPECT_EQ(name, folder + QStringLiteral("/20240131143005.pild"));
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    QString other = path("elsewhere.pilx");
+    g().mfMakePilxFileName(1, other);
+    EXPECT_EQ(other, path("elsewhere.pilx"));
+    QString kept;
+    g().mfMakePilxFileName(0, kept);
+    EXPECT_TRUE(kept.isEmpty());
+
+    answer(MsgButton::Yes);
+    EXPECT_TRUE(g().mfAskAddToGraph());
+    answer(MsgButton::No);
+    EXPECT_FALSE(g().mfAskAddToGraph());
+    mDialogs.then([](QDialog& d) { d.reject(); });
+    EXPECT_FALSE(g().mfAskAddToGraph());
+    EXPECT_TRUE(mBoxTexts[0].contains(QStringLiteral("Do you want to add on the current graph ?")));
+}
