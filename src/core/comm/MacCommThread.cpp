@@ -44,6 +44,7 @@ TMacCommThread::~TMacCommThread()
 {
     Terminate();
     wait();
+    (void)mRunDone.load(std::memory_order_acquire);
 }
 
 void TMacCommThread::PostThreadMessage(unsigned id, qintptr wParam, qintptr lParam, QByteArray payload)
@@ -73,6 +74,7 @@ void TMacCommThread::Terminate()
 void TMacCommThread::run()
 {
     Execute();
+    mRunDone.store(true, std::memory_order_release);
 }
 
 void TMacCommThread::Execute()

@@ -151,6 +151,10 @@ private:
     std::condition_variable mQueueChanged;
     std::deque<Message> mQueue;
     std::atomic<bool> mTerminated{false};
+    // Set last on the thread: read after the wait for it, it orders all the
+    // thread did before its owner goes on (QThread's own ordering is
+    // invisible to the thread sanitizer).
+    std::atomic<bool> mRunDone{false};
 
     // Everything below belongs to the communication thread alone.
     std::map<unsigned, CommMsgState> mGate;

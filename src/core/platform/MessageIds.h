@@ -48,7 +48,7 @@ constexpr unsigned WM_MC_LIVE_STOPPED = WM_USER + 277;
 // stored-data download dialog while it is shown.
 constexpr unsigned WM_MC_CANCELLED = WM_USER + 280;
 constexpr unsigned WM_MC_NOT_CONNECTED = WM_USER + 340; // a request that needs a link came without one
-constexpr unsigned WM_MC_WAKE = WM_USER + 341;
+constexpr unsigned WM_MC_WAKE = WM_USER + 341;          // the thread wakes itself; no other effect
 constexpr unsigned WM_MC_INDEX_PROGRESS = WM_USER + 352;
 constexpr unsigned WM_MC_DATA_PROGRESS = WM_USER + 353;
 
