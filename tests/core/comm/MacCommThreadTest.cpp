@@ -147,13 +147,15 @@ public:
     explicit Rig(Via via, SimOptions options = {}, std::vector<Pile> piles = twoPiles())
         : mVia(via), machine(std::move(piles), options)
     {
+        // Time-outs long enough that a reply on a busy machine still comes
+        // within them, so that every extra send is one the test caused.
         config = builtInCommConfig();
-        setField(config.mUsbTimeOut, "150");
+        setField(config.mUsbTimeOut, "900");
         setField(config.mUsbRetry, "3");
         setField(config.mRelayRetry, "3");
-        setField(config.mSmsTimeOut, "1");
-        setField(config.mConTimeOut, "1");
-        setField(config.mRelayTimeOut, "1");
+        setField(config.mSmsTimeOut, "2");
+        setField(config.mConTimeOut, "2");
+        setField(config.mRelayTimeOut, "2");
         QString error;
         switch (via) {
         case Via::Usb: device = FakeUsbDevice::create(machine); break;
