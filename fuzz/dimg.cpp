@@ -1,4 +1,6 @@
 // Borehole-log (DIMG) text as it arrives in .dps files and columnar sections.
+#include "FuzzProcess.h"
+
 #include "core/platform/TextFile.h"
 #include "core/soil/PInHistogram.h"
 
@@ -15,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     TextFallback::Auto, &text))
         return 0;
     TPIn_Histogram column;
-    column.ParseColumnar(splitLines(text));
+    // Damaged input fails; only a crash or a sanitizer report is a finding.
+    static_cast<void>(column.ParseColumnar(splitLines(text)));
     return 0;
 }

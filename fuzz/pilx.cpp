@@ -1,16 +1,20 @@
 // Press-in data files: format detection, the sectioned reader in every data
-// mode and the old text format reader. The first byte picks the layout.
+// mode and the old text format reader (mode 0, version 0). The first byte
+// picks the layout and whether the display units are read. Every pile the
+// readers write out is rendered in memory, and each of its rows must read
+// back as it was written.
+#include "FuzzProcess.h"
+
 #include "core/data/PInData.h"
 #include "core/files/FormatDetect.h"
+#include "core/files/PilxWriter.h"
+#include "core/files/SampleRows.h"
 #include "core/files/SectionReader.h"
 #include "core/files/TextFormatReader.h"
-#include "core/platform/Folders.h"
+#include "core/platform/TextFile.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,7 +26,35 @@ struct Layout {
     int mode;
     int version;
 };
-constexpr Layout kLayouts[] = {{11, 0}, {10, 0}, {2, 6}, {2, 5}, {2, 4}, {1, 0}, {1, 3}, {0, 1}};
+constexpr Layout kLayouts[] = {{11, 0}, {10, 0}, {2, 6}, {2, 5}, {2, 4}, {1, 0}, {1, 3}, {0, 1}, {0, 0}};
+
+// The settings as the main window holds them after a start without a
+// settings file; the readers never change the shared line definitions, so
+// each input starts from a copy.
+const TNVOXSetup& defaults()
+{
+    static const TNVOXSetup settings = [] {
+        TNVOXSetup s;
+        s.SetDefault(0);
+        return s;
+    }();
+    return settings;
+}
+
+bool writeInMemory(const TNVOXSetup& settings, TPIn_Histogram& soil, TPIn_Data& record)
+{
+    TextWriter out;
+    writePilxText(out, settings, record, &soil);
+    for (int i = 0; i < record.GetCount(); ++i) {
+        const QString row = record.GetCsvLine(i);
+        TPIn_Data copy;
+        auto sample = ParseGraphLine(copy, row, 11);
+        FuzzProcess::require(sample != nullptr, "a written row reads back");
+        copy.mUnits.push_back(std::move(sample));
+        FuzzProcess::require(copy.GetCsvLine(0) == row, "a written row reads back as it was written");
+    }
+    return true;
+}
 
 } // namespace
 
@@ -30,31 +62,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const QString folder = QDir::tempPath() + QStringLiteral("/talvero-fuzz-pilx");
-    QDir().mkpath(folder);
-    qputenv("XDG_DATA_HOME", folder.toUtf8());
-    const QString path = folder + QStringLiteral("/input.pil");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return 0;
-        f.write(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
-    }
+    FuzzProcess& process = FuzzProcess::get();
+    static const QString path = process.path("input.pil");
+    if (!FuzzProcess::writeFile(path, data + 1, size - 1))
+        return 0;
     const Layout layout = kLayouts[data[0] % std::size(kLayouts)];
-    const PilxWriteFn noWrite = [](const QString&, TPIn_Data&) { return true; };
 
     (void)DetectPressInFormat(path);
 
-    TNVOXSetup settings;
-    settings.SetDefault(0);
+    TNVOXSetup settings = defaults();
     TPIn_Histogram soil;
+    const PilxWriteFn write = [&](const QString&, TPIn_Data& record) {
+        return writeInMemory(settings, soil, record);
+    };
+    if (layout.mode == 0 && layout.version == 0) {
+        TPIn_Data record;
+        (void)mfReadTextFormat(path, settings, soil, record, path, write);
+        return 0;
+    }
     auto slot = std::make_unique<TPIn_Data>();
     SectionReadHooks hooks;
-    hooks.writePilx = noWrite;
+    hooks.writePilx = write;
     (void)mfReadSectionFormat(path, layout.mode, layout.version, settings, soil, slot, path, data[0] & 0x80,
                               hooks);
-
-    TPIn_Data record;
-    (void)mfReadTextFormat(path, settings, soil, record, path, noWrite);
     return 0;
 }

@@ -1,4 +1,6 @@
 // Sample rows of the current press-in layout and of the older data modes.
+#include "FuzzProcess.h"
+
 #include "core/data/PInData.h"
 #include "core/files/OldRows.h"
 #include "core/files/SampleRows.h"

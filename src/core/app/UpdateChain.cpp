@@ -3,6 +3,7 @@
 #include "core/app/UpdateList.h"
 #include "core/app/UpdateMove.h"
 #include "core/app/UpdateVersion.h"
+#include "core/platform/AtomicSave.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Launcher.h"
 #include "core/platform/MessageIds.h"

@@ -1,8 +1,8 @@
 #include "core/comm/CommConfig.h"
 
+#include "core/platform/AtomicSave.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Folders.h"
-#include "core/platform/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>

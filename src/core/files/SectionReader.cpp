@@ -5,11 +5,13 @@
 #include "core/files/OldRows.h"
 #include "core/files/PilxWriter.h"
 #include "core/files/SampleRows.h"
+#include "core/platform/Folders.h"
 #include "core/platform/Numbers.h"
 #include "core/platform/TextFile.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <vector>
@@ -443,6 +445,16 @@ QString talvero::numberedPilxName(const QString& givenName, int n)
     return base + QStringLiteral("_P%1.pilx").arg(n, 2, 10, QLatin1Char('0'));
 }
 
+QString talvero::writableGivenName(const QString& givenName)
+{
+    const QFileInfo given(givenName);
+    if (canCreateFilesIn(given.absolutePath()))
+        return givenName;
+    // A folder that cannot be made shows when the first pile is written.
+    static_cast<void>(ensureFolder(dataFolder()));
+    return pathBeside(dataFolder(), given.fileName());
+}
+
 bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersion, TNVOXSetup& settings,
                          TPIn_Histogram& soil, std::unique_ptr<TPIn_Data>& slot, const QString& givenName,
                          bool writeOut, const SectionReadHooks& hooks)
@@ -486,16 +498,33 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
         if (current && fileToRead == givenName) {
             records.back()->mFilePath = givenName;
         } else if (reader.pileSeen()) {
-            for (std::size_t n = 0; n < records.size(); ++n) {
-                TPIn_Data& record = *records[n];
+            const QString baseName = writableGivenName(givenName);
+            if (baseName != givenName && hooks.writingElsewhere)
+                hooks.writingElsewhere(QFileInfo(baseName).absolutePath());
+            const int total = static_cast<int>(records.size());
+            if (hooks.pilesWritten)
+                hooks.pilesWritten(0, total);
+            for (int n = 0; n < total; ++n) {
+                if (hooks.cancelled && hooks.cancelled())
+                    return false;
+                TPIn_Data& record = *records[static_cast<std::size_t>(n)];
                 settings.StartDepth = record.mStartDepth;
-                const QString name = numberedPilxName(givenName, int(n) + 1);
+                const QString name = numberedPilxName(baseName, n + 1);
                 record.mFilePath = name;
                 const bool written = hooks.writePilx ? hooks.writePilx(name, record)
                                                      : mfWritePilx(name, &record, settings, &soil);
                 if (!written)
                     return false;
+                // Only the last pile stays loaded; the others need no memory once written.
+                if (n + 1 < total)
+                    records[static_cast<std::size_t>(n)].reset();
+                if (hooks.pilesWritten)
+                    hooks.pilesWritten(n + 1, total);
+                if (hooks.yield)
+                    hooks.yield();
             }
+            if (hooks.cancelled && hooks.cancelled())
+                return false;
         }
     }
     if (records.size() > 1)

@@ -17,17 +17,31 @@ namespace talvero {
 using PilxWriteFn = std::function<bool(const QString& fileName, TPIn_Data& record)>;
 
 struct SectionReadHooks {
-    // Polled before each line; true ends the read with false, writing nothing.
+    // Polled before each line and before each pile is written; true ends the
+    // read with false and writes no further pile.
     std::function<bool()> cancelled;
-    // Called every 1000 lines so that the user interface stays alive.
+    // Called every 1000 lines and after each pile written, so that the user
+    // interface stays alive.
     std::function<void()> yield;
     // Writes one pile of an older file as a current file. Unset: mfWritePilx
     // with the settings and the soil column of the read.
     PilxWriteFn writePilx;
+    // Piles written so far and piles to write: told before the first pile is
+    // written and after each one, for a progress box that counts piles.
+    std::function<void(int written, int total)> pilesWritten;
+    // Told once, before the first pile is written, when the folder of the
+    // given name cannot be written: the folder the piles go to instead.
+    std::function<void(const QString& folder)> writingElsewhere;
 };
 
 // The name of the n-th pile (from 1) written out of an older file.
 QString numberedPilxName(const QString& givenName, int n);
+
+// The name after which the piles of an older file are named: the given name
+// when a file can be created in its folder, else the same file name in the
+// documents folder's Data folder (created when missing), so that a file on a
+// read-only medium can still be converted.
+QString writableGivenName(const QString& givenName);
 
 } // namespace talvero
 
@@ -37,7 +51,8 @@ QString numberedPilxName(const QString& givenName, int n);
 // The write-out flag decides whether the display units are read. On return
 // the slot holds the last pile read. False when the file cannot be read, a
 // value is damaged, a converted pile cannot be written, the read was
-// cancelled, or the file ends inside a section that must be closed.
+// cancelled, or the file ends inside a section that must be closed. Piles
+// written before a cancel or a failure stay written.
 [[nodiscard]] bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersion,
                                        TNVOXSetup& settings, TPIn_Histogram& soil,
                                        std::unique_ptr<TPIn_Data>& slot, const QString& givenName,

@@ -8,6 +8,7 @@
 #include "core/platform/TextFile.h"
 #include "core/settings/NVOXSetup.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <vector>
 
@@ -87,7 +88,8 @@ QStringView field(const QString& line, int first, int last)
 } // namespace
 
 bool mfReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Histogram& soil,
-                      TPIn_Data& record, const QString& givenName, const PilxWriteFn& writePilx)
+                      TPIn_Data& record, const QString& givenName, const PilxWriteFn& writePilx,
+                      const std::function<void(const QString& folder)>& writingElsewhere)
 {
     const QString copy = loadConvertPath();
     QString text;
@@ -132,7 +134,10 @@ bool mfReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Hist
     for (auto it = extraction.rbegin(); it != extraction.rend(); ++it)
         record.mUnits.push_back(std::move(*it));
 
-    const QString name = numberedPilxName(givenName, 1);
+    const QString baseName = writableGivenName(givenName);
+    if (baseName != givenName && writingElsewhere)
+        writingElsewhere(QFileInfo(baseName).absolutePath());
+    const QString name = numberedPilxName(baseName, 1);
     record.mFilePath = name;
     const bool written = writePilx ? writePilx(name, record) : mfWritePilx(name, &record, settings, &soil);
     if (!written) {

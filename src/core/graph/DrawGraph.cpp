@@ -21,6 +21,8 @@ TDraw_Graph::Canvas::Canvas(TDraw_Graph& graph, Layer which)
         mPainter = graph.mCanvas;
         mPainter->save();
         mBaseFont = mPainter->font();
+        if (which == Layer::Text && graph.mTextClip)
+            mPainter->setClipRect(*graph.mTextClip, Qt::IntersectClip);
         return;
     }
     QImage& image = graph.layer(which);
@@ -32,6 +34,8 @@ TDraw_Graph::Canvas::Canvas(TDraw_Graph& graph, Layer which)
     mPainter = &*mOwn;
     mPainter->setFont(graph.mFont);
     mBaseFont = graph.mFont;
+    if (which == Layer::Text && graph.mTextClip)
+        mPainter->setClipRect(*graph.mTextClip);
 }
 
 TDraw_Graph::Canvas::~Canvas()
@@ -46,10 +50,12 @@ void TDraw_Graph::Canvas::touch(const QRect& r)
         mGraph->markDirty(mLayer, r);
 }
 
-void TDraw_Graph::Canvas::clip(const QRect& r)
+void TDraw_Graph::Canvas::clip(const QRect& r, bool touchAll)
 {
-    mPainter->setClipRect(r);
-    touch(r);
+    // Within a clip the layer already has (the text layer's clip box).
+    mPainter->setClipRect(r, mPainter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    if (touchAll)
+        touch(r);
 }
 
 QFont TDraw_Graph::Canvas::font(int height) const
@@ -63,6 +69,10 @@ TDraw_Graph::TDraw_Graph() = default;
 
 void TDraw_Graph::resizeLayers(int width, int height)
 {
+    // Layers of the size asked for keep what they hold, as a bitmap does.
+    const QSize size = width > 0 && height > 0 ? QSize(width, height) : QSize();
+    if (std::all_of(mLayers.begin(), mLayers.end(), [&](const QImage& l) { return l.size() == size; }))
+        return;
     for (std::size_t i = 0; i < kLayerCount; ++i) {
         if (width > 0 && height > 0) {
             mLayers[i] = QImage(width, height, QImage::Format_RGB32);
@@ -177,6 +187,8 @@ void TDraw_Graph::markDirty(Layer which, const QRect& r)
         if (known.contains(inside))
             return;
     }
+    // Rectangles the new one holds would only be cleared and composed twice.
+    std::erase_if(dirty, [&inside](const QRect& known) { return inside.contains(known); });
     // Grid lines, frames and axis numbers touch many thin rectangles; past a
     // few hundred they become their bounding rectangle.
     constexpr std::size_t kMostRects = 512;
@@ -284,19 +296,40 @@ void TDraw_Graph::DrawLine(int x1, int y1, int x2, int y2, int lineIndex, int xS
     const int drawnWidth = std::max(penWidth, 1);
 
     canvas->setPen(makePen(colourOf(line.Def().mColour), penWidth));
-    canvas.clip(boxOf({X1, Y1, X2, Y2}));
+    const QRect plot = boxOf({X1, Y1, X2, Y2});
+    canvas.clip(plot, false);
 
     // Runs of valid points become polylines; an invalid point ends a run.
+    // A piece of the line that lies wholly above or wholly below the plot
+    // (beyond the reach of the pen) is left out, so that a drawing costs
+    // what shows of the line rather than all the line holds.
+    const int reach = drawnWidth + 1;
+    auto side = [&](int y) { return y < Y1 - reach ? -1 : (y > Y2 + reach ? 1 : 0); };
     PolylineRun run;
+    bool runEmpty = true;
+    // Only what the polylines cover is touched: lines are narrow beside
+    // their plot, and clearing and composing then pass over the rest.
+    int left = X2, right = X1, top = Y2, bottom = Y1;
     auto flush = [&] {
         const std::vector<QPoint>& points = run.points();
-        if (points.size() >= 2)
+        if (points.size() >= 2) {
             canvas->drawPolyline(points.data(), static_cast<int>(points.size()));
+            for (const QPoint& p : points) {
+                left = std::min(left, p.x());
+                right = std::max(right, p.x());
+                top = std::min(top, p.y());
+                bottom = std::max(bottom, p.y());
+            }
+        }
         run.clear();
+        runEmpty = true;
     };
+    std::optional<QPoint> before; // the valid point before this one
+    int beforeSide = 0;
     for (const TLineData& point : line.mPoints) {
         if (point.mValid == 0) {
             flush();
+            before.reset();
             continue;
         }
         int x = across.pixel(point.mValue * factor);
@@ -306,9 +339,21 @@ void TDraw_Graph::DrawLine(int x1, int y1, int x2, int y2, int lineIndex, int xS
             x = X1 + 1;
         else if (x == X2)
             x = X2 - drawnWidth;
-        run.add({x, y});
+        const int s = side(y);
+        if (before && s != 0 && s == beforeSide) {
+            flush();
+        } else {
+            if (runEmpty && before)
+                run.add(*before);
+            run.add({x, y});
+            runEmpty = false;
+        }
+        before = QPoint(x, y);
+        beforeSide = s;
     }
     flush();
+    if (left <= right && top <= bottom)
+        canvas.touch(spanOf(left, top, right, bottom, drawnWidth + 1).intersected(plot));
 }
 
 void TDraw_Graph::DrawFrame(int x1, int y1, int x2, int y2, std::int32_t outerColour,
@@ -454,6 +499,34 @@ void TDraw_Graph::DrawTextBox(int x1, int y1, int x2, int y2, const QString& tex
     const QRect box(X1, y, W, needed);
     canvas.clip(box);
     canvas->drawText(box, flags, text);
+}
+
+EdgeRect TDraw_Graph::TextClipBox() const
+{
+    if (mTextClip)
+        return {mTextClip->left(), mTextClip->top(), mTextClip->right() + 1, mTextClip->bottom() + 1};
+    const QImage& text = mLayers[static_cast<std::size_t>(Layer::Text)];
+    return {0, 0, text.width(), text.height()};
+}
+
+void TDraw_Graph::ClipTextLayer(const EdgeRect& box)
+{
+    const QRect r = boxOf(box);
+    const QImage& text = layer(Layer::Text);
+    if (mExternalCanvas == 0 && r.contains(text.rect()))
+        mTextClip.reset();
+    else
+        mTextClip = r;
+}
+
+int TDraw_Graph::TextWidth(const QString& text, int fontHeight)
+{
+    Canvas canvas(*this, Layer::Text);
+    QFont font = canvas ? canvas.font(Scale(fontHeight)) : mFont;
+    if (!canvas)
+        setFontHeight(font, Scale(fontHeight));
+    const QFontMetrics fm = canvas ? QFontMetrics(font, canvas->device()) : QFontMetrics(font);
+    return fm.horizontalAdvance(text);
 }
 
 void TDraw_Graph::Compose(QImage& target)

@@ -149,6 +149,15 @@ public:
     void DrawArrowMarks3(int x1, int y1, int x2, int y2, int lineIndex, int valueStart, int valueEnd,
                          int depthStart, int depthEnd, std::int32_t colour, int widthCode, int depthOffset);
 
+    // The text layer's clip box in device pixels: the whole layer unless
+    // ClipTextLayer narrowed it. Every later drawing on the text layer stays
+    // inside the box; a box of the whole layer lifts the clip again.
+    talvero::EdgeRect TextClipBox() const;
+    void ClipTextLayer(const talvero::EdgeRect& box);
+    // The width in device pixels of the text in the text layer's font at the
+    // height (1/96 inch), as the text operations draw it.
+    int TextWidth(const QString& text, int fontHeight);
+
     // Where the soil patterns and markers are read from: the "bmp" folder
     // beside the program unless set otherwise.
     void SetPictureFolder(const QString& folder);
@@ -193,8 +202,9 @@ private:
         // Every pixel an operation changes on a layer lies in a rectangle it
         // touched, so that clearing and composition can pass over the rest.
         void touch(const QRect& r);
-        // Clips to the rectangle, which is then all the operation can change.
-        void clip(const QRect& r);
+        // Clips to the rectangle, which is then all the operation can change
+        // (touched as a whole unless the operation touches what it draws).
+        void clip(const QRect& r, bool touchAll = true);
 
     private:
         TDraw_Graph* mGraph = nullptr;
@@ -225,6 +235,8 @@ private:
     // Where each layer may differ from the background colour; empty for a
     // layer cleared and not drawn on since.
     std::array<std::vector<QRect>, kLayerCount> mDirty;
+    // The text layer's clip, in device pixels; none while it is empty.
+    std::optional<QRect> mTextClip;
     QString mPictureFolder;
     QHash<QString, QImage> mPictures;
 };

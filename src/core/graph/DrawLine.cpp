@@ -353,6 +353,15 @@ void TDraw_Line::Smooth(int window)
     }
 }
 
+void TDraw_Line::SetPenColour(std::int32_t colour)
+{
+    if (mDef->mColour == colour)
+        return;
+    auto own = std::make_shared<LineDefinition>(*mDef);
+    own->mColour = colour;
+    mDef = std::move(own);
+}
+
 int TDraw_Line::ValueAt(int depth, int offset, int defaultValue) const
 {
     if (mPoints.empty())

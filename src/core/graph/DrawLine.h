@@ -23,6 +23,9 @@ public:
     const talvero::LineDefinition& Def() const { return *mDef; }
     const std::shared_ptr<const talvero::LineDefinition>& SharedDef() const { return mDef; }
     int ItemId() const { return mDef->mItemId; }
+    // Draws the line in this colour from now on. A line that shares its
+    // definition with others gets a copy of its own with the new colour.
+    void SetPenColour(std::int32_t colour);
 
     // Rebuilds every point from the record's samples (not for lines 703 to 705).
     void Build(const TPIn_Data& record);

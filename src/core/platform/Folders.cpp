@@ -1,10 +1,13 @@
 #include "core/platform/Folders.h"
 
+#include "core/platform/AtomicSave.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace talvero {
 
@@ -29,10 +32,15 @@ QString userFilePath(const QString& name)
     const QString path = pathBeside(userFolder(), name);
     if (!QFileInfo::exists(path)) {
         const QString installed = pathBeside(resourceFolder(), name);
-        // A missing default is no failure: the reader then starts from the
-        // built-in values.
-        if (QFileInfo(installed).isFile() && QFile::copy(installed, path))
-            QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::ReadOwner);
+        // A missing or unreadable default is no failure: the reader then
+        // starts from the built-in values. The copy is saved like every
+        // other file, so a failure never leaves half a default behind.
+        QFile source(installed);
+        if (QFileInfo(installed).isFile() && source.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = source.readAll();
+            if (source.error() == QFile::NoError)
+                static_cast<void>(saveBytesAtomic(path, bytes));
+        }
     }
     return path;
 }
@@ -72,6 +80,12 @@ QString pathBeside(const QString& folder, const QString& name)
 bool ensureFolder(const QString& folder)
 {
     return QDir().mkpath(folder);
+}
+
+bool canCreateFilesIn(const QString& folder)
+{
+    QTemporaryFile probe(pathBeside(folder, QStringLiteral(".talvero-XXXXXX")));
+    return probe.open();
 }
 
 } // namespace talvero

@@ -35,4 +35,9 @@ QString pathBeside(const QString& folder, const QString& name);
 // Creates the folder and its parents when missing; false when it cannot.
 [[nodiscard]] bool ensureFolder(const QString& folder);
 
+// Whether a new file can be made in the folder: tried, not guessed from
+// permission bits, so that a missing folder, a read-only medium and a
+// folder of another user all count as not writable.
+[[nodiscard]] bool canCreateFilesIn(const QString& folder);
+
 } // namespace talvero

@@ -1,5 +1,6 @@
 #include "core/platform/IniFile.h"
 
+#include "core/platform/AtomicSave.h"
 #include "core/platform/Numbers.h"
 #include "core/platform/TextFile.h"
 
@@ -35,9 +36,23 @@ std::optional<int> parseHexDigits(QStringView digits)
     return static_cast<int>(value);
 }
 
+// The indexes hold a position plus one, so that the 0 of a slot just made
+// for a name marks it as new; a later name that compares equal to an
+// indexed one never takes its slot.
+template <class Index>
+std::size_t& slotOf(Index& index, const QString& name)
+{
+    return index[typename Index::key_type{name}];
+}
+
 } // namespace
 
 QString trimBlanks(QStringView text)
+{
+    return trimmedBlanks(text).toString();
+}
+
+QStringView trimmedBlanks(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -45,12 +60,34 @@ QString trimBlanks(QStringView text)
         ++begin;
     while (end > begin && text.at(end - 1).unicode() <= 0x20)
         --end;
-    return text.sliced(begin, end - begin).toString();
+    return text.sliced(begin, end - begin);
+}
+
+std::size_t caseInsensitiveHash(QStringView text, std::size_t seed) noexcept
+{
+    std::size_t hash = seed;
+    const char16_t* units = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = units[i];
+        char32_t code = c;
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                code = c + (u'a' - u'A');
+        } else {
+            // The comparison folds a surrogate pair as one code point.
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(units[i + 1]))
+                code = QChar::surrogateToUcs4(c, units[++i]);
+            code = QChar::toCaseFolded(code);
+        }
+        hash ^= code + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
+    }
+    return hash;
 }
 
 bool IniFile::load(const QString& path, QString* error)
 {
-    mSections.clear();
+    clear();
     QString text;
     if (!readTextFile(path, TextFallback::Auto, &text, error))
         return false;
@@ -60,28 +97,34 @@ bool IniFile::load(const QString& path, QString* error)
 
 void IniFile::parse(const QString& text)
 {
-    mSections.clear();
+    clear();
     // An index, not a pointer: a new section may move the others.
     qsizetype current = -1;
-    const QStringList all = splitLines(text);
-    for (const QString& raw : all) {
-        const QString line = trimBlanks(raw);
+    const QStringView all(text);
+    const qsizetype n = all.size();
+    // Empty lines are skipped, so every CR and LF may end a line.
+    for (qsizetype start = 0; start < n;) {
+        qsizetype end = start;
+        while (end < n && all[end] != QLatin1Char('\r') && all[end] != QLatin1Char('\n'))
+            ++end;
+        const QStringView line = trimmedBlanks(all.sliced(start, end - start));
+        start = end + 1;
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            const Section& s = sectionFor(trimBlanks(QStringView(line).sliced(1, line.size() - 2)));
+            const Section& s = sectionFor(trimmedBlanks(line.sliced(1, line.size() - 2)).toString());
             current = &s - mSections.data();
             continue;
         }
         if (current < 0)
             continue;
-        std::vector<Entry>& entries = mSections[static_cast<std::size_t>(current)].entries;
+        Section& section = mSections[static_cast<std::size_t>(current)];
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
-            entries.push_back({line, QString(), false});
+            addEntry(section, {line.toString(), QString(), false});
         else
-            entries.push_back({trimBlanks(QStringView(line).first(eq)),
-                               trimBlanks(QStringView(line).sliced(eq + 1)), true});
+            addEntry(section, {trimmedBlanks(line.first(eq)).toString(),
+                               trimmedBlanks(line.sliced(eq + 1)).toString(), true});
     }
 }
 
@@ -99,21 +142,41 @@ QStringList IniFile::lines() const
 
 bool IniFile::save(const QString& path, QString* error) const
 {
-    TextWriter writer;
-    const QStringList all = lines();
-    for (const QString& line : all)
-        writer.writeLine(line);
-    return writer.save(path, error);
+    // The lines of lines(), each ended by CR LF, converted in one piece.
+    QString text;
+    for (const Section& s : mSections) {
+        text += QLatin1Char('[') + s.name + QLatin1String("]\r\n");
+        for (const Entry& e : s.entries) {
+            text += e.key;
+            if (e.isKey)
+                text += QLatin1Char('=') + e.value;
+            text += QLatin1String("\r\n");
+        }
+        text += QLatin1String("\r\n");
+    }
+    return saveBytesAtomic(path, QByteArray("\xEF\xBB\xBF", 3) + text.toUtf8(), error);
 }
 
 void IniFile::clear()
 {
     mSections.clear();
+    mSectionIndex.clear();
 }
 
 void IniFile::eraseSection(const QString& section)
 {
     std::erase_if(mSections, [&](const Section& s) { return sameName(s.name, section); });
+    rebuildSectionIndex();
+}
+
+void IniFile::rebuildSectionIndex()
+{
+    mSectionIndex.clear();
+    for (std::size_t i = 0; i < mSections.size(); ++i) {
+        std::size_t& slot = slotOf(mSectionIndex, mSections[i].name);
+        if (slot == 0)
+            slot = i + 1;
+    }
 }
 
 bool IniFile::sectionExists(const QString& section) const
@@ -186,14 +249,15 @@ double IniFile::readFloat(const QString& section, const QString& key, double fal
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     Section& s = sectionFor(section);
-    for (Entry& e : s.entries) {
-        if (e.isKey && sameName(e.key, key)) {
-            e.key = key;
-            e.value = value;
-            return;
-        }
+    std::size_t& slot = slotOf(s.index, key);
+    if (slot != 0) {
+        Entry& e = s.entries[slot - 1];
+        e.key = key;
+        e.value = value;
+        return;
     }
     s.entries.push_back({key, value, true});
+    slot = s.entries.size();
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -220,11 +284,8 @@ std::optional<int> IniFile::parseInteger(const QString& text)
 
 const IniFile::Section* IniFile::findSection(const QString& name) const
 {
-    for (const Section& s : mSections) {
-        if (sameName(s.name, name))
-            return &s;
-    }
-    return nullptr;
+    const auto it = mSectionIndex.constFind(Name{name});
+    return it == mSectionIndex.constEnd() ? nullptr : &mSections[*it - 1];
 }
 
 IniFile::Section* IniFile::findSection(const QString& name)
@@ -234,19 +295,28 @@ IniFile::Section* IniFile::findSection(const QString& name)
 
 IniFile::Section& IniFile::sectionFor(const QString& name)
 {
-    if (Section* s = findSection(name))
-        return *s;
-    mSections.push_back({name, {}});
-    return mSections.back();
+    std::size_t& slot = slotOf(mSectionIndex, name);
+    if (slot == 0) {
+        mSections.push_back({name, {}, {}});
+        slot = mSections.size();
+    }
+    return mSections[slot - 1];
 }
 
 const IniFile::Entry* IniFile::findEntry(const Section& section, const QString& key)
 {
-    for (const Entry& e : section.entries) {
-        if (e.isKey && sameName(e.key, key))
-            return &e;
+    const auto it = section.index.constFind(Name{key});
+    return it == section.index.constEnd() ? nullptr : &section.entries[*it - 1];
+}
+
+void IniFile::addEntry(Section& section, Entry entry)
+{
+    if (entry.isKey) {
+        std::size_t& slot = slotOf(section.index, entry.key);
+        if (slot == 0)
+            slot = section.entries.size() + 1;
     }
-    return nullptr;
+    section.entries.push_back(std::move(entry));
 }
 
 } // namespace talvero

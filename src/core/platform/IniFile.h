@@ -3,6 +3,7 @@
 // writes UTF-8 with a byte-order mark and CR LF in one atomic replace.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -13,6 +14,12 @@ namespace talvero {
 // Removes blanks and control characters (code 32 and below) at both ends;
 // other white space, such as the full-width space, belongs to the text.
 QString trimBlanks(QStringView text);
+// The same, as a view into the text.
+QStringView trimmedBlanks(QStringView text);
+
+// A hash of a text that agrees with its case-insensitive comparison: texts
+// that compare equal without regard to case hash alike.
+std::size_t caseInsensitiveHash(QStringView text, std::size_t seed = 0) noexcept;
 
 class IniFile {
 public:
@@ -75,17 +82,36 @@ private:
         QString value;
         bool isKey = true; // false: a line without "=" kept as it stands
     };
+    // A section or key name as the indexes hold it: equal to every name that
+    // compares equal without regard to case.
+    struct Name {
+        explicit Name(const QString& name) : text(name), hash(caseInsensitiveHash(name)) {}
+        QString text;
+        std::size_t hash; // kept: the index compares a name at every step of a probe
+        friend bool operator==(const Name& a, const Name& b)
+        {
+            return a.hash == b.hash && a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        }
+        friend std::size_t qHash(const Name& name, std::size_t seed) noexcept { return name.hash ^ seed; }
+    };
+    // Names are looked up through indexes, so that a file of many numbered
+    // keys loads in linear time; an index holds the first entry of a name,
+    // by its position plus one.
     struct Section {
         QString name;
         std::vector<Entry> entries;
+        QHash<Name, std::size_t> index;
     };
 
     const Section* findSection(const QString& name) const;
     Section* findSection(const QString& name);
     Section& sectionFor(const QString& name);
     static const Entry* findEntry(const Section& section, const QString& key);
+    static void addEntry(Section& section, Entry entry);
+    void rebuildSectionIndex();
 
     std::vector<Section> mSections;
+    QHash<Name, std::size_t> mSectionIndex;
 };
 
 } // namespace talvero

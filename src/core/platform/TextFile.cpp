@@ -1,9 +1,9 @@
 #include "core/platform/TextFile.h"
 
+#include "core/platform/AtomicSave.h"
 #include "core/platform/CodePage.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 using namespace talvero;
@@ -82,30 +82,6 @@ QStringList talvero::splitLines(const QString& text)
     if (start < n)
         lines.append(text.mid(start));
     return lines;
-}
-
-bool talvero::saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk, a size limit) shows in
-    // the result of write() instead of being lost in the buffer's flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot save %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
 }
 
 bool talvero::saveTextFileUtf8Bom(const QString& path, const QString& text, QString* error)

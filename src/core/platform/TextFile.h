@@ -1,6 +1,6 @@
 // Text files as the program writes and reads them: UTF-8 with a byte-order
 // mark and CR LF line ends on writing, byte-order-mark detection on reading.
-// Every whole-file write is atomic: the old file survives a failed save.
+// Every whole-file write goes through saveBytesAtomic (AtomicSave.h).
 #pragma once
 
 #include <QByteArray>
@@ -27,9 +27,6 @@ enum class TextFallback {
 
 // Splits at CR LF, LF or a lone CR; a final line end adds no empty line.
 QStringList splitLines(const QString& text);
-
-// Writes bytes to a file atomically (temporary file in the same folder, then rename).
-[[nodiscard]] bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Writes text as UTF-8 with a byte-order mark, converting every line end to CR LF.
 [[nodiscard]] bool saveTextFileUtf8Bom(const QString& path, const QString& text, QString* error = nullptr);

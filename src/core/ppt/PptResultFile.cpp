@@ -1,6 +1,7 @@
 #include "core/ppt/PptResultFile.h"
 
 #include "core/graph/DrawGraph.h"
+#include "core/platform/AtomicSave.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Numbers.h"
 #include "core/platform/TextFile.h"

@@ -1,5 +1,6 @@
 #include "core/soil/DimgText.h"
 
+#include "core/platform/AtomicSave.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Numbers.h"
@@ -197,6 +198,11 @@ private:
             return true;
         }
         if (!parseNumberLine(text, mLayer))
+            return false;
+        // Older logs stored the colour classes as -6..-1. Any other negative
+        // id names nothing, and once saved it would read back as some other
+        // soil (-2000 as -994, then as 12): a damaged line.
+        if (mLayer.baseId < -kColourClassCount)
             return false;
         if (mLayer.baseId < 0)
             mLayer.baseId += 1006;

@@ -1,8 +1,8 @@
 #include "ui/comm/TcpSetWin.h"
 
 #include "core/app/MsgBoxLayout.h"
+#include "core/platform/AtomicSave.h"
 #include "core/platform/Catalogue.h"
-#include "core/platform/TextFile.h"
 #include "ui/app/KsWinMsg.h"
 
 #include <QFrame>

@@ -9,10 +9,12 @@
 #include "core/platform/Folders.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
+#include "core/platform/RepeatingTimer.h"
 #include "core/soil/FigureList.h"
 #include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMsg.h"
 #include "ui/app/KsWinMsgStatus.h"
+#include "ui/graph/GraphImage.h"
 
 #include <QAction>
 #include <QDialog>
@@ -21,7 +23,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSwipeGesture>
-#include <QTimer>
 
 using namespace talvero;
 
@@ -142,7 +143,7 @@ TKsWin_Graph::TKsWin_Graph(QWidget* owner, QObject* mainWnd, TNVOXSetup* setup, 
     mlbMsg = new QLabel(mpnMsg);
     mlbMsg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mpnGraph = new QWidget(this);
-    mimGraph = new QLabel(mpnGraph);
+    mimGraph = new GraphImage(mpnGraph);
     msbGraph = new QScrollBar(Qt::Vertical, this);
     msbGraph->setFocusPolicy(Qt::NoFocus);
     msbGraph->setSingleStep(kScrollStep);
@@ -157,10 +158,12 @@ TKsWin_Graph::TKsWin_Graph(QWidget* owner, QObject* mainWnd, TNVOXSetup* setup, 
     msdSave.confirmOverwrite = true;
     modPrint.multiSelect = true;
 
-    mtmAlertP = new QTimer(this);
-    mtmAlertP->setInterval(kAlertBlinkMs);
-    mtmAlertT = new QTimer(this);
-    mtmAlertT->setInterval(kAlertBlinkMs);
+    mtmAlertP = new RepeatingTimer(kAlertBlinkMs, this);
+    mtmAlertP->setTag(0);
+    mtmAlertT = new RepeatingTimer(kAlertBlinkMs, this);
+    mtmAlertT->setTag(1);
+    for (RepeatingTimer* timer : {mtmAlertP, mtmAlertT})
+        timer->setOnTimer([this](RepeatingTimer* sender) { mfChangeBackColor(sender); });
     acChangeWindow = new QAction(this);
     grabGesture(Qt::SwipeGesture);
 
@@ -276,6 +279,8 @@ void TKsWin_Graph::mfMakeLinePanel()
     mpBtnNotes = mfNewButton(mpnGrpShow, picture("Default"), true, 0);
     mpBtnLayerL = mfNewButton(mpnGrpShow, picture("LayerL"), false, 0);
     mpBtnLayerR = mfNewButton(mpnGrpShow, picture("LayerR"), false, 1);
+    mpBtnLayerL->SetOnClick(this, &TKsWin_Graph::mfLayerLClick);
+    mpBtnLayerR->SetOnClick(this, &TKsWin_Graph::mfLayerRClick);
     for (TKsBtn* layer : {mpBtnLayerL, mpBtnLayerR}) {
         layer->SetCaption(QString());
         QFont font = layer->CaptionFont();
@@ -540,15 +545,6 @@ void TKsWin_Graph::mfUpdateTickSteps()
 void TKsWin_Graph::OnGraphScroll()
 {
     mfRedraw();
-}
-
-void TKsWin_Graph::mfRedraw()
-{
-    mpGraph->SetHeight(mpnGraph->height());
-    mpGraph->SetWidth(mpnGraph->width());
-    mbInRedraw = true;
-    mfUpdateDepthRange();
-    mbInRedraw = false;
 }
 
 void TKsWin_Graph::FormResize()

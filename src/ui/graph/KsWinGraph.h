@@ -9,6 +9,7 @@
 #include "core/files/SectionReader.h"
 #include "core/graph/DepthWindow.h"
 #include "core/graph/DrawGraph.h"
+#include "core/graph/GraphLayout.h"
 #include "core/platform/FileDialogSettings.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
@@ -28,7 +29,6 @@ class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
 class QScrollBar;
-class QTimer;
 class TKsBtn;
 class TKsWin_Msg;
 class TKsWin_MsgSta;
@@ -36,7 +36,10 @@ class TPIn_Data;
 
 namespace talvero {
 class DialogProvider;
+class GraphImage;
+class RepeatingTimer;
 struct CurveToggles;
+struct GraphColours;
 } // namespace talvero
 
 // Deletes the record in the slot, if any, and leaves the slot empty.
@@ -102,9 +105,42 @@ public:
 
     // Item-graph layout (0) or comparison layout (1).
     void mfSetGraphMode(int mode);
-    void mfRedraw();
     void FormResize();
     void FormShow();
+
+    // The graph image, drawn whole from the record, the settings and the
+    // window's state (KsWinGraphRedraw.cpp).
+    void mfRedraw();
+    // Asks for one redraw at the next turn of the event loop; any number of
+    // requests before it make that one redraw. Data arrival uses this and
+    // never redraws directly.
+    void mfScheduleRedraw();
+    talvero::GraphColumns mfLayoutColumns();
+    talvero::GraphBands mfLayoutBands() const;
+    // Rectangles in surface units; kinds of talvero::AxisKind.
+    void mfDrawAxes(const talvero::EdgeRect& r, int kind);
+    void mfDrawAxisNumbers(const talvero::EdgeRect& r, int kind, int textSize);
+    void mfDrawFrame(const talvero::EdgeRect& r);
+    // Alignment 1 right, 2 centred; the text is centred vertically.
+    void mfDrawCaption(const talvero::EdgeRect& r, const QString& text, int alignment, int textSize);
+    // Line buttons, colour samples and legend entries of the selected lines.
+    void mfUpdateLegend();
+    void mfDrawTimeLabels(const talvero::EdgeRect& plot);
+    void mfDrawWaterLabels(const talvero::EdgeRect& plot);
+    void mfDrawSoilColumn(const talvero::EdgeRect& strip);
+    void mfDrawNValues(const talvero::EdgeRect& strip);
+    // Move the selected line one place earlier or later in the drawing order.
+    void mfLayerLClick(TKsBtn* sender);
+    void mfLayerRClick(TKsBtn* sender);
+    // The current pile's lines in the item graph.
+    void mfDrawLines(const talvero::EdgeRect& plot);
+    // Reference, comparison and current lines in the force and torque
+    // graphs; while recording, the alerts against the reference piles.
+    void mfDrawLinesAlert(const talvero::EdgeRect& forcePlot, const talvero::EdgeRect& torquePlot);
+    // Tick of an alert timer: the alerted plot's background blinks.
+    void mfChangeBackColor(talvero::RepeatingTimer* sender);
+    // Redraws so far; lets callers see that requests were merged.
+    int RedrawCount() const { return miRedrawCount; }
 
     // Saves an unsaved current record as .pilx for the Exit command, under
     // its own name or, for a live record without one, under the automatic
@@ -187,14 +223,16 @@ public:
     QWidget* mpnMsg = nullptr;
     QLabel* mlbMsg = nullptr;
     QWidget* mpnGraph = nullptr;
-    QLabel* mimGraph = nullptr;
+    talvero::GraphImage* mimGraph = nullptr;
     QScrollBar* msbGraph = nullptr;
     talvero::FileDialogSettings modOpen;
     talvero::FileDialogSettings OpenDialog1; // binding
     talvero::FileDialogSettings msdSave;
     talvero::FileDialogSettings modPrint;
-    QTimer* mtmAlertP = nullptr;
-    QTimer* mtmAlertT = nullptr;
+    // Alert blink timers, 500 ms, tags 0 and 1; a test may run them on a
+    // hand-stepped clock.
+    talvero::RepeatingTimer* mtmAlertP = nullptr;
+    talvero::RepeatingTimer* mtmAlertT = nullptr;
     // Window change, run by a swipe left or right; the main window binds it.
     QAction* acChangeWindow = nullptr;
 
@@ -264,6 +302,7 @@ public:
     std::unique_ptr<TDraw_Graph> mpPPTGraph;
     std::unique_ptr<TKsWin_MsgSta> mpPopup;
     QString msLogName;
+    QString msWrittenElsewhere; // where an older file's piles went when its folder was read-only
     bool mbRecordOpen = false;
     int* mpLinkMode = nullptr;
     std::vector<double> mvPPTValues;
@@ -283,6 +322,9 @@ private:
     void mfMakeLinePanel();
     void mfApplyDepthScroll();
     talvero::CurveToggles mfCurveToggles() const;
+    void mfLayerMove(int direction);
+    talvero::GraphColours mfColours() const;
+    talvero::GraphLayoutInput mfLayoutInput() const;
 
     // Files (KsWinGraphFiles.cpp).
     void mfBindFileCommands();
@@ -290,6 +332,7 @@ private:
     void mfOpenPileFile(const QString& fileName);
     void mfShowProgressBox();
     void mfCloseProgressBox();
+    void mfShowWrittenElsewhere();
     void mfLoadYield();
     talvero::SectionReadHooks mfReadHooks();
     void mfShowLoadedRecord(TPIn_Data& record);
@@ -307,6 +350,8 @@ private:
     std::vector<std::unique_ptr<TKsBtn>> mOwnedButtons;
     talvero::DepthScroll mrDepthScroll;
     bool mbResizeOn = false;
+    bool mbRedrawPending = false;
+    int miRedrawCount = 0;
     // Receives the progress box's notices and dies with the box, so that a
     // notice still queued when a load ends never reaches the next load.
     std::unique_ptr<QObject> mpProgressNotices;

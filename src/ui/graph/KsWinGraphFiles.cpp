@@ -23,6 +23,7 @@
 #include "ui/app/KsWinMsg.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <optional>
+#include <utility>
 
 using namespace talvero;
 
@@ -38,6 +40,8 @@ namespace {
 
 constexpr int kTextSaveFailed = 60;
 constexpr int kTextOpeningFile = 2001;
+// "The converted files were saved in this folder:"
+constexpr int kTextWrittenElsewhere = 61;
 constexpr int kTextDamaged = 2002;
 constexpr int kTextAddToGraph = 2050;
 constexpr int kTextSavePressIn = 2202;
@@ -201,7 +205,11 @@ bool TKsWin_Graph::mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPI
     bool loaded = false;
     switch (pileFileKind(format)) {
     case PileFileKind::OldText:
-        loaded = mfReadTextFormat(format.fileToRead, *readSettings, *readSoil, *slot, fileName);
+        msWrittenElsewhere.clear();
+        loaded = mfReadTextFormat(format.fileToRead, *readSettings, *readSoil, *slot, fileName, {},
+                                  [this](const QString& folder) { msWrittenElsewhere = folder; });
+        if (show)
+            mfShowWrittenElsewhere();
         if (loaded && own) {
             mfUpdateTitle(slot->mFilePath);
             mlbTime->setText(elapsedTimeText(slot.get()));
@@ -232,6 +240,7 @@ bool TKsWin_Graph::mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPI
                                      *readSoil, slot, fileName, true, mfReadHooks());
         if (show) {
             mfCloseProgressBox();
+            mfShowWrittenElsewhere();
             const bool cancelled = !loaded && mbLoadCancel;
             if (cancelled)
                 DeletePileData(slot);
@@ -321,7 +330,11 @@ bool TKsWin_Graph::mfLoadForPrint(const QString& fileName, TNVOXSetup& settings,
     switch (pileFileKind(format)) {
     case PileFileKind::OldText:
         // Written out as when it is opened, but without touching the caption.
-        loaded = mfReadTextFormat(format.fileToRead, settings, soil, *slot, fileName);
+        msWrittenElsewhere.clear();
+        loaded = mfReadTextFormat(format.fileToRead, settings, soil, *slot, fileName, {},
+                                  [this](const QString& folder) { msWrittenElsewhere = folder; });
+        if (show)
+            mfShowWrittenElsewhere();
         if (!loaded && show)
             mfShowDamaged();
         break;
@@ -356,10 +369,31 @@ SectionReadHooks TKsWin_Graph::mfReadHooks()
 {
     // Each read starts uncancelled; the progress box sets the flag.
     mbLoadCancel = false;
+    msWrittenElsewhere.clear();
     SectionReadHooks hooks;
     hooks.cancelled = [this] { return mbLoadCancel; };
     hooks.yield = [this] { mfLoadYield(); };
+    // The box counts the piles of an older file as they are written out.
+    hooks.pilesWritten = [this](int written, int total) {
+        if (mpProgressBox)
+            mpProgressBox->mfSetTexts(
+                catalogueText(miLang, kTextOpeningFile)
+                    .replace(QStringLiteral("%d"), QStringLiteral("%1 / %2").arg(written).arg(total)),
+                QString());
+    };
+    hooks.writingElsewhere = [this](const QString& folder) { msWrittenElsewhere = folder; };
     return hooks;
+}
+
+void TKsWin_Graph::mfShowWrittenElsewhere()
+{
+    // The piles of an older file whose own folder could not be written went
+    // to the data folder: the user must learn where to find them.
+    if (msWrittenElsewhere.isEmpty())
+        return;
+    const QString folder = std::exchange(msWrittenElsewhere, QString());
+    mfMsgBox(nullptr, KS_MSG_INFO | KS_MSG_OK, QDir::toNativeSeparators(folder),
+             catalogueText(miLang, kTextWrittenElsewhere));
 }
 
 void TKsWin_Graph::mfLoadYield()

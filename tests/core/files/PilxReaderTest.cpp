@@ -8,10 +8,12 @@
 #include "core/platform/TextFile.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
+#include "support/GoldenRecord.h"
 #include "support/UserFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace talvero;
@@ -156,6 +158,28 @@ TEST_F(PilxReader, CurrentFileReadsBackWhatTheWriterWrote)
     // A current file is read in place: not rewritten, nothing written beside it.
     EXPECT_EQ(readAll(file), written);
     EXPECT_FALSE(QFile::exists(path("pile_P01.pilx")));
+}
+
+// Every column of the golden file's rows reads into its own item or flag,
+// whatever the writer does.
+TEST_F(PilxReader, GoldenRowsGiveEveryColumnToItsItem)
+{
+    const QString golden = QStringLiteral(TALVERO_SOURCE_DIR "/tests/core/files/golden/default.pilx");
+    ASSERT_TRUE(mfReadSectionFormat(golden, 11, 0, mSettings, mSoil, mSlot, golden, true));
+    ASSERT_EQ(mSlot->GetCount(), goldenrecord::kRows);
+    EXPECT_EQ(mSlot->mTimeColumn, 1);
+    for (int row = 0; row < goldenrecord::kRows; ++row) {
+        SCOPED_TRACE(row);
+        const TPIn_Unit& u = *mSlot->mUnits[std::size_t(row)];
+        EXPECT_EQ(u.mTime, goldenrecord::timeTenths(row));
+        EXPECT_EQ(u.mDepth, goldenrecord::depthMm(row));
+        EXPECT_EQ(u.mCur.mWaterTotal, std::trunc(goldenrecord::waterTotal(row)));
+        EXPECT_EQ(u.mCur.mAcqTime, goldenrecord::acquisitionTime(row));
+        for (int id : goldenrecord::kItems)
+            EXPECT_EQ(u.GetItemValue(id), goldenrecord::itemValue(row, id)) << "item " << id;
+        for (int index : goldenrecord::kFlags)
+            EXPECT_EQ(u.GetFlag(index), goldenrecord::flagValue(row, index)) << "flag " << index;
+    }
 }
 
 TEST_F(PilxReader, MarkersInsideTextsOfACurrentFileAreNoMarkers)
@@ -357,6 +381,88 @@ TEST_F(PilxReader, CancelAndWriteFailureEndWithFalse)
     hooks.writePilx = [&](const QString&, TPIn_Data&) { return false; };
     EXPECT_FALSE(read(file, 2, 5, true, hooks));
     EXPECT_EQ(mSlot->GetCount(), 2500);
+}
+
+// An older file of many piles: each pile is counted for the progress box,
+// the user interface runs after each, and a Cancel stops the write-out.
+TEST_F(PilxReader, WriteOutOfManyPilesCountsYieldsAndCancels)
+{
+    QStringList lines = {"[ATUNYU_DATA_MODE]2", "[FILE FORMAT VERSION]5"};
+    for (int pile = 1; pile <= 40; ++pile)
+        lines +=
+            {"[INI_START]", "[INI_END]", "[GRAPH_START]", QStringLiteral("%1,%1").arg(pile), "[GRAPH_END]"};
+    const QString file = writeLines("many.pil", lines);
+
+    std::vector<std::pair<int, int>> progress;
+    std::vector<QString> names;
+    int yields = 0;
+    int cancelAfter = -1;
+    SectionReadHooks hooks;
+    hooks.yield = [&] { ++yields; };
+    hooks.cancelled = [&] { return cancelAfter >= 0 && int(names.size()) >= cancelAfter; };
+    hooks.pilesWritten = [&](int written, int total) { progress.emplace_back(written, total); };
+    hooks.writePilx = [&](const QString& name, TPIn_Data& record) {
+        EXPECT_EQ(record.GetCount(), 1);
+        names.push_back(name);
+        return true;
+    };
+    ASSERT_TRUE(read(file, 2, 5, true, hooks));
+    ASSERT_EQ(names.size(), 40u);
+    EXPECT_EQ(names.back(), path("many_P40.pilx"));
+    ASSERT_EQ(progress.size(), 41u);
+    for (int n = 0; n <= 40; ++n)
+        EXPECT_EQ(progress[std::size_t(n)], std::make_pair(n, 40));
+    EXPECT_EQ(yields, 40);
+    EXPECT_EQ(mSlot->mFilePath, path("many_P40.pilx"));
+
+    // Cancel pressed while the tenth pile is being written.
+    names.clear();
+    progress.clear();
+    cancelAfter = 10;
+    EXPECT_FALSE(read(file, 2, 5, true, hooks));
+    EXPECT_EQ(names.size(), 10u);
+    EXPECT_EQ(progress.back(), std::make_pair(10, 40));
+
+    // Pressed while the user interface ran after the last pile.
+    names.clear();
+    cancelAfter = 40;
+    EXPECT_FALSE(read(file, 2, 5, true, hooks));
+    EXPECT_EQ(names.size(), 40u);
+}
+
+// When the folder of the given name cannot be written (it is gone, or it is
+// a file), the piles go to the documents folder's Data folder and the
+// reader says so; the written files are real current files.
+TEST_F(PilxReader, PilesOfAnUnwritableFolderGoToTheDataFolder)
+{
+    ScopedUserFolder user;
+    QStringList lines = {"[ATUNYU_DATA_MODE]2", "[FILE FORMAT VERSION]5"};
+    for (int pile = 1; pile <= 2; ++pile)
+        lines +=
+            {"[INI_START]", "[INI_END]", "[GRAPH_START]", QStringLiteral("%1,%1").arg(pile), "[GRAPH_END]"};
+    const QString file = writeLines("source.pil", lines);
+    writeLines("plain", {"a file, not a folder"});
+
+    for (const char* given : {"gone/site.pil", "plain/site.pil"}) {
+        QString elsewhere;
+        SectionReadHooks hooks;
+        hooks.writingElsewhere = [&](const QString& folder) { elsewhere = folder; };
+        ASSERT_TRUE(mfReadSectionFormat(file, 2, 5, mSettings, mSoil, mSlot, path(given), true, hooks));
+        EXPECT_EQ(elsewhere, dataFolder()) << given;
+        EXPECT_EQ(mSlot->mFilePath, dataFolder() + "/site_P02.pilx");
+        for (const char* name : {"site_P01.pilx", "site_P02.pilx"}) {
+            EXPECT_EQ(DetectPressInFormat(dataFolder() + "/" + name).dataMode, 11) << name;
+            ASSERT_TRUE(QFile::remove(dataFolder() + "/" + name));
+        }
+    }
+
+    // A writable folder keeps its piles and nobody is told anything.
+    bool told = false;
+    SectionReadHooks hooks;
+    hooks.writingElsewhere = [&](const QString&) { told = true; };
+    ASSERT_TRUE(read(file, 2, 5, true, hooks));
+    EXPECT_FALSE(told);
+    EXPECT_TRUE(QFile::exists(path("source_P02.pilx")));
 }
 
 TEST_F(PilxReader, Mode2Version4SetInformationFollowsTheDepth)

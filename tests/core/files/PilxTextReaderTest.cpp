@@ -136,3 +136,16 @@ TEST_F(PilxTextReader, FailuresLeaveNoSamples)
                                   mData.filePath("missing.gdt")));
     EXPECT_FALSE(QFile::exists(mData.filePath("missing_P01.pilx")));
 }
+
+// A file whose folder cannot be written is converted into the documents
+// folder's Data folder, and the caller learns where.
+TEST_F(PilxTextReader, APileOfAnUnwritableFolderGoesToTheDataFolder)
+{
+    const QString source = writeCp932("p9.gdt", {"end", gdtRow("1.00", "5", "5", "1", "1", "1")});
+    QString elsewhere;
+    ASSERT_TRUE(mfReadTextFormat(source, mSettings, mSoil, mRecord, mData.filePath("gone/p9.gdt"), {},
+                                 [&](const QString& folder) { elsewhere = folder; }));
+    EXPECT_EQ(elsewhere, dataFolder());
+    EXPECT_EQ(mRecord.mFilePath, dataFolder() + "/p9_P01.pilx");
+    EXPECT_TRUE(QFile::exists(mRecord.mFilePath));
+}

@@ -5,6 +5,7 @@
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
 #include "support/FileSizeLimit.h"
+#include "support/GoldenRecord.h"
 
 #include <QFile>
 #include <QLocale>
@@ -264,7 +265,10 @@ TEST_F(PilxWriter, FailedWriteKeepsTheOldFile)
     EXPECT_FALSE(mfWritePilx(path("no/such/folder/x.pilx"), nullptr, s, nullptr, &error));
 }
 
-TEST_F(PilxWriter, DefaultRecordMatchesTheGoldenFile)
+// The golden file fixes the whole layout, the place of every column of a
+// sample row included: its rows come from a record in which every item and
+// flag has a value of its own.
+TEST_F(PilxWriter, RecordMatchesTheGoldenFile)
 {
     TNVOXSetup s;
     s.SetDefault(0);
@@ -272,6 +276,7 @@ TEST_F(PilxWriter, DefaultRecordMatchesTheGoldenFile)
     TPIn_Data r;
     r.mStartDateTime = 46003.375;
     r.mRunStartDateTime = 46003.5;
+    goldenrecord::fill(r);
     TPIn_Histogram log;
     const QString file = path("default.pilx");
     ASSERT_TRUE(mfWritePilx(file, &r, s, &log));

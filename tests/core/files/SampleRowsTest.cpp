@@ -155,6 +155,18 @@ TEST(SampleRows, TimesAndDepthsByDataMode)
         EXPECT_EQ(u.GetItemValue(500), 1);
     }
 
+    // A time with more decimals goes to the nearest tenth.
+    const struct {
+        const char* row;
+        int tenths;
+    } times[] = {{"0.26,0", 3}, {"0.24,0", 2}, {"-0.26,0", -3}, {"12.349,0", 123}, {"7,0", 70}};
+    for (const auto& t : times) {
+        TPIn_Data d;
+        TPIn_Unit u(0, 0);
+        ASSERT_TRUE(ParseGraphLine(d, u, QString::fromLatin1(t.row), 11));
+        EXPECT_EQ(u.mTime, t.tenths) << t.row;
+    }
+
     // Every one-decimal time reads back as its tenths, negative ones included.
     for (int t = -2000; t <= 20000; t += 7) {
         TPIn_Data d;

@@ -2,6 +2,7 @@
 // images.
 #include "SurfaceFixture.h"
 
+#include "core/graph/DrawGeometry.h"
 #include "core/graph/DrawGraph.h"
 #include "core/soil/PInHistogram.h"
 
@@ -550,6 +551,151 @@ TEST(DrawSurface, CompositionAndClearingMissNothingAnOperationDrew)
             }
         }
     }
+}
+
+// The line as drawn point by point, every piece of it handed to the
+// painter, which clips what lies outside the plot.
+QImage referenceLine(const TDraw_Graph& surface, const TDraw_Line& line, const EdgeRect& r, int xStart,
+                     int xEnd, int depthStart, int depthEnd, int widthCode, int depthOffset)
+{
+    QImage image(surface.LayerImage(Layer::Lines).size(), QImage::Format_RGB32);
+    image.fill(rgbOf(kBack));
+    QPainter painter(&image);
+    const int X1 = surface.Scale(r.left), Y1 = surface.Scale(r.top);
+    const int X2 = surface.Scale(r.right), Y2 = surface.Scale(r.bottom);
+    const int pen = surface.PenWidth(widthCode);
+    painter.setPen(makePen(colourOf(line.Def().mColour), pen));
+    painter.setClipRect(boxOf({X1, Y1, X2, Y2}));
+    const ValueMap across(xStart, xEnd, X1, X2 - X1);
+    const ValueMap down(depthStart, depthEnd, Y1, Y2 - Y1);
+    PolylineRun run;
+    auto flush = [&] {
+        const std::vector<QPoint>& points = run.points();
+        if (points.size() >= 2)
+            painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        run.clear();
+    };
+    for (const TLineData& p : line.mPoints) {
+        if (p.mValid == 0) {
+            flush();
+            continue;
+        }
+        int x = across.pixel(p.mValue);
+        if (x == X1)
+            x = X1 + 1;
+        else if (x == X2)
+            x = X2 - std::max(pen, 1);
+        run.add({x, down.pixel(static_cast<double>(p.mDepth) + depthOffset)});
+    }
+    flush();
+    return image;
+}
+
+TEST(DrawSurface, LinesDrawTheSameWhateverTheyHoldOutsideThePlot)
+{
+    // The parts of a long line above and below the depth window are left
+    // out of the drawing; what shows must be exactly what the whole line
+    // gives. Lines that go down, lines that come back up (a pile pulled and
+    // driven again), gaps, jumps across the window and thick pens.
+    std::mt19937 random(11);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<TLineData> points;
+        int depth = -300;
+        while (depth < 10000) {
+            const int kind = static_cast<int>(random() % 10);
+            if (kind == 0)
+                depth -= static_cast<int>(random() % 400); // pulled up
+            else if (kind == 1)
+                depth += static_cast<int>(random() % 3000); // a jump
+            else
+                depth += 1;
+            const bool valid = random() % 50 != 0;
+            points.push_back(
+                {static_cast<std::uint8_t>(valid ? 1 : 0), depth, static_cast<int>(random() % 120) - 10});
+        }
+        auto surface = makeSurface(220, 400, round % 4 == 3 ? 144 : 96);
+        surface->mLines.push_back(makeLine(kRed, points));
+        const int widthCode = std::array{5, 1, 2, 3, 10, 6}[round % 6];
+        const int start = static_cast<int>(random() % 6000);
+        const int end = start + 200 + static_cast<int>(random() % 3000);
+        const int offset = round % 5 == 0 ? 150 : 0;
+        const EdgeRect plot{10, 20, 130, 250};
+        surface->DrawLine(plot.left, plot.top, plot.right, plot.bottom, 0, 0, 100, start, end, widthCode,
+                          offset);
+        const QImage expected =
+            referenceLine(*surface, *surface->mLines[0], plot, 0, 100, start, end, widthCode, offset);
+        ASSERT_EQ(surface->LayerImage(Layer::Lines), expected) << "window " << start << ".." << end;
+    }
+}
+
+TEST(DrawSurface, TextLayerClipHoldsTextOperationsUntilLifted)
+{
+    auto surface = makeSurface(200, 100);
+    EXPECT_EQ(surface->TextClipBox(), (EdgeRect{0, 0, 200, 100}));
+    surface->ClipTextLayer({20, 10, 120, 60});
+    EXPECT_EQ(surface->TextClipBox(), (EdgeRect{20, 10, 120, 60}));
+    surface->DrawTextBox(0, 0, 200, 100, QStringLiteral("WWWWWWWWWWWWWWWWWWWW"), 2, kBlack, 30);
+    surface->DrawFrame(5, 5, 190, 90, kBlack, kRed);
+    const QImage& text = surface->LayerImage(Layer::Text);
+    const QRect inside(20, 10, 100, 50);
+    EXPECT_GT(countOther(text, rgbOf(kBack), inside), 100);
+    EXPECT_EQ(countOther(text, rgbOf(kBack), text.rect()), countOther(text, rgbOf(kBack), inside));
+    // Other layers are not clipped.
+    surface->FillRect(0, 0, 200, 100, kBlue);
+    EXPECT_EQ(surface->LayerImage(Layer::Background).pixel(2, 2), rgbOf(kBlue));
+
+    surface->ClipTextLayer({0, 0, 200, 100});
+    EXPECT_EQ(surface->TextClipBox(), (EdgeRect{0, 0, 200, 100}));
+    surface->DrawFrame(5, 5, 190, 90, kBlack, kBlack);
+    EXPECT_EQ(text.pixel(5, 50), rgbOf(kBlack));
+}
+
+TEST(DrawSurface, TextWidthIsTheWidthTheTextIsDrawnWith)
+{
+    auto surface = makeSurface(300, 60);
+    const QString text = QStringLiteral("00:01:15.4 ");
+    const int width = surface->TextWidth(text, 20);
+    // Right-aligned in a box ending at 290, the ink starts about width before it.
+    surface->DrawTextBox(0, 0, 290, 60, text, 1, kBlack, 20);
+    const QRect ink = inkBounds(surface->LayerImage(Layer::Text), rgbOf(kBack));
+    EXPECT_NEAR(ink.left(), 290 - width, 3);
+    EXPECT_GT(width, surface->TextWidth(QStringLiteral("0"), 20) * 5);
+    EXPECT_GT(surface->TextWidth(text, 40), width);
+}
+
+TEST(DrawSurface, GivingALayerItsOwnSizeKeepsWhatItHolds)
+{
+    auto surface = makeSurface(100, 80);
+    surface->FillRect(10, 10, 50, 50, kRed);
+    surface->SetHeight(80);
+    surface->SetWidth(100);
+    EXPECT_EQ(surface->LayerImage(Layer::Background).pixel(30, 30), rgbOf(kRed));
+    QImage target(100, 80, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    surface->Compose(target);
+    EXPECT_EQ(target.pixel(30, 30), rgbOf(kRed));
+    surface->ClearBackLayer();
+    EXPECT_EQ(countOther(surface->LayerImage(Layer::Background), rgbOf(kBack), QRect(0, 0, 100, 80)), 0);
+    surface->SetWidth(120);
+    EXPECT_EQ(surface->LayerImage(Layer::Background).size(), QSize(120, 80));
+}
+
+TEST(DrawSurface, APenColourGivenToALineLeavesItsSharedDefinitionAlone)
+{
+    auto definition = std::make_shared<LineDefinition>();
+    definition->SetSource(500, 0, 1, -1, 1);
+    definition->SetStyle(2700, -1, nullptr, kRed, 1);
+    TDraw_Line a(definition);
+    TDraw_Line b(definition);
+    a.SetPenColour(kRed);
+    EXPECT_EQ(a.SharedDef(), b.SharedDef()) << "the same colour keeps the shared definition";
+    a.SetPenColour(kBlue);
+    EXPECT_EQ(a.Def().mColour, kBlue);
+    EXPECT_EQ(a.ItemId(), 500);
+    EXPECT_EQ(a.Def().mCaptionId, 2700);
+    EXPECT_EQ(b.Def().mColour, kRed);
+    EXPECT_EQ(definition->mColour, kRed);
 }
 
 } // namespace

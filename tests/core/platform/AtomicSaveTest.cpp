@@ -1,30 +1,181 @@
+#include "core/platform/AtomicSave.h"
+#include "core/platform/IniFile.h"
 #include "core/platform/TextFile.h"
+#include "support/FailingSaveCalls.h"
 #include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace talvero;
 
+namespace {
+
+using Step = FailingSaveCalls::Step;
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+// Everything in the folder but the target: a failed save leaves no
+// temporary file behind.
+QStringList leftovers(const QTemporaryDir& dir, const QString& target)
+{
+    QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.removeAll(QFileInfo(target).fileName());
+    return names;
+}
+
+class AtomicSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mDir.isValid());
+        ASSERT_TRUE(saveBytesAtomic(mPath, "old contents"));
+    }
+    QTemporaryDir mDir;
+    QString mPath = mDir.filePath(QStringLiteral("target.ini"));
+};
+
+} // namespace
+
+// A save checks the flush to disk and the close before it renames, and
+// flushes the folder after it.
+TEST_F(AtomicSave, FlushesAndClosesBeforeTheRenameAndFlushesTheFolderAfter)
+{
+    FailingSaveCalls calls;
+    QString error;
+    ASSERT_TRUE(saveBytesAtomic(mPath, "new contents", &error)) << error.toStdString();
+    const std::vector<std::string> expected = {"create", "mode",   "write",       "flush",
+                                               "close",  "rename", "open folder", "flush folder"};
+    EXPECT_EQ(calls.steps(), expected);
+    EXPECT_EQ(readAll(mPath), QByteArray("new contents"));
+    EXPECT_TRUE(leftovers(mDir, mPath).isEmpty()) << leftovers(mDir, mPath).join(' ').toStdString();
+}
+
+// Each step that fails before the rename: the save reports the system's
+// reason with the file's path, the old file stays, no temporary remains.
+TEST_F(AtomicSave, EveryFailureBeforeTheRenameIsReportedAndKeepsTheOldFile)
+{
+    const struct {
+        Step step;
+        int error;
+        const char* reason;
+    } cases[] = {
+        {Step::CreateTemporary, EACCES, "Permission denied"},
+        {Step::SetMode, EPERM, "Operation not permitted"},
+        {Step::Write, ENOSPC, "No space left on device"},
+        {Step::Write, EDQUOT, "Disk quota exceeded"},
+        {Step::FlushData, EIO, "Input/output error"},
+        {Step::FlushData, ENOSPC, "No space left on device"},
+        {Step::Close, EIO, "Input/output error"},
+        {Step::Close, EDQUOT, "Disk quota exceeded"},
+        {Step::Rename, EXDEV, "Invalid cross-device link"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        bool saved = true;
+        {
+            FailingSaveCalls calls(c.step, c.error);
+            saved = saveBytesAtomic(mPath, "new contents", &error);
+        }
+        SCOPED_TRACE(c.reason);
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_TRUE(error.contains(mPath)) << error.toStdString();
+        EXPECT_EQ(readAll(mPath), QByteArray("old contents"));
+        EXPECT_TRUE(leftovers(mDir, mPath).isEmpty()) << leftovers(mDir, mPath).join(' ').toStdString();
+    }
+}
+
+// After the rename the new contents are whole in place; a folder that
+// cannot be flushed is still reported, since a power cut could undo the save.
+TEST_F(AtomicSave, AFolderThatCannotBeFlushedIsReported)
+{
+    for (Step step : {Step::OpenFolder, Step::FlushFolder}) {
+        QString error;
+        bool saved = true;
+        {
+            FailingSaveCalls calls(step, EIO);
+            saved = saveBytesAtomic(mPath, "new contents", &error);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(error.contains(QLatin1String("Input/output error"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(mPath)) << error.toStdString();
+        EXPECT_EQ(readAll(mPath), QByteArray("new contents"));
+        EXPECT_TRUE(leftovers(mDir, mPath).isEmpty());
+    }
+}
+
 // A save that the disk cuts short (here a file-size limit) must fail and
 // keep the old file, also when the data would fit in a write buffer.
-TEST(AtomicSave, ShortWriteFailsAndKeepsTheOldFile)
+TEST_F(AtomicSave, ShortWriteFailsAndKeepsTheOldFile)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("target");
-    ASSERT_TRUE(saveBytesAtomic(path, "old"));
     for (int size : {100, 5000, 40000}) {
         QString error;
         bool saved = true;
         {
             FileSizeLimit limit(64);
-            saved = saveBytesAtomic(path, QByteArray(size, 'x'), &error);
+            saved = saveBytesAtomic(mPath, QByteArray(size, 'x'), &error);
         }
         EXPECT_FALSE(saved) << size;
-        EXPECT_FALSE(error.isEmpty()) << size;
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), QByteArray("old")) << size;
+        EXPECT_TRUE(error.contains(QLatin1String("File too large"))) << error.toStdString();
+        EXPECT_EQ(readAll(mPath), QByteArray("old contents")) << size;
+        EXPECT_TRUE(leftovers(mDir, mPath).isEmpty());
     }
+}
+
+TEST_F(AtomicSave, AMissingFolderGivesTheSystemsReason)
+{
+    const QString path = mDir.filePath(QStringLiteral("no/such/folder/file.ini"));
+    QString error;
+    EXPECT_FALSE(saveBytesAtomic(path, "x", &error));
+    EXPECT_EQ(error, QStringLiteral("Cannot write %1: No such file or directory").arg(path));
+}
+
+// The replacement keeps the old file's permissions, and a link stays a link
+// to the file it named.
+TEST_F(AtomicSave, KeepsPermissionsAndLinks)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(mPath).constData(), 0640), 0);
+    ASSERT_TRUE(saveBytesAtomic(mPath, "new contents"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(mPath).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const QString link = mDir.filePath(QStringLiteral("link.ini"));
+    ASSERT_TRUE(QFile::link(mPath, link));
+    ASSERT_TRUE(saveBytesAtomic(link, "through the link"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(mPath), QByteArray("through the link"));
+}
+
+// The writers built on the routine pass its failure on, and the old file stays.
+TEST_F(AtomicSave, WritersOnTopReportAFailedFlush)
+{
+    const QString source = mDir.filePath(QStringLiteral("source.txt"));
+    ASSERT_TRUE(saveBytesAtomic(source, "text"));
+    FailingSaveCalls calls(Step::FlushData, ENOSPC);
+    IniFile ini;
+    ini.writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("V"));
+    TextWriter writer;
+    writer.writeLine("line");
+
+    QString error;
+    EXPECT_FALSE(ini.save(mPath, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("No space left on device"))) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(writer.save(mPath, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("No space left on device"))) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(ConvertCp932FileToUtf8(source, mPath, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("No space left on device"))) << error.toStdString();
+    EXPECT_EQ(readAll(mPath), QByteArray("old contents"));
 }

@@ -25,6 +25,7 @@ TEST(IniFile, ParsesLinesByTheFileRules)
     ini.parse(QStringLiteral("Orphan=1\r\n"
                              "  [ Dr ]  \r\n"
                              "; a comment\n"
+                             ";X=1\n"
                              "\tYSt  =  250 \r\n"
                              "\r\n"
                              "Path=a=b\r"
@@ -49,6 +50,49 @@ TEST(IniFile, ParsesLinesByTheFileRules)
     // Only blanks and control characters are trimmed, not full-width spaces.
     EXPECT_EQ(ini.readString("Dr", "Name", ""), u(u"\u3000\u6E2C\u5B9A\u3000"));
     EXPECT_EQ(ini.keys("Dr"), QStringList({"YSt", "Path", "Empty", "Late", "Name"}));
+    // A line starting with ";" is a comment even when it holds "=".
+    EXPECT_FALSE(ini.valueExists("Dr", ";X"));
+    EXPECT_FALSE(ini.lines().join('\n').contains(QLatin1Char(';')));
+}
+
+// Names match as the case-insensitive comparison of texts matches them, also
+// outside ASCII; of two keys of one name the first is read and updated.
+TEST(IniFile, LooksNamesUpAsTheComparisonMatchesThem)
+{
+    const struct {
+        const char16_t* written;
+        const char16_t* asked;
+        bool found;
+    } cases[] = {
+        {u"SelI10", u"seli10", true},
+        {u"SelI1", u"SelI10", false},
+        {u"\u00C4rger", u"\u00E4RGER", true},     // A with diaeresis
+        {u"\u03A3\u03C3", u"\u03C2\u03A3", true}, // sigma, final sigma
+        {u"Kelvin", u"\u212Aelvin", true},        // the Kelvin sign folds to k
+        {u"\U00010400x", u"\U00010428X", true},   // Deseret, beyond 16 bits
+        {u"Stra\u00DFe", u"STRASSE", false},      // sharp s has no one-letter fold
+        {u"A\xD800", u"a\xD800", true},           // a lone surrogate stays itself
+        {u"\u3000key", u"key", false},
+    };
+    for (const auto& c : cases) {
+        const QString written = u(c.written);
+        const QString asked = u(c.asked);
+        IniFile ini;
+        ini.writeString(written, written, QStringLiteral("v"));
+        SCOPED_TRACE(asked.toStdString());
+        EXPECT_EQ(written.compare(asked, Qt::CaseInsensitive) == 0, c.found);
+        EXPECT_EQ(ini.valueExists(asked, asked), c.found);
+        EXPECT_EQ(ini.sectionExists(asked), c.found);
+    }
+
+    IniFile ini;
+    ini.parse(QStringLiteral("[S]\nkey=first\nKEY=second\n[s]\nKey=third\n"));
+    EXPECT_EQ(ini.readString("S", "Key", ""), "first");
+    ini.writeString("s", "kEY", "new");
+    EXPECT_EQ(ini.lines(), QStringList({"[S]", "kEY=new", "KEY=second", "Key=third", ""}));
+    ini.eraseSection("S");
+    ini.writeString("T", "k", "1");
+    EXPECT_EQ(ini.lines(), QStringList({"[T]", "k=1", ""}));
 }
 
 TEST(IniFile, ReadsTypedValuesWithFallbacks)

@@ -356,6 +356,8 @@ TEST(Dimg, DamagedLinesFailAndKeepWhatWasRead)
         {{"D1,2", "0,100,0,0,1", "CEND", "100,2x0,0,0,1", "CEND"}, 1, 0, 0},
         {{"D1,1", "0,,100,0,0,1", "CEND"}, 0, 0, 0}, // an empty field is not read as zero
         {{"D1,1", "0,100,0,0,--", "CEND"}, 0, 0, 0},
+        // Only -6..-1 name the colour classes of older logs.
+        {{"D1,2", "0,100,0,0,-1", "CEND", "100,200,0,0,-7", "CEND"}, 1, 0, 0},
         {{"D2,3", "100,5", "200,9999999999", "300,5"}, 0, 1, 0},
         {{"D2,1", "100,5", "D3,2", "120", "1.5"}, 0, 1, 1},
         {{"D1,1", "0,100,0,0,1", "CEND", "DC,6", "100,255,three digit id"}, 1, 0, 0},

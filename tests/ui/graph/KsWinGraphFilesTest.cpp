@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -221,6 +222,33 @@ TEST_F(GraphFiles, OpeningAnOlderFileWritesEachPileAndShowsTheLast)
     EXPECT_TRUE(QFile::exists(path("two_P02.pilx")));
     EXPECT_EQ(g().mpPileData->mFilePath, path("two_P02.pilx"));
     EXPECT_EQ(caption(), QStringLiteral("T - ( ") + path("two_P02.pilx") + QStringLiteral(" )"));
+}
+
+TEST_F(GraphFiles, PilesOfAFileInAFolderThatCannotBeWrittenGoToTheDataFolder)
+{
+    QStringList lines = {"[ATUNYU_DATA_MODE]1", "[FILE FORMAT VERSION]0"};
+    for (int pile = 1; pile <= 2; ++pile)
+        lines += QStringList{"[INI_START]", "[INI_END]", "[GRAPH_START]", "10,40", "20,41", "[GRAPH_END]"};
+    ASSERT_TRUE(QDir(mDir.path()).mkdir(QStringLiteral("cd")));
+    const QString file = writeText("cd/two.pil", lines);
+    // A folder nobody may write to, even root: a read-only medium.
+    const QString folder = path("cd");
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) != 0)
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+    struct Unlock {
+        QString folder;
+        ~Unlock() { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder}); }
+    } unlock{folder};
+
+    answer(MsgButton::Ok);
+    ASSERT_TRUE(open(file));
+    const QString data = dataFolder();
+    EXPECT_TRUE(QFile::exists(data + QStringLiteral("/two_P01.pilx")));
+    EXPECT_TRUE(QFile::exists(data + QStringLiteral("/two_P02.pilx")));
+    EXPECT_FALSE(QFile::exists(path("cd/two_P01.pilx")));
+    ASSERT_EQ(mBoxTexts.size(), 1) << "the user is told where the piles went";
+    EXPECT_TRUE(mBoxTexts[0].contains(QStringLiteral("The converted files were saved in this folder:")));
+    EXPECT_TRUE(mBoxTexts[0].contains(QDir::toNativeSeparators(data))) << qPrintable(mBoxTexts[0]);
 }
 
 TEST_F(GraphFiles, OpeningAnOldTextFileShowsTheWrittenFile)

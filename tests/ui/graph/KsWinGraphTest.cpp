@@ -13,6 +13,7 @@
 #include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMsg.h"
 #include "ui/app/KsWinMsgStatus.h"
+#include "ui/graph/GraphImage.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,0 +1,183 @@
+#include "core/platform/AtomicSave.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace talvero {
+
+namespace {
+
+SaveCalls& systemCalls()
+{
+    static SaveCalls calls;
+    return calls;
+}
+
+std::atomic<SaveCalls*> gCalls{nullptr};
+
+SaveCalls& currentCalls()
+{
+    SaveCalls* calls = gCalls.load();
+    return calls ? *calls : systemCalls();
+}
+
+// A link is followed to the file it names, so that the link stays a link.
+QString resolvedTarget(const QString& path)
+{
+    QString target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        target = info.symLinkTarget();
+    }
+    return target;
+}
+
+QByteArray temporaryName(const QByteArray& target)
+{
+    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = target + '.';
+    for (int i = 0; i < 8; ++i)
+        name += kDigits[QRandomGenerator::global()->bounded(36)];
+    return name;
+}
+
+} // namespace
+
+int SaveCalls::createTemporary(const char* path)
+{
+    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+int SaveCalls::setMode(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode);
+}
+
+ssize_t SaveCalls::write(int fd, const void* data, size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+int SaveCalls::flushData(int fd)
+{
+    return ::fdatasync(fd);
+}
+
+int SaveCalls::close(int fd)
+{
+    return ::close(fd);
+}
+
+int SaveCalls::rename(const char* from, const char* to)
+{
+    return ::rename(from, to);
+}
+
+int SaveCalls::openFolder(const char* path)
+{
+    return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+int SaveCalls::flushFolder(int fd)
+{
+    return ::fsync(fd);
+}
+
+ScopedSaveCalls::ScopedSaveCalls(SaveCalls& calls) : mPrevious(gCalls.exchange(&calls)) {}
+
+ScopedSaveCalls::~ScopedSaveCalls()
+{
+    gCalls.store(mPrevious);
+}
+
+bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
+{
+    SaveCalls& calls = currentCalls();
+    const auto fail = [&](const char* what, int code) {
+        if (error)
+            *error = QString::fromLatin1(what).arg(path, qt_error_string(code));
+        return false;
+    };
+
+    const QByteArray target = QFile::encodeName(resolvedTarget(path));
+    struct stat old {};
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return fail("Cannot write %1: %2", EISDIR);
+    // A file its owner made read-only stays as it is.
+    if (exists && ::access(target.constData(), W_OK) != 0)
+        return fail("Cannot write %1: %2", errno);
+
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = temporaryName(target);
+        fd = calls.createTemporary(temporary.constData());
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return fail("Cannot write %1: %2", errno);
+
+    // Every failure before the rename ends here: the old file is untouched.
+    const auto abandon = [&](const char* what, int code) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temporary.constData());
+        return fail(what, code);
+    };
+
+    if (exists && calls.setMode(fd, old.st_mode & 07777) != 0)
+        return abandon("Cannot write %1: %2", errno);
+
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const auto chunk = static_cast<size_t>(std::min<qsizetype>(left, qsizetype(1) << 30));
+        const ssize_t written = calls.write(fd, data, chunk);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return abandon("Cannot write %1: %2", errno);
+        if (written == 0)
+            return abandon("Cannot write %1: %2", ENOSPC);
+        data += written;
+        left -= written;
+    }
+    if (calls.flushData(fd) != 0)
+        return abandon("Cannot write %1 to disk: %2", errno);
+    // A failing close may be the first report of a write that never reached
+    // the disk (network file systems, quotas). The descriptor is gone either way.
+    const int closed = calls.close(fd);
+    const int closeError = errno;
+    fd = -1;
+    if (closed != 0)
+        return abandon("Cannot write %1: %2", closeError);
+
+    if (calls.rename(temporary.constData(), target.constData()) != 0)
+        return abandon("Cannot replace %1: %2", errno);
+
+    // Until the folder is on disk, a power cut may bring the old file back.
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    const int folderFd = calls.openFolder(folder.constData());
+    if (folderFd < 0)
+        return fail("Cannot write the folder of %1 to disk: %2", errno);
+    const int flushed = calls.flushFolder(folderFd);
+    const int flushError = errno;
+    ::close(folderFd);
+    // EINVAL: the file system keeps no folder to flush.
+    if (flushed != 0 && flushError != EINVAL)
+        return fail("Cannot write the folder of %1 to disk: %2", flushError);
+    return true;
+}
+
+} // namespace talvero
