@@ -128,6 +128,21 @@ UsbTransfer FakeUsbDevice::writeOut(std::span<const std::uint8_t> data, int& tra
     return result;
 }
 
+void FakeUsbDevice::deliverPart(std::span<std::uint8_t> buffer, std::size_t count)
+{
+    std::unique_lock<std::mutex> lock(mLock);
+    if (mInLeft.empty()) {
+        lock.unlock();
+        std::optional<MachineSim::Write> w = mMachine.nextWrite(MachineSim::Clock::now());
+        lock.lock();
+        if (w && !w->drop)
+            mInLeft = std::move(w->bytes);
+    }
+    const std::size_t n = std::min({count, buffer.size(), mInLeft.size()});
+    std::copy_n(mInLeft.begin(), n, buffer.begin());
+    mInLeft.erase(mInLeft.begin(), mInLeft.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
 UsbTransfer FakeUsbDevice::readIn(std::span<std::uint8_t> buffer, int& transferred,
                                   std::chrono::milliseconds timeout)
 {
@@ -142,6 +157,9 @@ UsbTransfer FakeUsbDevice::readIn(std::span<std::uint8_t> buffer, int& transferr
         failure = takeFailure(UsbPipe::In);
     }
     if (failure) {
+        // Bytes that came before the transfer failed are in the buffer.
+        if (failure->transferred > 0)
+            deliverPart(buffer, static_cast<std::size_t>(failure->transferred));
         if (failure->how == UsbTransfer::TimedOut)
             std::this_thread::sleep_for(timeout);
         return failure->how;

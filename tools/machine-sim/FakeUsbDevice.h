@@ -27,7 +27,9 @@ public:
     bool plugged() const;
     // The next transfer on the pipe ends this way instead of moving bytes; a
     // Done with fewer bytes than asked is an incomplete transfer (on OUT the
-    // machine gets only those bytes).
+    // machine gets only those bytes). On IN, a failure with bytes leaves that
+    // many bytes of the machine's next write in the buffer, as a transfer
+    // that broke off after they came.
     void failNext(UsbPipe pipe, UsbTransfer how, int transferred = 0);
     int resets(UsbPipe pipe) const;
     int transfers(UsbPipe pipe) const;
@@ -44,6 +46,7 @@ private:
     UsbTransfer writeOut(std::span<const std::uint8_t> data, int& transferred);
     UsbTransfer readIn(std::span<std::uint8_t> buffer, int& transferred, std::chrono::milliseconds timeout);
     std::optional<Failure> takeFailure(UsbPipe pipe);
+    void deliverPart(std::span<std::uint8_t> buffer, std::size_t count);
 
     MachineSim& mMachine;
     mutable std::mutex mLock;

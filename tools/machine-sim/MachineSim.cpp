@@ -11,6 +11,8 @@ namespace {
 constexpr std::uint8_t kRequestStart = 0x02;
 constexpr std::uint8_t kReplyStart = 0xFD;
 constexpr std::size_t kMaxFrame = 10240;
+// A reply longer than any frame may be.
+constexpr std::size_t kOversized = 12000;
 
 constexpr std::uint8_t kStartComm = 0x01;
 constexpr std::uint8_t kEndComm = 0x02;
@@ -246,7 +248,8 @@ void MachineSim::answer(const std::vector<std::uint8_t>& r, Clock::time_point no
         queueReply(shortReply(kEndComm, echo, 0x01), now, false);
         return;
     case kLogin: {
-        if (!mRelay || mLoggedIn) {
+        // A login sent again (its reply was lost) is answered again.
+        if (!mRelay) {
             ++mStats.ignored;
             return;
         }
@@ -309,6 +312,18 @@ void MachineSim::queueReply(std::vector<std::uint8_t> frame, Clock::time_point n
     if (take(SimFault::WrongEcho)) {
         frame[3] ^= 0x40;
         setChecksum(frame);
+    }
+    if (take(SimFault::WrongLength)) {
+        frame.insert(frame.end() - 3, 0x00);
+        frame[1] = static_cast<std::uint8_t>(frame.size() >> 8);
+        frame[2] = static_cast<std::uint8_t>(frame.size() & 0xFF);
+        setChecksum(frame);
+    }
+    if (take(SimFault::Oversized)) {
+        std::vector<std::uint8_t> big = envelope(kOversized, frame[3]);
+        std::copy(frame.begin() + 4, frame.end() - 3, big.begin() + 4);
+        setChecksum(big);
+        frame = std::move(big);
     }
     if (take(SimFault::BadXor))
         frame[frame.size() - 3] ^= 0xFF;

@@ -27,6 +27,8 @@ enum class SimFault {
     SplitFrame,     // the frame goes out in two writes with a pause between
     WrongEcho,      // the command byte is not the request's (checksum still right)
     Silence,        // the reply is not sent at all
+    WrongLength,    // the reply carries one byte more than its request's reply has (envelope still right)
+    Oversized,      // the reply comes as a frame of 12000 bytes, longer than any reply may be
     DropConnection, // the relay server closes, the terminal hangs up, the USB device is unplugged
 };
 
@@ -132,7 +134,7 @@ private:
     std::vector<std::vector<std::uint8_t>> mRequests;
     std::vector<SimLogin> mLogins;
     SimStats mStats;
-    int mFaults[6] = {};
+    int mFaults[static_cast<int>(SimFault::DropConnection)] = {};
 
     bool mRelay = false;
     bool mLoggedIn = false;

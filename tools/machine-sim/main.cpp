@@ -31,7 +31,8 @@ const char* kUsage = R"(Usage: talvero-machine-sim [options]
   --refuse-login       the relay server closes the connection on a login
 Commands on standard input while it runs:
   button                       press the machine's data button
-  fault NAME [COUNT]           bad-xor, garbage, split, wrong-echo, silence (next COUNT replies)
+  fault NAME [COUNT]           bad-xor, garbage, split, wrong-echo, silence, wrong-length,
+                               oversized (next COUNT replies)
   drop                         drop the connection (the terminal hangs up)
   stats                        counts of requests and replies
   quit
@@ -148,9 +149,10 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     const std::map<std::string, SimFault> faults = {
-        {"bad-xor", SimFault::BadXor},   {"garbage", SimFault::GarbageBefore},
-        {"split", SimFault::SplitFrame}, {"wrong-echo", SimFault::WrongEcho},
-        {"silence", SimFault::Silence},
+        {"bad-xor", SimFault::BadXor},      {"garbage", SimFault::GarbageBefore},
+        {"split", SimFault::SplitFrame},    {"wrong-echo", SimFault::WrongEcho},
+        {"silence", SimFault::Silence},     {"wrong-length", SimFault::WrongLength},
+        {"oversized", SimFault::Oversized},
     };
     std::string line;
     while (std::getline(std::cin, line)) {

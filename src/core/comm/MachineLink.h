@@ -27,6 +27,10 @@ inline constexpr int kLinkTimeout = 2;     // nothing came or went within the ti
 inline constexpr int kLinkDeviceError = 7; // device or write error; the send ring had no room
 inline constexpr int kLinkIncomplete = 9;  // a USB transfer moved fewer bytes than asked
 inline constexpr int kLinkNoPump = 12;     // TCP or COM: no pump thread to send through
+// Results of a request that only the communication thread posts.
+inline constexpr int kLinkBadLength = 4;       // the last reply had a length the request cannot have
+inline constexpr int kLinkRelayRefused = 10;   // the relay server closed the connection on the login
+inline constexpr int kLinkMachineRefused = 11; // the machine refused start of communication
 
 class MachineLink {
 public:

@@ -1,0 +1,689 @@
+// The communication thread against the simulated machine set over each link
+// (the fake USB device, the relay server on loopback TCP, the piler on a
+// pseudo-terminal), with an object of ours standing in for the main window
+// that receives every result.
+#include "core/comm/MacCommThread.h"
+#include "FakeUsbDevice.h"
+#include "MachineSim.h"
+#include "PtyMachine.h"
+#include "RelayServer.h"
+#include "core/comm/MacShipRecord.h"
+#include "core/platform/MessageIds.h"
+#include "support/MachineFrames.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace talvero;
+using namespace std::chrono_literals;
+using mac_comm::TMacCommThread;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+struct Result {
+    unsigned id = 0;
+    qintptr wParam = 0;
+    qintptr lParam = 0;
+    QByteArray payload;
+};
+
+// Stands in for the main window: keeps every result in the order it came.
+class Owner : public QObject {
+public:
+    std::vector<Result> results;
+
+    // The first result with the id not taken yet, waiting for it.
+    std::optional<Result> take(unsigned id, std::chrono::milliseconds within = 15s)
+    {
+        std::optional<Result> found;
+        waitUntil(
+            [&] {
+                for (std::size_t i = 0; i < results.size(); ++i) {
+                    if (!mTaken[i] && results[i].id == id) {
+                        mTaken[i] = true;
+                        found = results[i];
+                        return true;
+                    }
+                }
+                return false;
+            },
+            within);
+        return found;
+    }
+    int count(unsigned id) const
+    {
+        return static_cast<int>(
+            std::count_if(results.begin(), results.end(), [id](const Result& r) { return r.id == id; }));
+    }
+    // Lets results arrive until the condition holds or the time is up.
+    template <typename Condition>
+    bool waitUntil(Condition condition, std::chrono::milliseconds within)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (condition())
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            QThread::msleep(1);
+        }
+    }
+    void clear()
+    {
+        results.clear();
+        mTaken.clear();
+    }
+    void settle(std::chrono::milliseconds time)
+    {
+        (void)waitUntil([] { return false; }, time);
+    }
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (const TMsgEvent* m = asMsgEvent(event)) {
+            results.push_back({m->Id(), m->WParam(), m->LParam(), m->Payload()});
+            mTaken.push_back(false);
+        }
+    }
+
+private:
+    std::vector<bool> mTaken;
+};
+
+enum class Via {
+    Usb,
+    Relay,
+    Com,
+};
+
+std::string viaName(const ::testing::TestParamInfo<Via>& info)
+{
+    switch (info.param) {
+    case Via::Usb: return "Usb";
+    case Via::Relay: return "Relay";
+    case Via::Com: return "Com";
+    }
+    return "";
+}
+
+template <std::size_t N>
+void setField(char (&field)[N], const char* text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text, std::min(std::strlen(text), N - 1));
+}
+
+std::vector<Pile> twoPiles()
+{
+    return {generatedPile(2000, 500), generatedPile(2000, 500)};
+}
+
+qev_struct::_mac_ship_record_information powerUnit()
+{
+    qev_struct::_mac_ship_record_information r;
+    r.machine_type = kMachinePowerUnit;
+    r.real_name = "NV-100";
+    r.machine_no = 7;
+    r.mac_ip = "10.1.2.3";
+    r.dezode_id = "NET-1";
+    r.box_type = 2;
+    return r;
+}
+
+Bytes bytesOf(const QByteArray& a)
+{
+    return Bytes(a.begin(), a.end());
+}
+
+// A machine set behind one link and a communication thread to it.
+class Rig {
+public:
+    explicit Rig(Via via, SimOptions options = {}, std::vector<Pile> piles = twoPiles())
+        : mVia(via), machine(std::move(piles), options)
+    {
+        // Time-outs long enough that a reply on a busy machine still comes
+        // within them, so that every extra send is one the test caused.
+        config = builtInCommConfig();
+        setField(config.mUsbTimeOut, "900");
+        setField(config.mUsbRetry, "3");
+        setField(config.mRelayRetry, "3");
+        setField(config.mSmsTimeOut, "2");
+        setField(config.mConTimeOut, "2");
+        setField(config.mRelayTimeOut, "2");
+        QString error;
+        switch (via) {
+        case Via::Usb: device = FakeUsbDevice::create(machine); break;
+        case Via::Relay:
+            relay = std::make_unique<RelayServer>(machine);
+            EXPECT_TRUE(relay->start(0, &error)) << qPrintable(error);
+            setField(config.mRelayIp, "127.0.0.1");
+            setField(config.mRelayPort, std::to_string(relay->port()).c_str());
+            break;
+        case Via::Com:
+            terminal = std::make_unique<PtyMachine>(machine);
+            EXPECT_TRUE(terminal->start(&error)) << qPrintable(error);
+            break;
+        }
+    }
+
+    Via via() const { return mVia; }
+
+    void start()
+    {
+        const int kind = mVia == Via::Usb ? 0 : mVia == Via::Relay ? 1 : 2;
+        const int sleep = mVia == Via::Relay ? 100 : 10;
+        const QString port = mVia == Via::Com ? terminal->portPath() : QStringLiteral("0");
+        thread = std::make_unique<TMacCommThread>(false, port, kind, sleep, &owner,
+                                                  device ? device->opener() : UsbOpener{});
+    }
+
+    void post(unsigned id, qintptr wParam = 0, qintptr lParam = 0, QByteArray payload = {})
+    {
+        thread->PostThreadMessage(id, wParam, lParam, std::move(payload));
+    }
+
+    // Posts the request and returns its result.
+    std::optional<Result> ask(unsigned request, unsigned result, qintptr wParam = 0, qintptr lParam = 0,
+                              QByteArray payload = {})
+    {
+        post(request, wParam, lParam, std::move(payload));
+        return owner.take(result);
+    }
+
+    // Starts the thread, opens the link and, on the relay link, logs in.
+    void connect()
+    {
+        start();
+        const std::optional<Result> connected =
+            ask(WM_MC_CONNECT, WM_MC_CONNECTED, 0, 0, commConfigPayload(config));
+        ASSERT_TRUE(connected.has_value());
+        ASSERT_EQ(connected->wParam, kLinkOk);
+        if (mVia == Via::Relay) {
+            // The connection reports itself, then the request does.
+            const std::optional<Result> again = owner.take(WM_MC_CONNECTED);
+            ASSERT_TRUE(again.has_value());
+            EXPECT_EQ(again->wParam, kLinkOk);
+            const std::optional<Result> login =
+                ask(WM_MC_RELAY_LOGIN, WM_MC_RELAY_LOGIN_REPLY, 0, 0, relayLoginFields(powerUnit()));
+            ASSERT_TRUE(login.has_value());
+            ASSERT_EQ(login->wParam, kLinkOk);
+        }
+    }
+
+    // How many times the machine has received the frame.
+    int sent(const Bytes& frame) const
+    {
+        const auto all = machine.requests();
+        return static_cast<int>(std::count(all.begin(), all.end(), frame));
+    }
+
+    Via mVia;
+    MachineSim machine;
+    std::shared_ptr<FakeUsbDevice> device;
+    std::unique_ptr<RelayServer> relay;
+    std::unique_ptr<PtyMachine> terminal;
+    TCommConfig config{};
+    Owner owner;
+    // Last, so that it ends first: it posts to the owner and drives the peers.
+    std::unique_ptr<TMacCommThread> thread;
+};
+
+Bytes hex(const char* text)
+{
+    Bytes b;
+    for (const QByteArray& h : QByteArray(text).split(' '))
+        b.push_back(static_cast<std::uint8_t>(h.toUInt(nullptr, 16)));
+    return b;
+}
+
+const Bytes kStartComm = hex("02 00 10 01 01 40 02 1E 00 00 00 00 00 4E 0D 0A");
+const Bytes kEndComm = hex("02 00 0A 02 01 40 01 4A 0D 0A");
+const Bytes kLocation1764 = hex("02 00 0A 03 11 40 01 5B 0D 0A");
+const Bytes kLiveStart = hex("02 00 0A 0A 12 10 01 01 0D 0A");
+const Bytes kButtonCheck = hex("02 00 0A 0A 22 10 01 31 0D 0A");
+const Bytes kStop = hex("02 00 0A 0C 02 10 01 17 0D 0A");
+
+class OverEveryLink : public ::testing::TestWithParam<Via> {};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Links, OverEveryLink, ::testing::Values(Via::Usb, Via::Relay, Via::Com), viaName);
+
+TEST_P(OverEveryLink, EachRequestGoesOutByteForByteAndItsReplyComesBack)
+{
+    Rig rig(GetParam());
+    rig.connect();
+
+    std::optional<Result> r = rig.ask(WM_MC_START_COMM, WM_MC_START_COMM_REPLY);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+    EXPECT_EQ(r->lParam, 1) << "bit 4 of the machine's status: location answered";
+
+    r = rig.ask(WM_MC_CANCEL, WM_MC_CANCELLED, 5);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+    EXPECT_EQ(r->lParam, 0);
+
+    r = rig.ask(WM_MC_READ_LOCATION, WM_MC_LOCATION_REPLY, 17, 64);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+    EXPECT_EQ(bytesOf(r->payload),
+              MachineSim::locationFrame(SimOptions{}.latitude, SimOptions{}.longitude, 17, 64));
+
+    r = rig.ask(WM_MC_BUTTON_CHECK, WM_MC_BUTTON_REPLY);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+    EXPECT_EQ(r->lParam, 0) << "the data button is not pressed while a pile runs";
+
+    r = rig.ask(WM_MC_LIVE_START, WM_MC_LIVE_DATA);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+    EXPECT_EQ(bytesOf(r->payload), MachineSim::liveFrame(rig.machine.piles()[0][0]));
+
+    r = rig.ask(WM_MC_LIVE_STOP, WM_MC_LIVE_STOPPED);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+
+    r = rig.ask(WM_MC_END_COMM, WM_MC_END_COMM_REPLY);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+
+    r = rig.ask(WM_MC_DISCONNECT, WM_MC_DISCONNECTED);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+
+    // What the machine received, each frame once: USB polls the live data
+    // frame by frame, and a stop may go out again when a live frame was
+    // still on its way and failed the stop's check.
+    std::vector<Bytes> frames;
+    for (const Bytes& f : rig.machine.requests()) {
+        if (frames.empty() || frames.back() != f)
+            frames.push_back(f);
+    }
+    std::vector<Bytes> expected = {kStartComm, kStop, kLocation1764, kButtonCheck,
+                                   kLiveStart, kStop, kEndComm};
+    if (rig.via() == Via::Relay) {
+        expected.insert(expected.begin(),
+                        machineframes::relayLogin("NV-100", "0007", "10.1.2.3", "NET-1", 2));
+        ASSERT_EQ(rig.machine.logins().size(), 1u);
+        EXPECT_EQ(rig.machine.logins()[0].modelName, QByteArray("NV-100"));
+    }
+    EXPECT_EQ(frames, expected);
+    for (const Result& result : rig.owner.results)
+        EXPECT_EQ(result.wParam, kLinkOk) << "message " << result.id - WM_USER;
+}
+
+TEST_P(OverEveryLink, RepliesThatFailTheirChecksAreFailedAttempts)
+{
+    struct Case {
+        const char* name;
+        SimFault fault;
+        int count;
+        int result;
+    };
+    // Three sends per request in all.
+    const Case cases[] = {
+        {"wrong echo once", SimFault::WrongEcho, 1, kLinkOk},
+        {"wrong length once", SimFault::WrongLength, 1, kLinkOk},
+        {"wrong echo every time", SimFault::WrongEcho, 3, kLinkTimeout},
+        {"wrong length every time", SimFault::WrongLength, 3, kLinkBadLength},
+    };
+    Rig rig(GetParam());
+    rig.connect();
+    for (const Case& c : cases) {
+        const int before = rig.sent(kButtonCheck);
+        rig.machine.inject(c.fault, c.count);
+        const std::optional<Result> r = rig.ask(WM_MC_BUTTON_CHECK, WM_MC_BUTTON_REPLY);
+        ASSERT_TRUE(r.has_value()) << c.name;
+        EXPECT_EQ(r->wParam, c.result) << c.name;
+        EXPECT_EQ(rig.sent(kButtonCheck) - before, c.count == 1 ? 2 : 3) << c.name;
+    }
+    // Location and live frames are taken only at their own lengths; a
+    // request answered by nothing else ends as a bad length, without a frame.
+    rig.machine.inject(SimFault::WrongLength, 3);
+    std::optional<Result> r = rig.ask(WM_MC_READ_LOCATION, WM_MC_LOCATION_REPLY, 18, 16);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkBadLength);
+    EXPECT_TRUE(r->payload.isEmpty());
+    rig.machine.inject(SimFault::WrongLength, 1000);
+    r = rig.ask(WM_MC_LIVE_START, WM_MC_LIVE_DATA);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkBadLength);
+    EXPECT_TRUE(r->payload.isEmpty());
+    EXPECT_EQ(rig.owner.count(WM_MC_LIVE_DATA), 1);
+}
+
+TEST_P(OverEveryLink, SilenceCostsOneAttemptAndTheLastEndsTheRequest)
+{
+    Rig rig(GetParam());
+    rig.connect();
+    rig.machine.inject(SimFault::Silence, 2);
+    std::optional<Result> r = rig.ask(WM_MC_START_COMM, WM_MC_START_COMM_REPLY);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+    EXPECT_EQ(rig.sent(kStartComm), 3);
+
+    rig.machine.inject(SimFault::Silence, 3);
+    r = rig.ask(WM_MC_END_COMM, WM_MC_END_COMM_REPLY);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkTimeout);
+    EXPECT_EQ(rig.sent(kEndComm), 3);
+
+    // The cancel's failure carries the request's wParam.
+    rig.machine.inject(SimFault::Silence, 3);
+    r = rig.ask(WM_MC_CANCEL, WM_MC_CANCELLED, 9);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkTimeout);
+    EXPECT_EQ(r->lParam, 9);
+}
+
+TEST_P(OverEveryLink, FaultsInTheReplyStream)
+{
+    struct Case {
+        const char* name;
+        SimFault fault;
+        int count;
+        int sendsUsb;   // a USB read takes one transfer; what fails its checks is dropped and read again
+        int sendsPumps; // TCP and COM scan the stream
+    };
+    const Case cases[] = {
+        {"bad checksum", SimFault::BadXor, 1, 2, 2},
+        {"garbage before the frame", SimFault::GarbageBefore, 1, 1, 1},
+        {"frame split in two", SimFault::SplitFrame, 1, 2, 1},
+        {"frame longer than any reply", SimFault::Oversized, 1, 2, 2},
+        // More bytes without a frame than the thread keeps for a frame to come.
+        {"two frames longer than any reply", SimFault::Oversized, 2, 3, 3},
+    };
+    Rig rig(GetParam());
+    rig.connect();
+    for (const Case& c : cases) {
+        const int before = rig.sent(kStartComm);
+        rig.machine.inject(c.fault, c.count);
+        const std::optional<Result> r = rig.ask(WM_MC_START_COMM, WM_MC_START_COMM_REPLY);
+        ASSERT_TRUE(r.has_value()) << c.name;
+        EXPECT_EQ(r->wParam, kLinkOk) << c.name;
+        EXPECT_EQ(rig.sent(kStartComm) - before, rig.via() == Via::Usb ? c.sendsUsb : c.sendsPumps) << c.name;
+    }
+    // Persistent checksum failures end in a time-out.
+    rig.machine.inject(SimFault::BadXor, 3);
+    const std::optional<Result> r = rig.ask(WM_MC_END_COMM, WM_MC_END_COMM_REPLY);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkTimeout);
+    EXPECT_EQ(rig.sent(kEndComm), 3);
+    // Nothing more was posted than the results asked for.
+    rig.owner.settle(300ms);
+    EXPECT_EQ(rig.owner.count(WM_MC_START_COMM_REPLY), 5);
+    EXPECT_EQ(rig.owner.count(WM_MC_END_COMM_REPLY), 1);
+}
+
+TEST_P(OverEveryLink, TheGateAdmitsByLinkAndRequestInProgress)
+{
+    Rig rig(GetParam());
+    rig.start();
+    std::optional<Result> r = rig.ask(WM_MC_START_COMM, WM_MC_NOT_CONNECTED);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkNotOpen);
+    rig.thread.reset();
+    rig.owner.clear();
+
+    rig.connect();
+    const int connected = rig.owner.count(WM_MC_CONNECTED);
+    // A second connect while the link is open is dropped without a word.
+    rig.post(WM_MC_CONNECT, 0, 0, commConfigPayload(rig.config));
+    ASSERT_TRUE(rig.ask(WM_MC_START_COMM, WM_MC_START_COMM_REPLY).has_value());
+    EXPECT_EQ(rig.owner.count(WM_MC_CONNECTED), connected);
+    EXPECT_EQ(rig.owner.count(WM_MC_NOT_CONNECTED), 0);
+
+    // Live data run; a second start is dropped, a button check replaces them.
+    ASSERT_TRUE(rig.ask(WM_MC_LIVE_START, WM_MC_LIVE_DATA).has_value());
+    rig.post(WM_MC_LIVE_START);
+    r = rig.ask(WM_MC_BUTTON_CHECK, WM_MC_BUTTON_REPLY);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+    if (rig.via() != Via::Usb) {
+        EXPECT_EQ(rig.sent(kLiveStart), 1);
+    }
+    // After the disconnect a request needs a link again.
+    ASSERT_TRUE(rig.ask(WM_MC_DISCONNECT, WM_MC_DISCONNECTED).has_value());
+    r = rig.ask(WM_MC_CANCEL, WM_MC_NOT_CONNECTED);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkNotOpen);
+}
+
+TEST(CommThreadRelay, EachRequestWaitsTheTimeOutOfItsKind)
+{
+    struct Case {
+        const char* name;
+        unsigned request;
+        unsigned result;
+        int field; // 0 start/end, 1 login, 2 normal: the one time-out of 1 s, the others 60 s
+    };
+    const Case cases[] = {
+        {"start communication", WM_MC_START_COMM, WM_MC_START_COMM_REPLY, 0},
+        {"button check", WM_MC_BUTTON_CHECK, WM_MC_BUTTON_REPLY, 2},
+        {"relay login", WM_MC_RELAY_LOGIN, WM_MC_RELAY_LOGIN_REPLY, 1},
+    };
+    for (const Case& c : cases) {
+        Rig rig(Via::Relay);
+        setField(rig.config.mSmsTimeOut, c.field == 0 ? "1" : "60");
+        setField(rig.config.mConTimeOut, c.field == 1 ? "1" : "60");
+        setField(rig.config.mRelayTimeOut, c.field == 2 ? "1" : "60");
+        rig.start();
+        ASSERT_TRUE(rig.ask(WM_MC_CONNECT, WM_MC_CONNECTED, 0, 0, commConfigPayload(rig.config)).has_value());
+        if (c.request != WM_MC_RELAY_LOGIN) {
+            ASSERT_TRUE(
+                rig.ask(WM_MC_RELAY_LOGIN, WM_MC_RELAY_LOGIN_REPLY, 0, 0, relayLoginFields(powerUnit()))
+                    .has_value());
+        }
+        // The first reply does not come: only the time-out of the request's
+        // kind brings the second send within the wait.
+        rig.machine.inject(SimFault::Silence);
+        const std::optional<Result> r =
+            rig.ask(c.request, c.result, 0, 0,
+                    c.request == WM_MC_RELAY_LOGIN ? relayLoginFields(powerUnit()) : QByteArray());
+        ASSERT_TRUE(r.has_value()) << c.name;
+        EXPECT_EQ(r->wParam, kLinkOk) << c.name;
+    }
+}
+
+TEST(CommThreadRelay, TheServerClosingTheConnection)
+{
+    // While nothing is in progress: one notice, and nothing is sent any more.
+    {
+        Rig rig(Via::Relay);
+        rig.connect();
+        rig.machine.inject(SimFault::DropConnection);
+        std::optional<Result> r = rig.owner.take(WM_MC_DISCONNECTED);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->wParam, kLinkOk);
+        rig.post(WM_MC_START_COMM);
+        rig.owner.settle(1500ms);
+        EXPECT_EQ(rig.owner.count(WM_MC_DISCONNECTED), 1);
+        EXPECT_EQ(rig.owner.count(WM_MC_START_COMM_REPLY), 0);
+    }
+    // While live data run: the link was lost in the middle of a request.
+    {
+        Rig rig(Via::Relay);
+        rig.connect();
+        ASSERT_TRUE(rig.ask(WM_MC_LIVE_START, WM_MC_LIVE_DATA).has_value());
+        rig.machine.inject(SimFault::DropConnection);
+        const std::optional<Result> r = rig.owner.take(WM_MC_DISCONNECTED);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->wParam, kLinkTimeout);
+        rig.owner.settle(1500ms);
+        EXPECT_EQ(rig.owner.count(WM_MC_DISCONNECTED), 1);
+    }
+    // On the login: the relay server refused it.
+    {
+        SimOptions options;
+        options.refuseRelayLogin = true;
+        Rig rig(Via::Relay, options);
+        rig.start();
+        ASSERT_TRUE(rig.ask(WM_MC_CONNECT, WM_MC_CONNECTED, 0, 0, commConfigPayload(rig.config)).has_value());
+        const std::optional<Result> r =
+            rig.ask(WM_MC_RELAY_LOGIN, WM_MC_DISCONNECTED, 0, 0, relayLoginFields(powerUnit()));
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->wParam, kLinkRelayRefused);
+        EXPECT_EQ(rig.owner.count(WM_MC_RELAY_LOGIN_REPLY), 0);
+    }
+    // No relay server: both connect notices say so.
+    {
+        Rig rig(Via::Relay);
+        rig.relay->stop();
+        rig.start();
+        const std::optional<Result> r =
+            rig.ask(WM_MC_CONNECT, WM_MC_CONNECTED, 0, 0, commConfigPayload(rig.config));
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->wParam, kLinkNotOpen);
+        const std::optional<Result> again = rig.owner.take(WM_MC_CONNECTED);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(again->wParam, kLinkNotOpen);
+        EXPECT_EQ(rig.ask(WM_MC_START_COMM, WM_MC_NOT_CONNECTED)->wParam, kLinkNotOpen);
+    }
+}
+
+TEST(CommThreadCom, TheTerminalHangingUpDuringLiveData)
+{
+    Rig rig(Via::Com);
+    rig.connect();
+    ASSERT_TRUE(rig.ask(WM_MC_LIVE_START, WM_MC_LIVE_DATA).has_value());
+    rig.terminal->hangUp();
+    const std::optional<Result> r = rig.owner.take(WM_MC_DISCONNECTED);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkTimeout);
+    // The pump is gone: the next request finds none to send through.
+    const std::optional<Result> button = rig.ask(WM_MC_BUTTON_CHECK, WM_MC_BUTTON_REPLY);
+    ASSERT_TRUE(button.has_value());
+    EXPECT_EQ(button->wParam, kLinkNoPump);
+    EXPECT_EQ(rig.owner.count(WM_MC_DISCONNECTED), 1);
+}
+
+TEST(CommThreadUsb, TheDeviceGoneEndsTheThread)
+{
+    Rig rig(Via::Usb);
+    rig.connect();
+    ASSERT_TRUE(rig.ask(WM_MC_LIVE_START, WM_MC_LIVE_DATA).has_value());
+    rig.device->unplug();
+    const std::optional<Result> r = rig.owner.take(WM_MC_DISCONNECTED);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkNotOpen);
+    EXPECT_TRUE(rig.thread->wait(QDeadlineTimer(10000)));
+    EXPECT_TRUE(rig.thread->isFinished());
+}
+
+TEST(CommThreadUsb, LiveDataArePolledFrameByFrameEvenWithOneSendPerRequest)
+{
+    SimOptions options;
+    options.rateHz = 50;
+    Rig rig(Via::Usb, options);
+    setField(rig.config.mUsbRetry, "1");
+    rig.connect();
+    rig.post(WM_MC_LIVE_START);
+    const Pile& pile = rig.machine.piles()[0];
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::optional<Result> r = rig.owner.take(WM_MC_LIVE_DATA);
+        ASSERT_TRUE(r.has_value()) << i;
+        ASSERT_EQ(r->wParam, kLinkOk) << i;
+        EXPECT_EQ(bytesOf(r->payload), MachineSim::liveFrame(pile[i])) << i;
+    }
+    ASSERT_TRUE(rig.ask(WM_MC_LIVE_STOP, WM_MC_LIVE_STOPPED).has_value());
+}
+
+TEST(CommThreadUsb, OneSendPerRequestWithRetriesOneOrNone)
+{
+    for (const char* retries : {"1", "0"}) {
+        Rig rig(Via::Usb);
+        setField(rig.config.mUsbRetry, retries);
+        rig.connect();
+        rig.machine.inject(SimFault::Silence);
+        const std::optional<Result> r = rig.ask(WM_MC_START_COMM, WM_MC_START_COMM_REPLY);
+        ASSERT_TRUE(r.has_value()) << retries;
+        EXPECT_EQ(r->wParam, kLinkTimeout) << retries;
+        EXPECT_EQ(rig.sent(kStartComm), 1) << retries;
+    }
+}
+
+TEST(CommThreadUsb, TransfersThatFailOrBreakOff)
+{
+    Rig rig(Via::Usb);
+    rig.connect();
+    // A write that times out is sent again; the machine got nothing of the first.
+    rig.device->failNext(UsbPipe::Out, UsbTransfer::TimedOut);
+    const int outBefore = rig.device->transfers(UsbPipe::Out);
+    std::optional<Result> r = rig.ask(WM_MC_START_COMM, WM_MC_START_COMM_REPLY);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+    EXPECT_EQ(rig.device->transfers(UsbPipe::Out) - outBefore, 2);
+    EXPECT_EQ(rig.sent(kStartComm), 1);
+
+    // A read that broke off after the whole reply had come counts up to its line end.
+    rig.device->failNext(UsbPipe::In, UsbTransfer::TimedOut, 16);
+    r = rig.ask(WM_MC_END_COMM, WM_MC_END_COMM_REPLY);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+    EXPECT_EQ(rig.sent(kEndComm), 1);
+
+    // One that broke off in the middle is a failed attempt.
+    rig.device->failNext(UsbPipe::In, UsbTransfer::TimedOut, 8);
+    r = rig.ask(WM_MC_BUTTON_CHECK, WM_MC_BUTTON_REPLY);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+    EXPECT_EQ(rig.sent(kButtonCheck), 2);
+
+    // An incomplete read is read again without a new send.
+    rig.device->failNext(UsbPipe::In, UsbTransfer::Failed);
+    r = rig.ask(WM_MC_READ_LOCATION, WM_MC_LOCATION_REPLY, 17, 64);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+    EXPECT_EQ(rig.sent(kLocation1764), 1);
+}
+
+// Live frames as fast as the link carries them: every frame arrives once, in
+// order and whole, through the pump's ring, the thread's scan and the posted
+// results.
+class LiveStream : public ::testing::TestWithParam<Via> {};
+
+INSTANTIATE_TEST_SUITE_P(Links, LiveStream, ::testing::Values(Via::Relay, Via::Com), viaName);
+
+TEST_P(LiveStream, ThirtyThousandFramesNoneLostDuplicatedOrTorn)
+{
+    constexpr int kFrames = 30000;
+    Pile pile(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        LiveSample& s = pile[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(s.setFlag(14, true));
+        s.setTime(i);
+        s.setDepth(i);
+        ASSERT_TRUE(s.setItem(302, i % 65536));
+        ASSERT_TRUE(s.setItem(400, i % 3));
+    }
+    SimOptions options;
+    options.rateHz = 1e7; // as fast as the line takes them
+    Rig rig(GetParam(), options, {pile});
+    rig.connect();
+    rig.post(WM_MC_LIVE_START);
+    // The pile's frames, then the one that says it has ended.
+    ASSERT_TRUE(rig.owner.waitUntil([&] { return rig.owner.count(WM_MC_LIVE_DATA) >= kFrames + 1; }, 240s))
+        << rig.owner.count(WM_MC_LIVE_DATA) << " frames";
+    rig.owner.settle(200ms);
+    std::vector<const Result*> live;
+    for (const Result& r : rig.owner.results) {
+        if (r.id == WM_MC_LIVE_DATA)
+            live.push_back(&r);
+    }
+    ASSERT_EQ(live.size(), static_cast<std::size_t>(kFrames + 1));
+    for (int i = 0; i < kFrames; ++i) {
+        const Result& r = *live[static_cast<std::size_t>(i)];
+        ASSERT_EQ(r.wParam, kLinkOk) << i;
+        ASSERT_EQ(bytesOf(r.payload), MachineSim::liveFrame(pile[static_cast<std::size_t>(i)])) << i;
+    }
+    EXPECT_EQ(live.back()->payload.size(), kLiveReplyLength);
+    EXPECT_EQ(static_cast<std::uint8_t>(live.back()->payload[9]) & 1, 0) << "the pile has ended";
+    EXPECT_EQ(rig.sent(kLiveStart), 1);
+}
