@@ -189,6 +189,31 @@ public:
     // Redraws so far; lets callers see that requests were merged.
     int RedrawCount() const { return miRedrawCount; }
 
+    // Live acquisition: the frames the main window hands over, the record
+    // around them and the temporary log (KsWinGraphLive.cpp).
+    //
+    // Decodes one live press-in frame into a new sample of the current
+    // record: 1 when a sample was added, -1 when the frame's recording bit
+    // is clear (the pile has then been ended and saved).
+    int mfRecvPressInData(const unsigned char* frame, int length);
+    // Sets the current record's latitude and longitude from a location frame.
+    void mfRecvLocation(const unsigned char* frame, int length);
+    // Field readers of the live and location frames.
+    static int mfFrameBit(unsigned char byte, int bit);
+    static int mfFrameValue(const unsigned char* bytes, int width, bool isSigned);
+    // Begins a record for acquisition (Start button). flag in: 1 when the
+    // current record may be continued; out: 0 when the begin was refused.
+    void mfBeginLog(int& flag);
+    // The machine's data button: 1 when acquisition is to restart, else -1.
+    int mfStartRecord(int buttonState);
+    void mfOpenRecord();
+    void mfWriteLogLine(int sampleIndex);
+    // Ends the pile: popup, files, temporary log, estimation.
+    void mfEndPile();
+    // The link was lost: an unsaved current record is written under its
+    // automatic names and the temporary log closed.
+    void mfSaveInterruptedPile();
+
     // Saves an unsaved current record as .pilx for the Exit command, under
     // its own name or, for a live record without one, under the automatic
     // name of its start time, and marks it saved. A record that is saved
