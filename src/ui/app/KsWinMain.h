@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class TKsBtn;
@@ -207,6 +208,10 @@ public:
     // them on a hand-stepped clock.
     talvero::RepeatingTimer* mtmDelay = nullptr;
     talvero::RepeatingTimer* mtm422ConnCheck = nullptr;
+
+    // Told of each connection step the status box reports, after the box
+    // was set: its flag word, text id and detail; lets a caller follow the steps.
+    std::function<void(unsigned flags, int textId, const QString& detail)> mOnBoxStep;
 
     // Ends the program once an update's installer was opened; by default the
     // application's event loop ends, without the closing steps.

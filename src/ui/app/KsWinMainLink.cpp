@@ -198,6 +198,8 @@ void TKsWin_Main::mfShowStep(unsigned flags, int textId, const QString& detail)
     mBoxFlags = flags;
     mBoxDetail = detail;
     mfShowMsg(mBoxFlags, mBoxText, mBoxTextId, mBoxDetail);
+    if (mOnBoxStep)
+        mOnBoxStep(mBoxFlags, mBoxTextId, mBoxDetail);
 }
 
 void TKsWin_Main::mfClearMsg()
