@@ -171,8 +171,11 @@ protected:
 // A machine set behind one link and the main window that connects to it.
 class Rig {
 public:
+    // startup: the window starts without an argument, so that it opens the
+    // stored COM port by itself.
     explicit Rig(Via via, SimOptions options = {},
-                 std::vector<Pile> piles = {generatedPile(2000, 500), generatedPile(2000, 500)})
+                 std::vector<Pile> piles = {generatedPile(2000, 500), generatedPile(2000, 500)},
+                 bool startup = false)
         : mVia(via), machine(std::move(piles), options)
     {
         QString error;
@@ -209,8 +212,9 @@ public:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(appMode);
         f.close();
-        // An argument that opens nothing: no connection at start.
-        window = std::make_unique<TKsWin_Main>(QStringList{QStringLiteral("x.txt")}, dialogs);
+        // Without startup an argument that opens nothing: no connection at start.
+        window = std::make_unique<TKsWin_Main>(startup ? QStringList() : QStringList{QStringLiteral("x.txt")},
+                                               dialogs);
         window->mOnBoxStep = [this](unsigned flags, int textId, const QString& detail) {
             int detailId = 0;
             if (!detail.isEmpty()) {
@@ -398,14 +402,53 @@ TEST(MainWindowLink, FailedStepsShowTheirTextThenTheLossAndReturnToIdle)
         EXPECT_EQ(rig.steps, c.steps);
         EXPECT_EQ(rig.w().LinkMode(), 0);
         EXPECT_EQ(rig.w().MenuBar()->ConnectState(), 0);
-        if (c.via == Via::Com) {
-            EXPECT_TRUE(rig.w().AskComPort());
-        }
         // Close hides the box; without a link the window is idle.
         rig.w().StatusBox()->mBtnClose->click();
         ASSERT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiIdle; }));
         EXPECT_FALSE(rig.w().StatusBox()->isVisible());
+        if (c.via == Via::Com) {
+            // The next Piler Connection asks for the port even though it opens.
+            EXPECT_TRUE(rig.w().AskComPort());
+            rig.dialogs.then([](QDialog& d) { d.done(2); });
+            rig.w().mfConnectCom();
+            EXPECT_EQ(rig.dialogs.titles, QStringList{QStringLiteral("COM")});
+            EXPECT_EQ(rig.w().CommThread(), nullptr);
+        }
     }
+}
+
+TEST(MainWindowLink, ClosingTheMachineSelectionConnectsNothing)
+{
+    Rig rig(Via::Relay);
+    rig.dialogs.then([](QDialog& d) {
+        auto* dialog = qobject_cast<TfrmModelSelectInfo*>(&d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->mUnitInfo = powerUnit();
+        dialog->done(kMachineSelectClose);
+    });
+    rig.w().mfConnectRelay();
+    EXPECT_EQ(rig.w().LinkMode(), 0);
+    EXPECT_EQ(rig.w().CommThread(), nullptr);
+    EXPECT_EQ(rig.w().PowerUnitRecord(), qev_struct::_mac_ship_record_information());
+    EXPECT_TRUE(rig.steps.empty());
+    EXPECT_EQ(rig.w().CurrentUiState(), kUiIdle);
+}
+
+TEST(MainWindowLink, TheStartupComLinkStartsRecordingByItself)
+{
+    Rig rig(Via::Com, {}, {generatedPile(2000, 500)}, true);
+    EXPECT_EQ(rig.dialogs.shown(), 0);
+    EXPECT_TRUE(rig.w().StartupAutoConnect());
+    ASSERT_NE(rig.w().CommThread(), nullptr);
+    rig.clock.advance(500);
+    ASSERT_TRUE(waitUntil([&] { return rig.w().BoxFlags() == kSuccess; }));
+    ASSERT_TRUE(waitUntil([&] { return rig.machine.stats().stops >= 1; }));
+    settle(300ms);
+    rig.clock.advance(500);
+    // The box closes and Start is pressed for the user.
+    ASSERT_TRUE(waitUntil([&] { return rig.w().mAcquisition.dataReceived; }));
+    EXPECT_EQ(rig.w().CurrentUiState(), kUiReceiving);
+    EXPECT_EQ(rig.requests(isLiveStart), 1);
 }
 
 TEST(MainWindowLink, CancelWhileConnectingAlwaysEndsIdleWithoutAThread)
