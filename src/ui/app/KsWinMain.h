@@ -1,7 +1,9 @@
-// The main window: creates and owns the long-lived windows and the shared
-// settings record, loads the settings at start and writes them at close, lays
-// out the menu bar and the screens, switches screens, languages and the
-// user-interface states, and closes only through the Exit command.
+// The main window: creates and owns the long-lived windows, the shared
+// settings record and the communication thread, loads the settings at start
+// and writes them at close, lays out the menu bar and the screens, switches
+// screens, languages and the user-interface states, runs the link to the
+// machine set (KsWinMainLink.cpp) and the live acquisition
+// (KsWinMainLive.cpp), and closes only through the Exit command.
 #pragma once
 
 #include "core/app/AcquisitionState.h"
