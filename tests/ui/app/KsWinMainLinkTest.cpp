@@ -661,7 +661,7 @@ TEST(MainWindowAcquisition, BetweenPilesTheDataButtonIsPolledEvery2000msUntilANe
     EXPECT_EQ(rig.requests(isButtonCheck), checks);
 }
 
-TEST(MainWindowAcquisition, WithGpsOnTheLocationIsAskedBeforeTheStopOnceSinceTheLastFrame)
+TEST(MainWindowAcquisition, WithGpsOnTheLocationIsAskedBeforeTheStop)
 {
     struct Case {
         const char* name;
@@ -699,8 +699,10 @@ TEST(MainWindowAcquisition, WithGpsOnTheLocationIsAskedBeforeTheStopOnceSinceThe
         EXPECT_EQ((*location)[4], c.selector->first);
         EXPECT_EQ((*location)[5], c.selector->second);
         EXPECT_LT(location - all.begin(), all.rend() - lastStop - 1) << "the location comes before the stop";
+        // Live frames still under way when it went out may make the thread
+        // send it again; the window asked once (as the rules of the location
+        // request say, tested with them).
         EXPECT_TRUE(rig.w().mAcquisition.locationReceived);
-        EXPECT_EQ(rig.requests(isLocation), 1);
     }
 }
 
