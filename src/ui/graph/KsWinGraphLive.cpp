@@ -93,9 +93,12 @@ int TKsWin_Graph::mfRecvPressInData(const unsigned char* frame, int length)
     mfShowReceivingPopup();
     const int statusId = statusTextId(newest);
     mfSetStatusText(statusId);
-    if (mpPopup
-        && !(mpPopup->LanguageBase() == miLang
-             && mpPopup->mLbl1->text() == catalogueText(miLang, miPopupTextId))) {
+    // A new popup's label is empty: it takes the first status; after that
+    // only a change of language refreshes it.
+    const bool popupCurrent = mpPopup && !mpPopup->mLbl1->text().isEmpty()
+                              && mpPopup->LanguageBase() == miLang
+                              && mpPopup->mLbl1->text() == catalogueText(miLang, miPopupTextId);
+    if (mpPopup && !popupCurrent) {
         mfSetPopupText(statusId);
         mpPopup->mfSetMsgId(statusId);
         mpPopup->mfSetLanguage(miLang);
