@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
+#include <cstdint>
 
 using namespace talvero;
 
@@ -62,7 +63,8 @@ int TKsWin_Graph::mfFrameValue(const unsigned char* bytes, int width, bool isSig
 
 int TKsWin_Graph::mfRecvPressInData(const unsigned char* frame, int length)
 {
-    // The link admits only whole frames; anything shorter is not read.
+    // The link admits only whole frames; anything shorter is not read, and
+    // neither is a frame whose depth is out of reach (result 0 for both).
     if (frame == nullptr || length < kLiveFrameLength)
         return 0;
     if (!liveFrameRecording(frame)) {
@@ -78,7 +80,14 @@ int TKsWin_Graph::mfRecvPressInData(const unsigned char* frame, int length)
         mpPileData->mStartDepth = mpSetup->StartDepth;
     }
     TPIn_Data& record = *mpPileData;
-    record.AddUnit(liveFrameTime(frame) + record.mResumeTime, liveFrameDepth(frame) + record.mResumeDepth);
+    // A depth no pile reaches is a damaged frame: the lines would take a
+    // point per centimetre down to it.
+    const std::int64_t depth = std::int64_t{liveFrameDepth(frame)} + record.mResumeDepth;
+    if (depth < INT32_MIN || depth > INT32_MAX || !isPlausibleDepth(static_cast<std::int32_t>(depth))) {
+        qWarning("live frame with the depth %lld mm ignored", static_cast<long long>(depth));
+        return 0;
+    }
+    record.AddUnit(liveFrameTime(frame) + record.mResumeTime, static_cast<std::int32_t>(depth));
     const std::int32_t count = record.GetCount();
     TPIn_Unit& newest = *record.GetLastUnit();
     storeLiveFrame(frame, newest);
@@ -234,6 +243,7 @@ void TKsWin_Graph::mfPrepareLiveRecord(bool continued, bool newLogPath)
     QString error;
     if (!mpLogWriter->open(msLogName, &error) || !mpLogWriter->writeRecord(record))
         qWarning("temporary log: %s", qUtf8Printable(mpLogWriter->errorText()));
+    mlbTime->setText(elapsedTimeText(&record));
     mfUpdateTitle(continued ? record.mFilePath : QString());
     mfSetSaved(false);
     miBlinkP = 99;

@@ -494,7 +494,7 @@ TEST_F(GraphLive, LocationFramesSetThePositionOfTheCurrentRecord)
     EXPECT_NEAR(record().mLatitude, 35.6544, 2e-6);
 }
 
-TEST_F(GraphLive, StatusLineFollowsClampsAndChuckWhileThePopupKeepsTheFirstStatus)
+TEST_F(GraphLive, StatusLineFollowsClampsAndChuckWhileThePopupKeepsTheFirstStatusAndBadFramesAreNotRead)
 {
     start();
     LiveSample s;
@@ -513,5 +513,10 @@ TEST_F(GraphLive, StatusLineFollowsClampsAndChuckWhileThePopupKeepsTheFirstStatu
     // A frame cut short is not read.
     const std::vector<std::uint8_t> f = MachineSim::liveFrame(s);
     EXPECT_EQ(g().mfRecvPressInData(f.data(), kLiveFrameLength - 1), 0);
+    // So is a frame whose depth no pile reaches: its lines would take a
+    // point per centimetre down to it.
+    s.setDepth(2'000'000);
+    EXPECT_EQ(send(s), 0);
     EXPECT_EQ(record().GetCount(), 3);
+    EXPECT_LT(findLine(*g().mpGraph, 500)->mPoints.size(), 10u);
 }
