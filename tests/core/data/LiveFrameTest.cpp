@@ -8,6 +8,7 @@
 #include "core/platform/Catalogue.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 using namespace talvero;
@@ -79,6 +80,45 @@ TEST(LiveFrame, FieldReaders)
     EXPECT_EQ(frameBit(0x80, 6), 0);
     EXPECT_EQ(frameBit(0xFF, -1), 0);
     EXPECT_EQ(frameBit(0xFF, 8), 0);
+}
+
+TEST(LiveFrame, TheSimulatorPlacesFieldsWhereTheMachineDoes)
+{
+    LiveSample s = recording();
+    ASSERT_TRUE(s.setItem(314, -5));
+    ASSERT_TRUE(s.setItem(302, 0x0102));
+    ASSERT_TRUE(s.setItem(428, 2));
+    ASSERT_TRUE(s.setItem(329, 7));
+    ASSERT_TRUE(s.setFlag(28, true));
+    ASSERT_TRUE(s.setFlag(263, true));
+    s.setTime(0x010203);
+    s.setDepth(-10);
+    const std::vector<std::uint8_t> f = frameOf(s);
+    EXPECT_EQ(f[0], 0xFD);
+    EXPECT_EQ(f[1], 0);
+    EXPECT_EQ(f[2], 138);
+    EXPECT_EQ(f[3], 0x0A);
+    EXPECT_EQ(f[9], 0x01);
+    EXPECT_EQ(f[11], 0x02);
+    EXPECT_EQ(f[13], 2);
+    EXPECT_EQ(f[32], 0x80);
+    EXPECT_EQ(f[33], 0x01);
+    EXPECT_EQ(f[34], 0x02);
+    EXPECT_EQ(f[57], 0x80);
+    EXPECT_EQ(f[58], 0x05);
+    EXPECT_EQ(f[104], 0x01);
+    EXPECT_EQ(f[105], 0x02);
+    EXPECT_EQ(f[106], 0x03);
+    EXPECT_EQ(f[107], 0x80);
+    EXPECT_EQ(f[108], 0x00);
+    EXPECT_EQ(f[109], 0x0A);
+    EXPECT_EQ(f[130], 7);
+    EXPECT_EQ(f[136], 0x0D);
+    EXPECT_EQ(f[137], 0x0A);
+
+    const std::vector<std::uint8_t> l = MachineSim::locationFrame(-12.5101, -45.255, 17, 64);
+    const std::string text(l.begin() + 13, l.begin() + 34);
+    EXPECT_EQ(text, "1230.6060S04515.3000W");
 }
 
 TEST(LiveFrame, EveryItemLandsInItsSampleFieldScaledWhereTheFrameCarriesTenths)

@@ -314,6 +314,29 @@ TEST_F(GraphLive, StartWithARecordAndYesContinuesIt)
     EXPECT_EQ(fileLines(g().msLogName).size(), count + 1);
 }
 
+TEST_F(GraphLive, AContinuedRecordWithANameOfItsOwnIsSavedUnderThatName)
+{
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    feed(pile);
+    ASSERT_EQ(sendEnd(pile), -1);
+    const QString automatic = record().mFilePath;
+    ASSERT_TRUE(QFile::remove(automatic));
+    const QString own = QDir(mUser.path()).filePath(QStringLiteral("site-7.pilx"));
+    record().mFilePath = own;
+
+    answer(MsgButton::Yes);
+    start();
+    feed(pile);
+    ASSERT_EQ(sendEnd(pile), -1);
+    EXPECT_EQ(record().GetCount(), 2 * static_cast<int>(pile.size()));
+    EXPECT_EQ(record().mFilePath, own);
+    EXPECT_TRUE(QFile::exists(own));
+    EXPECT_TRUE(QFile::exists(QDir(mUser.path()).filePath(QStringLiteral("site-7.pild"))));
+    EXPECT_FALSE(QFile::exists(automatic));
+    EXPECT_TRUE(g().mbSaved);
+}
+
 TEST_F(GraphLive, StartWithARecordAndNoBeginsANewOneAndKeepsTheOldAsComparisonPile)
 {
     start();
