@@ -209,10 +209,15 @@ public:
     int mfStartRecord(int buttonState);
     void mfOpenRecord();
     void mfWriteLogLine(int sampleIndex);
-    // Ends the pile: popup, files, temporary log, estimation.
+    // Ends the pile: popup, files, temporary log, estimation. Nothing
+    // happens without an open temporary log, so a pile is ended once.
     void mfEndPile();
     // The link was lost: an unsaved current record is written under its
-    // automatic names and the temporary log closed.
+    // automatic names and the record closed for live data.
+    //
+    // Both: the temporary log is deleted only when the files were written;
+    // otherwise it stays, the user is told where, and the record stays
+    // unsaved.
     void mfSaveInterruptedPile();
 
     // Saves an unsaved current record as .pilx for the Exit command, under
