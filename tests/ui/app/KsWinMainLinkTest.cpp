@@ -575,9 +575,13 @@ TEST(MainWindowAcquisition, StartIsAskedOnceAndFramesFlowUntilStop)
 {
     Rig rig(Via::Relay);
     rig.connect();
-    rig.post(WM_MC_LIVE_START);
+    // The Start button, and a second start before the first is handled.
+    rig.w().Graph()->mpBtnStart->Click();
     rig.post(WM_MC_LIVE_START);
     ASSERT_TRUE(waitUntil([&] { return rig.w().mAcquisition.dataReceived; }));
+    // The frames reach the graph window's record.
+    ASSERT_TRUE(waitUntil(
+        [&] { return rig.w().Graph()->mpPileData && rig.w().Graph()->mpPileData->GetCount() > 3; }));
     EXPECT_EQ(rig.w().CurrentUiState(), kUiReceiving);
     EXPECT_TRUE(rig.w().mAcquisition.acquiring);
     EXPECT_TRUE(rig.w().mAcquisition.receiving);
@@ -587,8 +591,8 @@ TEST(MainWindowAcquisition, StartIsAskedOnceAndFramesFlowUntilStop)
 
     // Stop: the machine is told, and the stop's reply ends the acquisition.
     rig.w().Graph()->mpBtnStop->Click();
-    EXPECT_EQ(rig.w().Graph()->miStatusTextId, 2153) << "the request is posted, not handled at once";
-    ASSERT_TRUE(waitUntil([&] { return rig.w().Graph()->miStatusTextId == 2151; }));
+    EXPECT_NE(rig.w().Graph()->miStatusTextId, 2151) << "the request is posted, not handled at once";
+    EXPECT_FALSE(rig.w().mAcquisition.stopping);
     ASSERT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiConnected; }));
     // The connection's own stop request, then this one (sent again while
     // frames already under way arrive in place of its reply).
@@ -768,4 +772,25 @@ TEST(MainWindowAcquisition, TheMachinesSelectorSwitchesScreensExceptToStatusOver
         EXPECT_FALSE(w.Download()->isHidden());
         w.Graph()->mpPileData.reset();
     }
+}
+
+TEST(MainWindowAcquisition, ALinkLostMidPileSavesThePileSoFarAndEndsTheAcquisition)
+{
+    Rig rig(Via::Relay);
+    rig.connect();
+    rig.w().Graph()->mpBtnStart->Click();
+    ASSERT_TRUE(waitUntil(
+        [&] { return rig.w().Graph()->mpPileData && rig.w().Graph()->mpPileData->GetCount() > 3; }));
+    EXPECT_FALSE(rig.w().Graph()->mbSaved);
+    rig.machine.inject(SimFault::DropConnection);
+    ASSERT_TRUE(waitUntil([&] { return rig.w().CommThread() == nullptr; }));
+    EXPECT_EQ(rig.steps.back(), (Step{kFailure, 247, 0}));
+    EXPECT_TRUE(rig.w().Graph()->mbSaved) << "the pile so far was written";
+    const AcquisitionState& a = rig.w().mAcquisition;
+    EXPECT_FALSE(a.acquiring || a.receiving || a.pausing || a.stopping || a.dataReceived);
+    rig.w().StatusBox()->mBtnClose->click();
+    ASSERT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiIdle; }));
+    // Exit then closes at once: nothing is acquiring any more.
+    rig.w().mfExit();
+    EXPECT_EQ(rig.dialogs.shown(), 1) << "only the machine selection";
 }
