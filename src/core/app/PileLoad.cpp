@@ -1,6 +1,7 @@
 #include "core/app/PileLoad.h"
 
 #include "core/data/PInData.h"
+#include "core/graph/CompareData.h"
 #include "core/graph/DrawGraph.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Numbers.h"
@@ -69,24 +70,10 @@ void talvero::rebuildRecordLines(TDraw_Graph& mainGraph, const TPIn_Data& record
     for (const auto& line : mainGraph.mLines) {
         if (!line || line->ItemId() >= kFirstCompareItem)
             continue;
-        if (!descriptionFile) {
+        if (descriptionFile)
+            addReferenceLine(*line, line->ItemId(), record);
+        else
             line->Build(record);
-            continue;
-        }
-        line->mPoints.clear();
-        line->mPoints.reserve(record.mUnits.size());
-        std::int32_t shallowest = 0;
-        std::int32_t deepest = -1;
-        for (const auto& sample : record.mUnits) {
-            const std::int32_t depth = sample->GetDepth();
-            const std::int32_t value = sample->GetItemValue(line->ItemId());
-            line->mPoints.push_back({static_cast<std::uint8_t>(value == -1 ? 0 : 1), depth, value});
-            shallowest = std::min(shallowest, depth);
-            deepest = std::max(deepest, depth);
-        }
-        // The depth extent as a build leaves it: one past each end.
-        line->mLowerExtent = shallowest - 1;
-        line->mUpperExtent = deepest + 1;
     }
 }
 

@@ -26,6 +26,11 @@ QList<int>& selectedIds(TNVOXSetup& setup, int graphMode)
     return graphMode == kComparisonGraphMode ? setup.SelC : setup.SelI;
 }
 
+int clampSelectedLine(int index, int count)
+{
+    return index >= count ? count - 1 : index;
+}
+
 bool moveSelectedId(QList<int>& ids, int& index, int direction)
 {
     const int other = index + (direction < 0 ? -1 : 1);

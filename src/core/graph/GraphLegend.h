@@ -30,6 +30,10 @@ std::vector<LegendEntry> legendEntries(const TNVOXSetup& setup, int graphMode);
 // The selected ids of the layout, whose order is the drawing order.
 QList<int>& selectedIds(TNVOXSetup& setup, int graphMode);
 
+// The selected line index for `count` selected lines: an index past the
+// last becomes the last one, -1 when there are none.
+int clampSelectedLine(int index, int count);
+
 // Moves entry `index` one place earlier (direction -1) or later (+1) and the
 // index with it; false, with nothing changed, when it is at that end of the
 // list or outside it.

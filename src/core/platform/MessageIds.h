@@ -25,6 +25,8 @@ constexpr unsigned WM_MC_START_COMM = WM_USER + 204;
 constexpr unsigned WM_MC_END_COMM = WM_USER + 205;
 constexpr unsigned WM_MC_RELAY_LOGIN = WM_USER + 206;   // payload: the power unit's login fields
 constexpr unsigned WM_MC_READ_LOCATION = WM_USER + 207; // wParam, lParam: the two selector bytes
+// Live data on and off; also posted to the main window by the graph
+// window's Start and Stop buttons.
 constexpr unsigned WM_MC_LIVE_START = WM_USER + 224;
 constexpr unsigned WM_MC_BUTTON_CHECK = WM_USER + 225;
 constexpr unsigned WM_MC_LIVE_STOP = WM_USER + 227;

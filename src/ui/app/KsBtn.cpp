@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <chrono>
 
 using namespace talvero;
@@ -44,6 +46,27 @@ private:
     TKsBtn* mButton;
 };
 
+// The caption; it may end a text too long for it with an ellipsis.
+class CaptionLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool mElide = false;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (!mElide) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                              foregroundRole());
+    }
+};
+
 } // namespace
 
 TKsBtn::TKsBtn(QWidget* owner) : MsClock(steadyMilliseconds)
@@ -81,7 +104,7 @@ void TKsBtn::MakePictures()
 
 void TKsBtn::MakeLabels()
 {
-    mCaptionLabel = new QLabel(mPanel);
+    mCaptionLabel = new CaptionLabel(mPanel);
     mCaptionLabel->setAlignment(Qt::AlignCenter);
     mCaptionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont font = mCaptionLabel->font();
@@ -149,6 +172,12 @@ QRect TKsBtn::CaptionArea() const
 {
     return QRect(QPoint(0, 0), mPanel->size())
         .adjusted(kPanelMargin, kPanelMargin, -kPanelMargin, -kPanelMargin);
+}
+
+void TKsBtn::SetCaptionEllipsis(bool ellipsis)
+{
+    static_cast<CaptionLabel*>(mCaptionLabel)->mElide = ellipsis;
+    mCaptionLabel->update();
 }
 
 void TKsBtn::SetCaptionFillsButton(bool fill)

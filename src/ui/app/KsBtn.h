@@ -48,6 +48,8 @@ public:
     QLabel* GetCaptionLabel() const;
     QFont CaptionFont() const;
     void SetCaptionFont(const QFont& font);
+    // A caption too long for its label ends with an ellipsis.
+    void SetCaptionEllipsis(bool ellipsis);
     // Keeps the caption label over the whole button, inside the panel's
     // 5-pixel margins, whenever the button is resized.
     void SetCaptionFillsButton(bool fill);

@@ -207,6 +207,7 @@ void TKsWin_Main::FormCreate()
     }
     for (const auto& definition : mSetupData.LinesPPT)
         mGraph->mpPPTGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
+    mGraph->mfLoadCompareData();
 
     const StartupFile start = planStartupFile(mArguments, mComName);
     if (start.action == StartupAction::ConnectCom)

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFrame>
 #include <QGestureEvent>
 #include <QLabel>
 #include <QScrollBar>
@@ -48,13 +49,8 @@ constexpr std::int32_t kFrameInner = 0x888888;
 constexpr std::int32_t kFrameOuter = 0x444444;
 constexpr std::int32_t kTextColour = 0x000000;
 
-// Tool bar pictures, left to right, and their captions.
-constexpr const char* kToolBarPictures[] = {"Start", "Stop", "Change", "Gram",
-                                            "NGrp",  "Time", "WatQ",   "Menu"};
+// Tool bar captions, left to right.
 constexpr int kToolBarCaptions[] = {5200, 5201, 5203, 5206, 5207, 5205, 5204, 5208};
-// Buttons 3 to 6 (Soil, SPT-N, Elapsed Time, Water Flow) are toggles.
-constexpr int kFirstToolBarToggle = 3;
-constexpr int kLastToolBarToggle = 6;
 // Drop menu captions, top to bottom: "Menu", "Open", "Save", "Save as",
 // "Initialize", "Print", "Download", "Binding".
 constexpr int kFirstDropCaption = 5209;
@@ -70,11 +66,6 @@ constexpr int kFilterBinding = 2209;
 // Messages the window passes on to the stored-data download dialog.
 constexpr unsigned kDownloadMessages[] = {WM_MC_DISCONNECTED, WM_MC_CANCELLED, WM_MC_INDEX_PROGRESS,
                                           WM_MC_DATA_PROGRESS};
-
-QString picture(const char* name)
-{
-    return pathBeside(resourceFolder(), QStringLiteral("bmp/") + QLatin1String(name));
-}
 
 QWidget* newPanel(QWidget* parent, std::int32_t colour)
 {
@@ -126,13 +117,19 @@ TKsWin_Graph::TKsWin_Graph(QWidget* owner, QObject* mainWnd, TNVOXSetup* setup, 
     QFont timeFont = mlbTime->font();
     timeFont.setBold(true);
     mlbTime->setFont(timeFont);
-    mlbTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // At the top of the line panel, right of the line buttons' first row.
+    mlbTime->setAlignment(Qt::AlignRight | Qt::AlignTop);
     for (QWidget*& sample : mpColorSamples) {
         sample = newPanel(mpnGrpShow, 0x000000);
         sample->resize(kColourSampleSide, kColourSampleSide);
     }
     mpnDropBar = newPanel(this, kToolBarColour);
-    mpnLegend = newPanel(this, kWhite);
+    // The legend stands out from the graph below it with a lowered edge.
+    auto* legend = new QFrame(this);
+    legend->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    legend->setAutoFillBackground(true);
+    legend->setPalette(mpnGrpShow->palette());
+    mpnLegend = legend;
     mpnLegend->setFocusPolicy(Qt::StrongFocus);
     for (int i = 0; i < kLineButtonCount; ++i) {
         mpnLgdCol[i] = newPanel(mpnLegend, 0x000000);
@@ -224,74 +221,6 @@ TKsWin_Graph::~TKsWin_Graph()
     mpPopup.reset();
     setAcceptDrops(false);
     DeletePileData(mpPileData);
-}
-
-TKsBtn* TKsWin_Graph::mfNewButton(QWidget* parent, const QString& pictureBase, bool toggle, int index)
-{
-    auto& button = mOwnedButtons.emplace_back(std::make_unique<TKsBtn>(parent));
-    button->ToggleMode = toggle;
-    button->SetEnabled(true);
-    button->SetVisible(true);
-    button->SetHeight(10);
-    button->SetWidth(10);
-    button->SetTop(0);
-    button->SetLeft(0);
-    button->SetCaption(QString::number(index));
-    QFont font = button->CaptionFont();
-    font.setBold(true);
-    button->SetCaptionFont(font);
-    button->LoadPictures(pictureBase);
-    return button.get();
-}
-
-void TKsWin_Graph::mfMakeToolBar()
-{
-    std::array<TKsBtn*, 8> bar{};
-    for (int i = 0; i < 8; ++i) {
-        const bool toggle = i >= kFirstToolBarToggle && i <= kLastToolBarToggle;
-        bar[i] = mfNewButton(mpnToolBar, picture(kToolBarPictures[i]), toggle, i);
-    }
-    mpBtnStart = bar[0];
-    mpBtnStop = bar[1];
-    mpBtnChange = bar[2];
-    mpBtnGram = bar[3];
-    mpBtnNGrp = bar[4];
-    mpBtnTime = bar[5];
-    mpBtnWatQ = bar[6];
-    mpBtnMenu = bar[7];
-    mfMakeDropMenu();
-}
-
-void TKsWin_Graph::mfMakeDropMenu()
-{
-    for (int i = 0; i < kDropButtonCount; ++i)
-        mpDropBtns[i] = mfNewButton(mpnDropBar, picture(i == 0 ? "Menu" : "Default"), false, i);
-    mpnDropBar->hide();
-}
-
-void TKsWin_Graph::mfMakeLinePanel()
-{
-    for (int i = 0; i < kLineButtonCount; ++i)
-        mpLineBtns[i] = mfNewButton(mpnGrpShow, picture("Default"), true, i);
-    // Each colour sample stays in front of its line button.
-    for (QWidget* sample : mpColorSamples)
-        sample->raise();
-    mpBtnNotes = mfNewButton(mpnGrpShow, picture("Default"), true, 0);
-    mpBtnLayerL = mfNewButton(mpnGrpShow, picture("LayerL"), false, 0);
-    mpBtnLayerR = mfNewButton(mpnGrpShow, picture("LayerR"), false, 1);
-    mpBtnLayerL->SetOnClick(this, &TKsWin_Graph::mfLayerLClick);
-    mpBtnLayerR->SetOnClick(this, &TKsWin_Graph::mfLayerRClick);
-    for (TKsBtn* layer : {mpBtnLayerL, mpBtnLayerR}) {
-        layer->SetCaption(QString());
-        QFont font = layer->CaptionFont();
-        font.setBold(false);
-        layer->SetCaptionFont(font);
-    }
-    mpBtnCurveForce = mfNewButton(mpnGrpShow, picture("Default"), true, 0);
-    mpBtnCurveTorque = mfNewButton(mpnGrpShow, picture("Default"), true, 1);
-    mpBtnCurveTime = mfNewButton(mpnGrpShow, picture("Default"), true, 2);
-    for (TKsBtn* curve : {mpBtnCurveForce, mpBtnCurveTorque, mpBtnCurveTime})
-        curve->SetDown(true);
 }
 
 void TKsWin_Graph::mfSetGraphMode(int mode)
@@ -545,19 +474,6 @@ void TKsWin_Graph::mfUpdateTickSteps()
 void TKsWin_Graph::OnGraphScroll()
 {
     mfRedraw();
-}
-
-void TKsWin_Graph::FormResize()
-{
-    if (!isVisible())
-        return;
-    mlbMsg->setText(mfStatusLineText());
-    mfRedraw();
-}
-
-void TKsWin_Graph::FormShow()
-{
-    FormResize();
 }
 
 bool TKsWin_Graph::SaveRecordAsEndOfPile(QString* error)

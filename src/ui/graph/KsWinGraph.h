@@ -4,12 +4,14 @@
 // boxes, titles and state setters to the main window and the file code.
 #pragma once
 
+#include "core/comm/CommConfig.h"
 #include "core/data/StsData.h"
 #include "core/files/BindReader.h"
 #include "core/files/SectionReader.h"
 #include "core/graph/DepthWindow.h"
 #include "core/graph/DrawGraph.h"
 #include "core/graph/GraphLayout.h"
+#include "core/graph/GraphWindowLayout.h"
 #include "core/platform/FileDialogSettings.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
@@ -28,6 +30,7 @@ class QDialog;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
+class QMouseEvent;
 class QScrollBar;
 class TKsBtn;
 class TKsWin_Msg;
@@ -105,8 +108,52 @@ public:
 
     // Item-graph layout (0) or comparison layout (1).
     void mfSetGraphMode(int mode);
+
+    // The tool bar, the drop menu, the line panel and the legend, and the
+    // layout of the whole window (KsWinGraphToolbar.cpp).
+    //
+    // Lays out every control for the window's size and language, then
+    // redraws; nothing happens while the window is hidden.
     void FormResize();
     void FormShow();
+    // Start and Stop ask the main window to start and stop live data.
+    void mfStartClick(TKsBtn* sender);
+    void mfStopClick(TKsBtn* sender);
+    void mfChangeClick(TKsBtn* sender);
+    void mfGramClick(TKsBtn* sender);
+    void mfNGrpClick(TKsBtn* sender);
+    void mfTimeClick(TKsBtn* sender);
+    void mfWatQClick(TKsBtn* sender);
+    // Opens the drop menu with the commands the link and the record allow,
+    // or closes it.
+    void mfMenuClick(TKsBtn* sender);
+    // The pointer left the drop panel or one of its buttons.
+    void DropMenuMouseLeave();
+    void mfInitializeClick(TKsBtn* sender);
+    void mfDownloadClick(TKsBtn* sender);
+    void mfBindingClick(TKsBtn* sender);
+    // A line button shows or hides its line and becomes the selected line.
+    void mfLineButtonClick(TKsBtn* sender);
+    // The selected line's button gets the selected pictures.
+    void mfUpdateLegendButtons();
+    void mfColorSampleMouseDown(QWidget* sample, Qt::MouseButton button);
+    void mfCurveToggleClick(TKsBtn* sender);
+    // The legend follows the notes button.
+    void mfNotesClick(TKsBtn* sender);
+    void mpnLegendExit();
+    // Closes an open legend.
+    void mfLegendHide();
+
+    // Reference and comparison piles (KsWinGraphCompare.cpp).
+    //
+    // Reads the files of the reference and comparison piles the shared
+    // settings name into their records, with settings and borehole logs of
+    // their own that never reach the user's, and fills their lines.
+    void mfLoadCompareData();
+    void mfAddReferenceLine(TDraw_Line& line, int itemId, const TPIn_Data& record);
+    // A long press on the button of a comparison pile offers to make that
+    // pile a reference pile.
+    void mfCompareButtonUp(TKsBtn* sender);
 
     // The graph image, drawn whole from the record, the settings and the
     // window's state (KsWinGraphRedraw.cpp).
@@ -141,6 +188,31 @@ public:
     void mfChangeBackColor(talvero::RepeatingTimer* sender);
     // Redraws so far; lets callers see that requests were merged.
     int RedrawCount() const { return miRedrawCount; }
+
+    // Live acquisition: the frames the main window hands over, the record
+    // around them and the temporary log (KsWinGraphLive.cpp).
+    //
+    // Decodes one live press-in frame into a new sample of the current
+    // record: 1 when a sample was added, -1 when the frame's recording bit
+    // is clear (the pile has then been ended and saved).
+    int mfRecvPressInData(const unsigned char* frame, int length);
+    // Sets the current record's latitude and longitude from a location frame.
+    void mfRecvLocation(const unsigned char* frame, int length);
+    // Field readers of the live and location frames.
+    static int mfFrameBit(unsigned char byte, int bit);
+    static int mfFrameValue(const unsigned char* bytes, int width, bool isSigned);
+    // Begins a record for acquisition (Start button). flag in: 1 when the
+    // current record may be continued; out: 0 when the begin was refused.
+    void mfBeginLog(int& flag);
+    // The machine's data button: 1 when acquisition is to restart, else -1.
+    int mfStartRecord(int buttonState);
+    void mfOpenRecord();
+    void mfWriteLogLine(int sampleIndex);
+    // Ends the pile: popup, files, temporary log, estimation.
+    void mfEndPile();
+    // The link was lost: an unsaved current record is written under its
+    // automatic names and the temporary log closed.
+    void mfSaveInterruptedPile();
 
     // Saves an unsaved current record as .pilx for the Exit command, under
     // its own name or, for a live record without one, under the automatic
@@ -237,6 +309,7 @@ public:
     QAction* acChangeWindow = nullptr;
 
     QPointer<QObject> mhMainWnd;
+    TCommConfig mrCommConfig{};
     // The stored-data download dialog while it is shown.
     QPointer<QDialog> mpDownload;
     int miLang = 0;
@@ -314,12 +387,19 @@ protected:
     bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TKsBtn* mfNewButton(QWidget* parent, const QString& pictureBase, bool toggle, int index);
     void mfMakeToolBar();
     void mfMakeDropMenu();
     void mfMakeLinePanel();
+    void mfLayoutToolBar(const talvero::GraphWindowPlaces& places);
+    void mfLayoutDropMenu(const talvero::GraphWindowPlaces& places);
+    void mfLayoutLinePanel(const talvero::GraphWindowPlaces& places);
+    void mfKeepPopupInside();
+    void mfSetLineButtonPictures(int selected);
     void mfApplyDepthScroll();
     talvero::CurveToggles mfCurveToggles() const;
     void mfLayerMove(int direction);

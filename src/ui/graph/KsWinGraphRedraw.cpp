@@ -337,6 +337,7 @@ void TKsWin_Graph::mfLayerMove(int direction)
     if (mpPileData)
         mpPileData->ClearBalloons();
     FormResize();
+    mfUpdateLegendButtons();
     mbTrackSelection = true;
 }
 

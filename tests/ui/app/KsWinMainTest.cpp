@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace talvero;
@@ -333,6 +335,78 @@ TEST_F(MainWindowFolder, UserInterfaceStatesSwitchTheMenu)
     EXPECT_FALSE(graph->mpBtnMenu->IsEnabled());
     EXPECT_TRUE(graph->mpnDropBar->isHidden());
     w.mfSetUiState(0);
+    w.mfExit();
+}
+
+TEST_F(MainWindowFolder, ToolBarButtonsFollowTheUserInterfaceStateAndTheLayout)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    TKsWin_Graph* g = w.Graph();
+    // Start, Stop, Graph, Soil, SPT-N, Elapsed Time, Water Flow, Menu, and
+    // the window itself.
+    struct Row {
+        int state;
+        int layout;
+        std::array<bool, 8> buttons;
+        bool window;
+    };
+    const Row rows[] = {
+        {0, 0, {false, false, true, true, true, true, true, true}, true},
+        {0, 1, {false, false, true, true, true, false, false, true}, true},
+        {1, 0, {false, false, true, true, true, true, true, false}, false},
+        {2, 0, {true, false, true, true, true, true, true, true}, true},
+        {2, 1, {true, false, true, true, true, false, false, true}, true},
+        {3, 0, {false, true, true, true, true, true, true, false}, true},
+        {3, 1, {false, true, true, true, true, false, false, false}, true},
+        {4, 0, {false, false, true, true, true, true, true, false}, true},
+    };
+    for (const Row& r : rows) {
+        g->mfSetGraphMode(r.layout);
+        g->mpnDropBar->show();
+        w.mfSetUiState(r.state);
+        const std::array<TKsBtn*, 8> bar = {g->mpBtnStart, g->mpBtnStop, g->mpBtnChange, g->mpBtnGram,
+                                            g->mpBtnNGrp,  g->mpBtnTime, g->mpBtnWatQ,   g->mpBtnMenu};
+        for (std::size_t i = 0; i < bar.size(); ++i)
+            EXPECT_EQ(bar[i]->IsEnabled(), r.buttons[i])
+                << "state " << r.state << ", layout " << r.layout << ", button " << i;
+        EXPECT_EQ(g->isEnabled(), r.window) << r.state;
+        EXPECT_TRUE(g->mpnDropBar->isHidden()) << r.state;
+    }
+    w.mfSetUiState(0);
+    w.mfExit();
+}
+
+TEST_F(MainWindowFolder, StartUpLoadsTheComparisonPilesOfTheSettings)
+{
+    writeAppMode("EN");
+    TPIn_Data record;
+    for (int i = 0; i < 4; ++i) {
+        record.AddUnit(i * 300, i * 400);
+        EXPECT_TRUE(record.GetLastUnit()->SetItemValue(500, 700 + i));
+    }
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    ASSERT_TRUE(mfWritePilx(path("ref.pilx"), &record, settings, nullptr));
+    ASSERT_TRUE(mfWritePilx(path("comp.pilx"), &record, settings, nullptr));
+    settings.BaseData = {std::make_shared<TPIn_Data>()};
+    settings.BaseData[0]->mFilePath = path("ref.pilx");
+    settings.CompData = {std::make_shared<TPIn_Data>()};
+    settings.CompData[0]->mFilePath = path("comp.pilx");
+    ASSERT_TRUE(settings.SaveIni(path("5365747570")));
+
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    const TNVOXSetup& s = w.SetupData();
+    ASSERT_EQ(s.CompData.size(), 1);
+    EXPECT_EQ(s.CompData[0]->GetCount(), 4);
+    EXPECT_EQ(s.BaseData[0]->GetCount(), 4);
+    for (int id : {600, 604}) {
+        const auto& lines = w.Graph()->mpGraph->mLines;
+        const auto line =
+            std::find_if(lines.begin(), lines.end(), [id](const auto& l) { return l->ItemId() == id; });
+        ASSERT_NE(line, lines.end());
+        EXPECT_FALSE((*line)->mPoints.empty()) << id;
+    }
     w.mfExit();
 }
 
