@@ -16,6 +16,7 @@
 #include "support/UserFolder.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -874,6 +875,16 @@ TEST_P(OverEveryLink, DownloadRepliesTheMachineGetsWrong)
     EXPECT_EQ(awaitDownload(rig, WM_MC_DATA_PROGRESS).code, kLinkMachineRefused)
         << "a record the machine lacks";
     EXPECT_TRUE(downloadFiles().isEmpty());
+
+    // The temporary file cannot be made: a directory of its name stands in
+    // the way for the next seconds.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 20; ++s)
+        ASSERT_TRUE(QDir(userFolder()).mkpath(downloadFileName(kIndexFileBase, now.addSecs(s))));
+    rig.post(WM_MC_READ_INDEX, 0, 0);
+    EXPECT_EQ(awaitDownload(rig, WM_MC_INDEX_PROGRESS).code, kLinkDeviceError);
+    for (int s = 0; s < 20; ++s)
+        ASSERT_TRUE(QDir(userFolder()).rmdir(downloadFileName(kIndexFileBase, now.addSecs(s))));
 
     // Blocks from 2 on: the first block received opens the file.
     rig.machine.inject(SimFault::FirstBlockTwo);
