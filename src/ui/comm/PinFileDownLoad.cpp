@@ -296,9 +296,10 @@ void TfrmPinFileDownLoad::mfOnDataProgress(int code, const QByteArray& payload)
     auto idle = [this] {
         mState = kIdle;
         mBtnDownload->setText(mfText(kTextDownload));
-        mBtnRead->setEnabled(true);
-        mBtnDownload->setEnabled(true);
-        mListOpeHis->setEnabled(true);
+        // The link may have gone while the save dialog was open.
+        mBtnRead->setEnabled(!mDisconnected);
+        mBtnDownload->setEnabled(!mDisconnected);
+        mListOpeHis->setEnabled(!mDisconnected);
     };
     if (!progress) {
         mfSetStatus(mfText(kTextDataFailed));
@@ -345,6 +346,7 @@ void TfrmPinFileDownLoad::mfOnCancelled(int code)
 
 void TfrmPinFileDownLoad::mfOnDisconnected()
 {
+    mDisconnected = true;
     mState = kIdle;
     mBtnRead->setEnabled(false);
     mBtnDownload->setEnabled(false);

@@ -109,6 +109,7 @@ private:
     QButtonGroup* mSpeedButtons = nullptr;
     int mState = kIdle;
     bool mClosePending = false;
+    bool mDisconnected = false;
     // Set while the dialog closes itself, so that the close is not taken for
     // the user's.
     bool mClosing = false;

@@ -398,7 +398,19 @@ TEST_F(DownloadDialog, ResultsPostedByHand)
     EXPECT_TRUE(mDialog->mBtnRead->isEnabled());
     EXPECT_TRUE(mDialog->mListOpeHis->isEnabled());
 
-    // The link gone: only closing is left.
+    // The link gone: only closing is left. The disconnect may come while the
+    // save dialog is open, so that its handler runs before the download's
+    // ends; the buttons stay off all the same.
+    const QString stored = writeFile("PInData.pd.4", QByteArray(178, ' '));
+    mDialog->mListOpeHis->setCurrentRow(0);
+    mDialog->mBtnDownload->click();
+    mDialogs.thenFiles({});
+    mDialog->mfOnDisconnected();
+    mDialog->mfOnDataProgress(0, progress(100, stored));
+    EXPECT_EQ(status(), text(1618));
+    EXPECT_FALSE(mDialog->mBtnRead->isEnabled());
+    EXPECT_FALSE(mDialog->mBtnDownload->isEnabled());
+    // As the message comes.
     post(WM_MC_DISCONNECTED, 0);
     EXPECT_EQ(status(), text(247));
     EXPECT_FALSE(mDialog->mBtnRead->isEnabled());
