@@ -37,6 +37,12 @@ QString dateTimeDigits(double days)
     return date.toString(QStringLiteral("yyyyMMdd")) + time.toString(QStringLiteral("HHmmss"));
 }
 
+double dateTimeDays(const QDateTime& local)
+{
+    const double whole = static_cast<double>(QDate(1899, 12, 30).daysTo(local.date()));
+    return whole + static_cast<double>(local.time().msecsSinceStartOfDay()) / kMsPerDay;
+}
+
 QString automaticPileFileName(double startDateTime, const QString& extension)
 {
     const QString folder = dataFolder();

@@ -2,6 +2,7 @@
 // data folder under the documents folder, and the pile's start time.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace talvero {
@@ -10,6 +11,8 @@ namespace talvero {
 // the time of day) as "yyyymmddhhnnss": the time to the millisecond, its
 // seconds shown.
 QString dateTimeDigits(double days);
+// A local date and time as such a count of days.
+double dateTimeDays(const QDateTime& local);
 
 // The data folder (created level by level when missing) + "/" + the start
 // time's digits + the extension (with its dot, ".pilx" or ".pild").

@@ -111,6 +111,38 @@ void loadCompareData(TNVOXSetup& setup, TDraw_Graph& surface, const CompareLoadH
     setup.ClearReferenceLineCache();
 }
 
+void keepFinishedPile(TNVOXSetup& setup, TDraw_Graph& surface, std::unique_ptr<TPIn_Data> finished)
+{
+    PileRecordList& piles = setup.CompData;
+    while (piles.size() > kComparisonPiles - 1)
+        piles.removeLast();
+    piles.prepend(std::shared_ptr<TPIn_Data>(std::move(finished)));
+
+    const auto copyPoints = [&surface](int from, int to) {
+        TDraw_Line* source = findLine(surface, from);
+        TDraw_Line* target = findLine(surface, to);
+        if (target == nullptr)
+            return;
+        if (source == nullptr) {
+            target->ClearPoints();
+            return;
+        }
+        target->mPoints = source->mPoints;
+        target->mLowerExtent = source->mLowerExtent;
+        target->mUpperExtent = source->mUpperExtent;
+    };
+    for (int k = kComparisonPiles - 1; k >= 1; --k) {
+        const std::array<int, 4> to = comparisonLineIds(k);
+        const std::array<int, 4> from = comparisonLineIds(k - 1);
+        for (std::size_t i = 0; i < to.size(); ++i)
+            copyPoints(from[i], to[i]);
+    }
+    const std::array<int, 4> first = comparisonLineIds(0);
+    const std::array<int, 4> current = {500, 502, 506, 300};
+    for (std::size_t i = 0; i < first.size(); ++i)
+        copyPoints(current[i], first[i]);
+}
+
 int comparisonCaptionNumber(const QString& caption, int languageBase)
 {
     for (int k = 1; k <= kComparisonPiles; ++k) {

@@ -2,6 +2,7 @@
 
 #include "core/data/PInData.h"
 #include "core/files/PildWriter.h"
+#include "core/files/TemporaryLog.h"
 #include "core/graph/GraphTexts.h"
 #include "core/graph/TickSteps.h"
 #include "core/platform/Catalogue.h"
@@ -480,17 +481,7 @@ bool TKsWin_Graph::SaveRecordAsEndOfPile(QString* error)
 {
     if (!mpPileData || mbSaved)
         return true;
-    // As the end of a pile saves: the description file, then (unless the
-    // record is a description file) the press-in data file, which names it.
-    const QString before = mpPileData->mFilePath;
-    QString name = before;
-    mfMakePilxFileName(1, name);
-    const bool descriptionOnly = isDescriptionFileName(name);
-    if (mfWritePild(name, mpPileData.get(), descriptionOnly, error)
-        && (descriptionOnly || mfWritePilx(name, mpPileData.get(), true, error)))
-        return true;
-    mpPileData->mFilePath = before;
-    return false;
+    return mfWriteRecordFiles(error);
 }
 
 void TKsWin_Graph::resizeEvent(QResizeEvent* event)

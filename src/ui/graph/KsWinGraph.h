@@ -39,6 +39,7 @@ class TPIn_Data;
 
 namespace talvero {
 class DialogProvider;
+class TemporaryLog;
 class GraphImage;
 class RepeatingTimer;
 struct CurveToggles;
@@ -208,10 +209,15 @@ public:
     int mfStartRecord(int buttonState);
     void mfOpenRecord();
     void mfWriteLogLine(int sampleIndex);
-    // Ends the pile: popup, files, temporary log, estimation.
+    // Ends the pile: popup, files, temporary log, estimation. Nothing
+    // happens without an open temporary log, so a pile is ended once.
     void mfEndPile();
     // The link was lost: an unsaved current record is written under its
-    // automatic names and the temporary log closed.
+    // automatic names and the record closed for live data.
+    //
+    // Both: the temporary log is deleted only when the files were written;
+    // otherwise it stays, the user is told where, and the record stays
+    // unsaved.
     void mfSaveInterruptedPile();
 
     // Saves an unsaved current record as .pilx for the Exit command, under
@@ -375,6 +381,11 @@ public:
     std::unique_ptr<TDraw_Graph> mpPPTGraph;
     std::unique_ptr<TKsWin_MsgSta> mpPopup;
     QString msLogName;
+    std::unique_ptr<talvero::TemporaryLog> mpLogWriter;
+    // The press-in method of the newest frame, and whether it differed from
+    // the frame before.
+    int miWorkMode = -1;
+    bool mbModeChanged = false;
     QString msWrittenElsewhere; // where an older file's piles went when its folder was read-only
     bool mbRecordOpen = false;
     int* mpLinkMode = nullptr;
@@ -405,6 +416,24 @@ private:
     void mfLayerMove(int direction);
     talvero::GraphColours mfColours() const;
     talvero::GraphLayoutInput mfLayoutInput() const;
+
+    // Live acquisition (KsWinGraphLive.cpp).
+    //
+    // The receiving-data popup of an acquisition, made at its first frame.
+    void mfShowReceivingPopup();
+    // The current record goes to the comparison piles and a new empty one
+    // takes its place.
+    void mfNewLiveRecord(bool restartRotary);
+    // The record is ready to take frames: resume offsets, the temporary log
+    // (under a new name or the last one) with its rows, title, saved flag.
+    void mfPrepareLiveRecord(bool continued, bool newLogPath);
+    // Writes the record's files; the temporary log is deleted only when
+    // they were written, else kept and the user told where it is. False
+    // when the files were not written.
+    bool mfFinishLiveFiles();
+    // The .pild and, unless the record is a description file, the .pilx of
+    // the record under its name or the automatic one.
+    [[nodiscard]] bool mfWriteRecordFiles(QString* error);
 
     // Files (KsWinGraphFiles.cpp).
     void mfBindFileCommands();

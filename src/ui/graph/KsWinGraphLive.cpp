@@ -2,34 +2,351 @@
 // the temporary log.
 #include "ui/graph/KsWinGraph.h"
 
-int TKsWin_Graph::mfRecvPressInData(const unsigned char*, int)
+#include "core/app/MsgBoxLayout.h"
+#include "core/app/PileLoad.h"
+#include "core/data/LiveFrame.h"
+#include "core/data/LiveStatus.h"
+#include "core/data/PInData.h"
+#include "core/files/AutoFileName.h"
+#include "core/files/PildWriter.h"
+#include "core/files/TemporaryLog.h"
+#include "core/graph/CompareData.h"
+#include "core/platform/Catalogue.h"
+#include "core/platform/MessageIds.h"
+#include "core/platform/MsgEvent.h"
+#include "core/ppt/PptPasses.h"
+#include "ui/app/KsWinMsgStatus.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <cstdint>
+
+using namespace talvero;
+
+namespace {
+
+constexpr int kTextClampsOpen = 2062;
+constexpr int kTextChuckOpen = 2063;
+constexpr int kTextReceiving = 2064;
+constexpr int kTextNotPressInData = 2003;
+constexpr int kTextStopAcquiring = 2155;
+// "The pile could not be saved. Every sample of it is kept in this file:"
+constexpr int kTextPileKeptInLog = 62;
+
+constexpr unsigned kNotPressInFlags = KS_MSG_ERROR | KS_MSG_CLOSE; // 528
+constexpr unsigned kPileKeptFlags = KS_MSG_ERROR | KS_MSG_OK;
+
+constexpr int kFirstCompareItem = 600;
+constexpr int kMeasuredPptLines = 6;
+
+int statusTextId(const TPIn_Unit& u)
 {
+    if (u.mSts.mFlags[0] == 0)
+        return kTextClampsOpen;
+    if (u.mSts.mFlags[1] == 0 && u.mSts.mFlags[3] == 0)
+        return kTextChuckOpen;
+    return kTextReceiving;
+}
+
+} // namespace
+
+int TKsWin_Graph::mfFrameBit(unsigned char byte, int bit)
+{
+    return frameBit(byte, bit);
+}
+
+int TKsWin_Graph::mfFrameValue(const unsigned char* bytes, int width, bool isSigned)
+{
+    return frameValue(bytes, width, isSigned);
+}
+
+int TKsWin_Graph::mfRecvPressInData(const unsigned char* frame, int length)
+{
+    // The link admits only whole frames; anything shorter is not read, and
+    // neither is a frame whose depth is out of reach (result 0 for both).
+    if (frame == nullptr || length < kLiveFrameLength)
+        return 0;
+    if (!liveFrameRecording(frame)) {
+        if (mbRecording) {
+            mfEndPile();
+            mbRecording = false;
+        }
+        return -1;
+    }
+    // A frame before any begin still has a record to go to.
+    if (!mpPileData) {
+        mpPileData = std::make_unique<TPIn_Data>();
+        mpPileData->mStartDepth = mpSetup->StartDepth;
+    }
+    TPIn_Data& record = *mpPileData;
+    // A depth no pile reaches is a damaged frame: the lines would take a
+    // point per centimetre down to it.
+    const std::int64_t depth = std::int64_t{liveFrameDepth(frame)} + record.mResumeDepth;
+    if (depth < INT32_MIN || depth > INT32_MAX || !isPlausibleDepth(static_cast<std::int32_t>(depth))) {
+        qWarning("live frame with the depth %lld mm ignored", static_cast<long long>(depth));
+        return 0;
+    }
+    record.AddUnit(liveFrameTime(frame) + record.mResumeTime, static_cast<std::int32_t>(depth));
+    const std::int32_t count = record.GetCount();
+    TPIn_Unit& newest = *record.GetLastUnit();
+    storeLiveFrame(frame, newest);
+    const QDateTime now = QDateTime::currentDateTime();
+    newest.mCur.mAcqTime = now.toSecsSinceEpoch();
+    if (!mbRecording) {
+        mbRecording = true;
+        record.mRunStartDateTime = dateTimeDays(now);
+    }
+    record.ApplyLiveUnit(true);
+
+    mfShowReceivingPopup();
+    const int statusId = statusTextId(newest);
+    mfSetStatusText(statusId);
+    // A new popup's label is empty: it takes the first status; after that
+    // only a change of language refreshes it.
+    const bool popupCurrent = mpPopup && !mpPopup->mLbl1->text().isEmpty()
+                              && mpPopup->LanguageBase() == miLang
+                              && mpPopup->mLbl1->text() == catalogueText(miLang, miPopupTextId);
+    if (mpPopup && !popupCurrent) {
+        mfSetPopupText(statusId);
+        mpPopup->mfSetMsgId(statusId);
+        mpPopup->mfSetLanguage(miLang);
+        mfShowStatusPopup(mpPopup.get(), catalogueText(miLang, statusId));
+    }
+
+    mfWriteLogLine(count - 1);
+
+    const TPIn_Unit* previous =
+        count > 1 ? record.mUnits[static_cast<std::size_t>(count - 2)].get() : nullptr;
+    bool changed = false;
+    for (const auto& line : mpGraph->mLines) {
+        if (line && line->ItemId() < kFirstCompareItem)
+            changed |= line->Append(newest, previous);
+    }
+    changed |= runLivePptPass(newest, previous, *mpSetup, *mpSoilColumn, *mpPPTGraph, mvPPTValues);
+
+    if (mpSetItems) {
+        const int mode = writeSetStatus(*mpSetItems, newest, miLang);
+        mbModeChanged = mode != miWorkMode;
+        miWorkMode = mode;
+    }
+    if (mpNowItems)
+        writeNowStatus(*mpNowItems, newest, record, mpSetup->StartDepth);
+    mlbTime->setText(elapsedTimeText(&record));
+
+    changed |= record.UpdateDepthLabels(record.mTimeLabels, 0) != 0;
+    changed |= record.UpdateDepthLabels(record.mWaterLabels, 1) != 0;
+    if (changed) {
+        mfUpdateDepthRange();
+        mfScheduleRedraw();
+    }
     return 1;
 }
 
-void TKsWin_Graph::mfRecvLocation(const unsigned char*, int) {}
-
-int TKsWin_Graph::mfFrameBit(unsigned char, int)
+void TKsWin_Graph::mfShowReceivingPopup()
 {
-    return 0;
+    if (!mbPopupShown && mpPopup)
+        mpPopup.reset();
+    if (mpPopup || mbPopupShown)
+        return;
+    mbPopupShown = true;
+    mpPopup = std::make_unique<TKsWin_MsgSta>(this);
+    mpPopup->mfSetLanguage(miLang);
+    mpPopup->mfPlaceTopRight(window()->frameGeometry());
+    mpPopup->mLbl1->clear();
+    mpPopup->mfRestartCloseTimer();
 }
 
-int TKsWin_Graph::mfFrameValue(const unsigned char*, int, bool)
+void TKsWin_Graph::mfRecvLocation(const unsigned char* frame, int length)
 {
-    return 0;
+    if (!mpPileData || frame == nullptr || length < kLocationFrameLength)
+        return;
+    if (const std::optional<GeoPosition> position = decodeLocationFrame(frame)) {
+        mpPileData->mLatitude = position->latitude;
+        mpPileData->mLongitude = position->longitude;
+    }
 }
 
-void TKsWin_Graph::mfBeginLog(int&) {}
+void TKsWin_Graph::mfStartClick(TKsBtn*)
+{
+    int flag = 1;
+    mfBeginLog(flag);
+    // The main window decides whether the request reaches the machine.
+    if (flag == 1)
+        static_cast<void>(PostMessage(mhMainWnd, WM_MC_LIVE_START, 0, 0));
+}
+
+void TKsWin_Graph::mfBeginLog(int& flag)
+{
+    const bool continued = mpPileData && flag == 1 && mfAskAddToGraph();
+    if (continued) {
+        const QString& name = mpPileData->mFilePath;
+        if (name != QLatin1String("0") && isDescriptionFileName(name)) {
+            mfMsgBox(nullptr, kNotPressInFlags, name, catalogueText(miLang, kTextNotPressInData));
+            flag = 0;
+            return;
+        }
+    } else {
+        mfNewLiveRecord(true);
+    }
+    mfPrepareLiveRecord(continued, true);
+}
 
 int TKsWin_Graph::mfStartRecord(int buttonState)
 {
-    return buttonState == 1 ? 1 : -1;
+    if (buttonState != 1) {
+        mfRedraw();
+        return -1;
+    }
+    if (!mbRecordOpen)
+        mfOpenRecord();
+    mfRedraw();
+    return 1;
 }
 
-void TKsWin_Graph::mfOpenRecord() {}
+void TKsWin_Graph::mfOpenRecord()
+{
+    mfNewLiveRecord(false);
+    mfPrepareLiveRecord(false, msLogName.isEmpty());
+}
 
-void TKsWin_Graph::mfWriteLogLine(int) {}
+void TKsWin_Graph::mfNewLiveRecord(bool restartRotary)
+{
+    if (mpPileData)
+        keepFinishedPile(*mpSetup, *mpGraph, std::move(mpPileData));
+    mpSoilColumn->Clear(4);
+    mpSoilColumn->Clear(5);
+    if (restartRotary)
+        mvPPTValues.clear();
+    mpGraph->ClearDataLines();
+    mpPPTGraph->ClearDataLines();
+    mpPileData = std::make_unique<TPIn_Data>();
+    mpPileData->mStartDepth = mpSetup->StartDepth;
+}
 
-void TKsWin_Graph::mfEndPile() {}
+void TKsWin_Graph::mfPrepareLiveRecord(bool continued, bool newLogPath)
+{
+    TPIn_Data& record = *mpPileData;
+    const double now = dateTimeDays(QDateTime::currentDateTime());
+    if (record.GetCount() == 0)
+        record.mStartDateTime = now;
+    mbRecording = false;
+    if (mpLogWriter) {
+        mpLogWriter->close();
+        mpLogWriter.reset();
+    }
+    record.MarkResume();
+    mbRecordOpen = true;
+    if (newLogPath)
+        msLogName = temporaryLogPath(now);
+    mpLogWriter = std::make_unique<TemporaryLog>();
+    QString error;
+    if (!mpLogWriter->open(msLogName, &error) || !mpLogWriter->writeRecord(record))
+        qWarning("temporary log: %s", qUtf8Printable(mpLogWriter->errorText()));
+    mlbTime->setText(elapsedTimeText(&record));
+    mfUpdateTitle(continued ? record.mFilePath : QString());
+    mfSetSaved(false);
+    miBlinkP = 99;
+    miBlinkT = 99;
+}
 
-void TKsWin_Graph::mfSaveInterruptedPile() {}
+void TKsWin_Graph::mfWriteLogLine(int sampleIndex)
+{
+    if (!mpLogWriter || !mpPileData)
+        return;
+    const bool wasIntact = mpLogWriter->intact();
+    // A failed line is told once, and again when the pile cannot be saved.
+    if (!mpLogWriter->writeLine(mpPileData->GetCsvLine(sampleIndex)) && wasIntact)
+        qWarning("temporary log: %s", qUtf8Printable(mpLogWriter->errorText()));
+}
+
+void TKsWin_Graph::mfEndPile()
+{
+    if (!mpLogWriter)
+        return;
+    mpLogWriter->close();
+    mbRecordOpen = false;
+    mbRecording = false;
+
+    if (mpPopup) {
+        mpPopup->hide();
+        mpPopup.reset();
+    }
+    if (mpPileData && mpPileData->GetCount() > 0 && !mbNoEndPopup) {
+        mpPopup = std::make_unique<TKsWin_MsgSta>(this);
+        mpPopup->mfSetLanguage(miLang);
+        mpPopup->mfPlaceCentred(QRect(mapToGlobal(QPoint(0, 0)), size()));
+        mfSetPopupText(kTextStopAcquiring);
+        mfShowStatusPopup(mpPopup.get(), catalogueText(miLang, kTextStopAcquiring));
+        mpPopup->mfRestartCloseTimer();
+    }
+    mbPopupShown = false;
+    mbNoEndPopup = false;
+
+    mfFinishLiveFiles();
+
+    if (mpPileData) {
+        runFullPptPass(PptPassCause::EndOfPile, *mpPileData, *mpSetup, *mpSoilColumn, *mpGraph, *mpPPTGraph,
+                       mvPPTValues);
+    }
+}
+
+void TKsWin_Graph::mfSaveInterruptedPile()
+{
+    mbRecordOpen = false;
+    mbRecording = false;
+    if (mpLogWriter)
+        mpLogWriter->close();
+    if (mpPileData && !mbSaved) {
+        mfFinishLiveFiles();
+        return;
+    }
+    // Saved already: the log holds nothing the files do not.
+    if (mpLogWriter) {
+        if (!mpLogWriter->remove())
+            qWarning("temporary log %s stays", qUtf8Printable(mpLogWriter->path()));
+        mpLogWriter.reset();
+    }
+}
+
+bool TKsWin_Graph::mfFinishLiveFiles()
+{
+    QString error;
+    const bool written = !mpPileData || mfWriteRecordFiles(&error);
+    std::unique_ptr<TemporaryLog> log = std::move(mpLogWriter);
+    if (written) {
+        if (log && !log->remove())
+            qWarning("temporary log %s stays", qUtf8Printable(log->path()));
+        return true;
+    }
+    // The record stays in memory, unsaved, and its rows stay in the log: the
+    // user learns where, and why the files could not be written.
+    mfSetSaved(false);
+    QString detail;
+    if (log) {
+        detail = QDir::toNativeSeparators(log->path());
+        if (!log->intact())
+            detail += QLatin1Char('\n') + log->errorText();
+    }
+    if (!error.isEmpty())
+        detail += (detail.isEmpty() ? QString() : QStringLiteral("\n")) + error;
+    mfMsgBox(nullptr, kPileKeptFlags, detail, catalogueText(miLang, kTextPileKeptInLog));
+    return false;
+}
+
+bool TKsWin_Graph::mfWriteRecordFiles(QString* error)
+{
+    // The description file, then (unless the record is a description file)
+    // the press-in data file, which names the record. A record without a
+    // name of its own takes the automatic name of its start time.
+    const QString before = mpPileData->mFilePath;
+    QString name = before;
+    mfMakePilxFileName(1, name);
+    mpPileData->mFilePath = name;
+    const bool descriptionOnly = isDescriptionFileName(name);
+    if (mfWritePild(name, mpPileData.get(), descriptionOnly, error)
+        && (descriptionOnly || mfWritePilx(name, mpPileData.get(), true, error)))
+        return true;
+    mpPileData->mFilePath = before;
+    return false;
+}

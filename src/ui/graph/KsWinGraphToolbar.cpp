@@ -303,12 +303,6 @@ void TKsWin_Graph::mfKeepPopupInside()
 
 // ---- Tool bar ------------------------------------------------------------
 
-void TKsWin_Graph::mfStartClick(TKsBtn*)
-{
-    // The main window decides whether the request reaches the machine.
-    static_cast<void>(PostMessage(mhMainWnd, WM_MC_LIVE_START, 0, 0));
-}
-
 void TKsWin_Graph::mfStopClick(TKsBtn*)
 {
     static_cast<void>(PostMessage(mhMainWnd, WM_MC_LIVE_STOP, 0, 0));

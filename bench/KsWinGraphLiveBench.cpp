@@ -1,0 +1,144 @@
+// The graph window's work per live frame: decoding, the new sample with the
+// live statistics, the temporary log line, the incremental data and PPT
+// lines, the two status lists, the depth labels and the redraw request (the
+// redraw itself is merged per turn of the event loop and measured by its own
+// benchmark). Frames come from the machine simulator's generated pile; the
+// window holds the default lines. Measured on a pile of 100 samples and on
+// one of 30,000 samples, the next frames extending it.
+// Goals: under 1 ms per frame, and about the same for both piles.
+#include "MachineSim.h"
+#include "core/data/PInData.h"
+#include "support/UserFolder.h"
+#include "ui/app/DialogProvider.h"
+#include "ui/graph/KsWinGraph.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace talvero;
+
+namespace {
+
+constexpr int kFramesMeasured = 2000;
+
+// Frames of one long pile: about 60 per metre.
+const std::vector<std::vector<std::uint8_t>>& frames()
+{
+    static const std::vector<std::vector<std::uint8_t>> all = [] {
+        std::vector<std::vector<std::uint8_t>> f;
+        for (const LiveSample& s : generatedPile(600'000))
+            f.push_back(MachineSim::liveFrame(s));
+        return f;
+    }();
+    return all;
+}
+
+// A graph window with the default lines and status lists, begun for live
+// data and fed the first frames of the pile.
+class Window {
+public:
+    explicit Window(int samples)
+    {
+        for (int i = 0; i < kNowStsCount; ++i)
+            mNow.emplace_back(QString(), QString(), -1);
+        for (int i = 0; i < kSetStsCount; ++i)
+            mSet.emplace_back(QString(), QString(), -1);
+        mMain.resize(1920, 1080);
+        mGraph = std::make_unique<TKsWin_Graph>(&mMain, &mMain, &mSetup, &mSoil, &mNow, &mSet, &mLinkMode,
+                                                mDialogs);
+        for (const LineList* lines : {&mSetup.LinesI, &mSetup.LinesC}) {
+            for (const auto& definition : *lines)
+                mGraph->mpGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
+        }
+        for (const auto& definition : mSetup.LinesPPT)
+            mGraph->mpPPTGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
+        mGraph->mfSetLanguage(10000);
+        int flag = 0; // a new record: nothing to ask
+        mGraph->mfBeginLog(flag);
+        while (mNext < samples)
+            static_cast<void>(next());
+    }
+
+    int next()
+    {
+        const std::vector<std::uint8_t>& f = frames()[static_cast<std::size_t>(mNext++)];
+        return mGraph->mfRecvPressInData(f.data(), static_cast<int>(f.size()));
+    }
+
+    int count() const { return mGraph->mpPileData->GetCount(); }
+
+private:
+    ScopedUserFolder mUser;
+    DialogProvider mDialogs;
+    QWidget mMain;
+    TNVOXSetup mSetup;
+    TPIn_Histogram mSoil;
+    StatusList mNow;
+    StatusList mSet;
+    int mLinkMode = 3;
+    std::unique_ptr<TKsWin_Graph> mGraph;
+    int mNext = 0;
+};
+
+void liveFrame(benchmark::State& state)
+{
+    Window window(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        if (window.next() != 1)
+            state.SkipWithError("a frame was not taken");
+    }
+    state.counters["samples"] = static_cast<double>(window.count());
+}
+
+BENCHMARK(liveFrame)
+    ->Arg(100)
+    ->Arg(30000)
+    ->Iterations(kFramesMeasured)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                mSeconds[name] = run.GetAdjustedRealTime() / 1e6;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto small = mSeconds.find("liveFrame/100");
+        const auto large = mSeconds.find("liveFrame/30000");
+        if (small == mSeconds.end() || large == mSeconds.end())
+            return;
+        std::printf("per frame: %.1f us on a 100-sample pile, %.1f us on a 30,000-sample pile (goal: under "
+                    "1000), ratio %.2f (goal: about 1)\n",
+                    small->second * 1e6, large->second * 1e6, large->second / small->second);
+    }
+
+private:
+    std::map<std::string, double> mSeconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

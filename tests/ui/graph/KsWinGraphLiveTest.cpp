@@ -1,0 +1,545 @@
+// Live acquisition in the graph window with the frames the machine simulator
+// sends: the begin, continue and data-button start of a record, the frames
+// of a pile, the temporary log, the end of a pile with its files, the last
+// five piles as comparison piles, failed saves and the lost link.
+#include "MachineSim.h"
+#include "core/app/MsgBoxLayout.h"
+#include "core/data/LiveFrame.h"
+#include "core/data/PInData.h"
+#include "core/files/AutoFileName.h"
+#include "core/files/PildWriter.h"
+#include "core/graph/CompareData.h"
+#include "core/platform/Catalogue.h"
+#include "core/platform/Folders.h"
+#include "core/platform/MessageIds.h"
+#include "core/platform/MsgEvent.h"
+#include "support/FailingSaveCalls.h"
+#include "support/ScriptedDialogs.h"
+#include "support/UserFolder.h"
+#include "ui/app/KsBtn.h"
+#include "ui/app/KsWinMsg.h"
+#include "ui/app/KsWinMsgStatus.h"
+#include "ui/graph/KsWinGraph.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using namespace talvero;
+
+namespace {
+
+constexpr int kPileDepthMm = 2000;
+
+// Records the posted messages that reach it.
+class Receiver : public QWidget {
+public:
+    std::vector<unsigned> ids;
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (const TMsgEvent* msg = asMsgEvent(event))
+            ids.push_back(msg->Id());
+    }
+};
+
+QStringList fileLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<missing>")};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList recordRows(const TPIn_Data& record)
+{
+    QStringList rows;
+    for (int i = 0; i < record.GetCount(); ++i)
+        rows << record.GetCsvLine(i);
+    return rows;
+}
+
+// A pile of the simulator whose press-in force is the given value throughout
+// the down strokes, so that piles can be told apart by their lines.
+Pile pileWithForce(int force, int depthMm = kPileDepthMm)
+{
+    Pile pile = generatedPile(depthMm);
+    for (LiveSample& s : pile) {
+        if (s.flag(20)) {
+            EXPECT_TRUE(s.setItem(302, force));
+        }
+    }
+    return pile;
+}
+
+// A graph window in English on a main window of its own, with the lines the
+// main window gives it and the two status lists, in a user folder of its own.
+class GraphLive : public ::testing::Test {
+protected:
+    GraphLive()
+    {
+        mMain.resize(1200, 800);
+        for (int i = 0; i < kNowStsCount; ++i)
+            mNow.emplace_back(QString(), QString(), -1);
+        for (int i = 0; i < kSetStsCount; ++i)
+            mSet.emplace_back(QString(), QString(), -1);
+        mGraph = std::make_unique<TKsWin_Graph>(&mMain, &mMain, &mSetup, &mSoil, &mNow, &mSet, &mLinkMode,
+                                                mDialogs);
+        for (const LineList* lines : {&mSetup.LinesI, &mSetup.LinesC}) {
+            for (const auto& definition : *lines)
+                mGraph->mpGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
+        }
+        for (const auto& definition : mSetup.LinesPPT)
+            mGraph->mpPPTGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
+        mGraph->mfSetBaseTitle(QStringLiteral("T"));
+        mGraph->mfSetLanguage(kLangEnglish);
+        mGraph->mhMainWnd = &mReceiver;
+    }
+
+    TKsWin_Graph& g() { return *mGraph; }
+    TPIn_Data& record() { return *g().mpPileData; }
+
+    // Answers the next box with a button and keeps its text.
+    void answer(MsgButton button)
+    {
+        mDialogs.then([this, button](QDialog& d) {
+            auto* box = qobject_cast<TKsWin_Msg*>(&d);
+            ASSERT_NE(box, nullptr);
+            mBoxTexts << box->mLbl1->text();
+            box->Button(button)->click();
+        });
+    }
+
+    std::vector<unsigned> posted()
+    {
+        QApplication::sendPostedEvents(&mReceiver);
+        return std::exchange(mReceiver.ids, {});
+    }
+
+    void start()
+    {
+        g().mpBtnStart->Click();
+        ASSERT_EQ(posted(), std::vector<unsigned>{WM_MC_LIVE_START});
+    }
+
+    int send(const LiveSample& s)
+    {
+        const std::vector<std::uint8_t> f = MachineSim::liveFrame(s);
+        return g().mfRecvPressInData(f.data(), static_cast<int>(f.size()));
+    }
+
+    void feed(const Pile& pile)
+    {
+        for (const LiveSample& s : pile)
+            ASSERT_EQ(send(s), 1);
+    }
+
+    // The frame the machine sends when the pile is over: recording bit clear.
+    int sendEnd(const Pile& pile)
+    {
+        LiveSample last = pile.back();
+        EXPECT_TRUE(last.setFlag(14, false));
+        return send(last);
+    }
+
+    QString automaticName(const char* extension) const
+    {
+        return automaticPileFileName(mGraph->mpPileData->mStartDateTime, QString::fromLatin1(extension));
+    }
+
+    const TDraw_Line& line(int itemId)
+    {
+        const TDraw_Line* l = findLine(*g().mpGraph, itemId);
+        EXPECT_NE(l, nullptr) << itemId;
+        return *l;
+    }
+
+    ScopedUserFolder mUser;
+    ScriptedDialogs mDialogs;
+    QWidget mMain;
+    Receiver mReceiver;
+    TNVOXSetup mSetup;
+    TPIn_Histogram mSoil;
+    StatusList mNow;
+    StatusList mSet;
+    int mLinkMode = 3;
+    std::unique_ptr<TKsWin_Graph> mGraph;
+    QStringList mBoxTexts;
+};
+
+} // namespace
+
+TEST_F(GraphLive, StartWithoutARecordBeginsAnEmptyOneWithoutAsking)
+{
+    mSetup.StartDepth = 150;
+    start();
+    ASSERT_TRUE(g().mpPileData);
+    EXPECT_EQ(record().GetCount(), 0);
+    EXPECT_EQ(record().mStartDepth, 150);
+    EXPECT_GT(record().mStartDateTime, 0.0);
+    EXPECT_TRUE(g().mbRecordOpen);
+    EXPECT_FALSE(g().mbRecording);
+    EXPECT_FALSE(g().mbSaved);
+    EXPECT_EQ(g().miBlinkP, 99);
+    EXPECT_EQ(g().miBlinkT, 99);
+    EXPECT_EQ(mMain.windowTitle(), QStringLiteral("T - ( *.pilx )"));
+    // The temporary log: in the user folder, named after the begin time, empty.
+    const QFileInfo log(g().msLogName);
+    EXPECT_EQ(log.absolutePath(), QFileInfo(mUser.path()).absoluteFilePath());
+    EXPECT_TRUE(log.fileName().endsWith(QStringLiteral("TMPDATA")));
+    EXPECT_EQ(log.fileName().size(), 14 + 7);
+    EXPECT_TRUE(log.exists());
+    EXPECT_EQ(log.size(), 0);
+    EXPECT_EQ(mDialogs.shown(), 0);
+}
+
+TEST_F(GraphLive, APileStreamedFrameByFrameIsLoggedShownAndSavedWhenItEnds)
+{
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    ASSERT_GT(pile.size(), 50u);
+    const int redraws = g().RedrawCount();
+    for (std::size_t i = 0; i < pile.size(); ++i) {
+        ASSERT_EQ(send(pile[i]), 1);
+        if (i == 10) {
+            // Every row is on the disk as soon as its frame is decoded.
+            EXPECT_EQ(fileLines(g().msLogName), recordRows(record()));
+        }
+    }
+    // Redraws are merged into one at the next turn of the event loop.
+    EXPECT_EQ(g().RedrawCount(), redraws);
+    QApplication::processEvents();
+    EXPECT_EQ(g().RedrawCount(), redraws + 1);
+
+    ASSERT_EQ(record().GetCount(), static_cast<int>(pile.size()));
+    for (std::size_t i = 0; i < pile.size(); ++i) {
+        const TPIn_Unit& u = *record().mUnits[i];
+        ASSERT_EQ(u.mTime, pile[i].time()) << i;
+        ASSERT_EQ(u.mDepth, pile[i].depth()) << i;
+        ASSERT_EQ(u.GetItemValue(302), pile[i].item(302) * 10) << i;
+        ASSERT_GT(u.mCur.mAcqTime, 0) << i;
+    }
+    EXPECT_TRUE(g().mbRecording);
+    EXPECT_GT(record().mRunStartDateTime, 0.0);
+    const QStringList rows = recordRows(record());
+    EXPECT_EQ(fileLines(g().msLogName), rows);
+    EXPECT_EQ(line(500).mPoints.empty(), false);
+    EXPECT_EQ(line(500).mPoints.back().mDepth, pile.back().depth() / 10);
+    EXPECT_FALSE(g().mpPPTGraph->mLines.front()->mPoints.empty());
+    // Clamps and chuck closed: receiving; the popup shows the first status.
+    EXPECT_EQ(g().mlbMsg->text(), QStringLiteral("Receiving data."));
+    ASSERT_TRUE(g().mpPopup);
+    EXPECT_EQ(g().mpPopup->mLbl1->text(), QStringLiteral("Receiving data."));
+    EXPECT_TRUE(g().mbPopupShown);
+    EXPECT_EQ(mSet[0].ValueText, catalogueText(kLangEnglish, 5744)); // standard sheet pile
+    EXPECT_EQ(mSet[4].ValueText, QStringLiteral("8000"));            // sent as 800, x10
+    EXPECT_EQ(mNow[1].ValueText, QStringLiteral("2.0"));
+    EXPECT_EQ(mNow[0].ValueText, g().mlbTime->text());
+
+    // The last frame ends the pile: both files under the automatic names,
+    // the log gone, the record saved and named by its .pilx.
+    const QString log = g().msLogName;
+    const QString pilx = automaticName(".pilx");
+    ASSERT_EQ(sendEnd(pile), -1);
+    EXPECT_EQ(record().GetCount(), static_cast<int>(pile.size()));
+    EXPECT_FALSE(g().mbRecording);
+    EXPECT_FALSE(g().mbRecordOpen);
+    EXPECT_FALSE(QFile::exists(log));
+    EXPECT_TRUE(QFile::exists(pilx));
+    EXPECT_TRUE(QFile::exists(automaticName(".pild")));
+    EXPECT_TRUE(g().mbSaved);
+    EXPECT_EQ(record().mFilePath, pilx);
+    EXPECT_EQ(mMain.windowTitle(), QStringLiteral("T - ( ") + pilx + QStringLiteral(" )"));
+    ASSERT_TRUE(g().mpPopup);
+    EXPECT_EQ(g().mpPopup->mLbl1->text(), QStringLiteral("Stop acquiring data."));
+    EXPECT_FALSE(g().mbPopupShown);
+
+    // The file holds the rows of the script, frame for frame.
+    std::unique_ptr<TPIn_Data> read = std::make_unique<TPIn_Data>();
+    TNVOXSetup readSetup;
+    readSetup.SetDefault(0);
+    TPIn_Histogram readSoil;
+    ASSERT_TRUE(g().mfLoadFile(pilx, readSetup, readSoil, read, false));
+    EXPECT_EQ(recordRows(*read), rows);
+
+    // The Stop confirmation after the last frame saves nothing again, and
+    // shows no second popup.
+    ASSERT_TRUE(QFile::remove(pilx));
+    const TKsWin_MsgSta* popup = g().mpPopup.get();
+    g().mfEndPile();
+    EXPECT_FALSE(QFile::exists(pilx));
+    EXPECT_EQ(g().mpPopup.get(), popup);
+    // More frames without the recording bit change nothing.
+    EXPECT_EQ(sendEnd(pile), -1);
+    EXPECT_EQ(record().GetCount(), static_cast<int>(pile.size()));
+    EXPECT_EQ(mDialogs.shown(), 0);
+}
+
+TEST_F(GraphLive, StartWithARecordAndYesContinuesIt)
+{
+    start();
+    const Pile first = generatedPile(kPileDepthMm);
+    feed(first);
+    ASSERT_EQ(sendEnd(first), -1);
+    const int count = record().GetCount();
+    const TPIn_Unit last = *record().GetLastUnit();
+    TPIn_Data* same = g().mpPileData.get();
+
+    answer(MsgButton::Yes);
+    start();
+    ASSERT_EQ(mBoxTexts.size(), 1);
+    EXPECT_TRUE(mBoxTexts[0].contains(QStringLiteral("Do you want to add on the current graph ?")));
+    EXPECT_EQ(g().mpPileData.get(), same);
+    EXPECT_FALSE(g().mbSaved);
+    EXPECT_EQ(mMain.windowTitle(), QStringLiteral("T - ( ") + record().mFilePath + QStringLiteral(" )"));
+    // The log holds the record's rows at once.
+    EXPECT_EQ(fileLines(g().msLogName).size(), count);
+    EXPECT_EQ(fileLines(g().msLogName), recordRows(record()));
+
+    // The machine starts again from 0: its time and depth carry on.
+    LiveSample next = generatedPile(kPileDepthMm).front();
+    ASSERT_EQ(send(next), 1);
+    EXPECT_EQ(record().GetLastUnit()->mTime, last.mTime + next.time());
+    EXPECT_EQ(record().GetLastUnit()->mDepth, last.mDepth + next.depth());
+    EXPECT_EQ(fileLines(g().msLogName).size(), count + 1);
+}
+
+TEST_F(GraphLive, AContinuedRecordWithANameOfItsOwnIsSavedUnderThatName)
+{
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    feed(pile);
+    ASSERT_EQ(sendEnd(pile), -1);
+    const QString automatic = record().mFilePath;
+    ASSERT_TRUE(QFile::remove(automatic));
+    const QString own = QDir(mUser.path()).filePath(QStringLiteral("site-7.pilx"));
+    record().mFilePath = own;
+
+    answer(MsgButton::Yes);
+    start();
+    feed(pile);
+    ASSERT_EQ(sendEnd(pile), -1);
+    EXPECT_EQ(record().GetCount(), 2 * static_cast<int>(pile.size()));
+    EXPECT_EQ(record().mFilePath, own);
+    EXPECT_TRUE(QFile::exists(own));
+    EXPECT_TRUE(QFile::exists(QDir(mUser.path()).filePath(QStringLiteral("site-7.pild"))));
+    EXPECT_FALSE(QFile::exists(automatic));
+    EXPECT_TRUE(g().mbSaved);
+}
+
+TEST_F(GraphLive, StartWithARecordAndNoBeginsANewOneAndKeepsTheOldAsComparisonPile)
+{
+    start();
+    const Pile first = pileWithForce(111);
+    feed(first);
+    ASSERT_EQ(sendEnd(first), -1);
+    TPIn_Data* old = g().mpPileData.get();
+    const std::vector<TLineData> force = line(500).mPoints;
+
+    answer(MsgButton::No);
+    start();
+    EXPECT_NE(g().mpPileData.get(), old);
+    EXPECT_EQ(record().GetCount(), 0);
+    ASSERT_EQ(mSetup.CompData.size(), 1);
+    EXPECT_EQ(mSetup.CompData[0].get(), old);
+    EXPECT_EQ(line(604).mPoints, force);
+    EXPECT_TRUE(line(500).mPoints.empty());
+}
+
+TEST_F(GraphLive, ContinuingADescriptionFileIsRefused)
+{
+    start();
+    feed(generatedPile(kPileDepthMm));
+    ASSERT_EQ(sendEnd(generatedPile(kPileDepthMm)), -1);
+    record().mFilePath = QStringLiteral("/piles/site.PiLd");
+    const int count = record().GetCount();
+    const QString log = g().msLogName;
+
+    answer(MsgButton::Yes);
+    answer(MsgButton::Close);
+    g().mpBtnStart->Click();
+    EXPECT_TRUE(posted().empty());
+    ASSERT_EQ(mBoxTexts.size(), 2);
+    EXPECT_EQ(mBoxTexts[1], QStringLiteral("This file is not the press-in data.\n/piles/site.PiLd"));
+    EXPECT_EQ(record().GetCount(), count);
+    EXPECT_EQ(g().msLogName, log);
+    EXPECT_FALSE(g().mpLogWriter);
+    EXPECT_FALSE(g().mbRecordOpen);
+}
+
+TEST_F(GraphLive, SixPilesByTheDataButtonLeaveTheLastFiveAsComparisonPilesNewestFirst)
+{
+    start();
+    std::vector<std::vector<TLineData>> forces;
+    std::vector<TPIn_Data*> records;
+    for (int k = 0; k < 6; ++k) {
+        const Pile pile = pileWithForce(100 + 10 * k);
+        feed(pile);
+        ASSERT_EQ(sendEnd(pile), -1);
+        forces.push_back(line(500).mPoints);
+        records.push_back(g().mpPileData.get());
+        // Not pressed yet: nothing changes.
+        EXPECT_EQ(g().mfStartRecord(0), -1);
+        EXPECT_EQ(g().mpPileData.get(), records.back());
+        EXPECT_EQ(g().mfStartRecord(1), 1);
+        EXPECT_NE(g().mpPileData.get(), records.back());
+        // A second reply while the new record is open makes no other.
+        TPIn_Data* opened = g().mpPileData.get();
+        EXPECT_EQ(g().mfStartRecord(1), 1);
+        EXPECT_EQ(g().mpPileData.get(), opened);
+    }
+    ASSERT_EQ(mSetup.CompData.size(), kComparisonPiles);
+    for (int k = 0; k < kComparisonPiles; ++k) {
+        const std::size_t pile = static_cast<std::size_t>(5 - k);
+        EXPECT_EQ(mSetup.CompData[k].get(), records[pile]) << k;
+        EXPECT_EQ(line(604 + k).mPoints, forces[pile]) << k;
+        EXPECT_FALSE(line(613 + k).mPoints.empty()) << k;
+        EXPECT_FALSE(line(629 + k).mPoints.empty()) << k;
+    }
+    // The data-button start reuses the temporary log's name.
+    EXPECT_TRUE(QFile::exists(g().msLogName));
+    EXPECT_EQ(mDialogs.shown(), 0);
+}
+
+TEST_F(GraphLive, ASaveFailureAtTheEndKeepsTheLogWithEveryRowAndTheRecordUnsaved)
+{
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    feed(pile);
+    const QString log = g().msLogName;
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls failing(FailingSaveCalls::Step::Rename);
+        ASSERT_EQ(sendEnd(pile), -1);
+    }
+    ASSERT_EQ(mBoxTexts.size(), 1);
+    EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 62))) << qPrintable(mBoxTexts[0]);
+    EXPECT_TRUE(mBoxTexts[0].contains(QDir::toNativeSeparators(log))) << qPrintable(mBoxTexts[0]);
+    EXPECT_TRUE(QFile::exists(log));
+    EXPECT_EQ(fileLines(log), recordRows(record()));
+    EXPECT_EQ(fileLines(log).size(), static_cast<int>(pile.size()));
+    EXPECT_FALSE(g().mbSaved);
+    EXPECT_FALSE(QFile::exists(automaticName(".pilx")));
+    EXPECT_FALSE(g().mbRecordOpen);
+
+    // The Stop confirmation does not try again; the record is still there to
+    // be saved when the link goes or the program closes.
+    g().mfEndPile();
+    EXPECT_EQ(mBoxTexts.size(), 1);
+    g().mfSaveInterruptedPile();
+    EXPECT_TRUE(g().mbSaved);
+    EXPECT_TRUE(QFile::exists(automaticName(".pilx")));
+    EXPECT_TRUE(QFile::exists(automaticName(".pild")));
+}
+
+TEST_F(GraphLive, ALostLinkSavesThePileSoFar)
+{
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    const Pile half(pile.begin(), pile.begin() + static_cast<std::ptrdiff_t>(pile.size() / 2));
+    feed(half);
+    const QString log = g().msLogName;
+    const QStringList rows = recordRows(record());
+
+    g().mfSaveInterruptedPile();
+    EXPECT_TRUE(g().mbSaved);
+    EXPECT_FALSE(g().mbRecordOpen);
+    EXPECT_FALSE(g().mbRecording);
+    EXPECT_FALSE(QFile::exists(log));
+    const QString pilx = automaticName(".pilx");
+    EXPECT_EQ(record().mFilePath, pilx);
+    EXPECT_TRUE(QFile::exists(automaticName(".pild")));
+    std::unique_ptr<TPIn_Data> read = std::make_unique<TPIn_Data>();
+    TNVOXSetup readSetup;
+    readSetup.SetDefault(0);
+    TPIn_Histogram readSoil;
+    ASSERT_TRUE(g().mfLoadFile(pilx, readSetup, readSoil, read, false));
+    EXPECT_EQ(recordRows(*read), rows);
+
+    // A saved record is not written again.
+    ASSERT_TRUE(QFile::remove(pilx));
+    g().mfSaveInterruptedPile();
+    EXPECT_FALSE(QFile::exists(pilx));
+    EXPECT_EQ(mDialogs.shown(), 0);
+}
+
+TEST_F(GraphLive, ALostLinkWhoseSaveFailsKeepsTheLog)
+{
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    const Pile half(pile.begin(), pile.begin() + static_cast<std::ptrdiff_t>(pile.size() / 2));
+    feed(half);
+    const QString log = g().msLogName;
+    const QStringList rows = recordRows(record());
+
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls failing(FailingSaveCalls::Step::Write);
+        g().mfSaveInterruptedPile();
+    }
+    ASSERT_EQ(mBoxTexts.size(), 1);
+    EXPECT_TRUE(mBoxTexts[0].contains(QDir::toNativeSeparators(log))) << qPrintable(mBoxTexts[0]);
+    EXPECT_EQ(fileLines(log), rows);
+    EXPECT_FALSE(g().mbSaved);
+    EXPECT_FALSE(g().mbRecordOpen);
+    EXPECT_FALSE(g().mbRecording);
+    EXPECT_EQ(record().GetCount(), static_cast<int>(half.size()));
+}
+
+TEST_F(GraphLive, LocationFramesSetThePositionOfTheCurrentRecord)
+{
+    const std::vector<std::uint8_t> south = MachineSim::locationFrame(-33.8688, -70.6693, 17, 64);
+    g().mfRecvLocation(south.data(), static_cast<int>(south.size())); // no record: nothing happens
+    EXPECT_FALSE(g().mpPileData);
+
+    start();
+    g().mfRecvLocation(south.data(), static_cast<int>(south.size()));
+    EXPECT_NEAR(record().mLatitude, -33.8688, 2e-6);
+    EXPECT_NEAR(record().mLongitude, -70.6693, 2e-6);
+    const std::vector<std::uint8_t> north = MachineSim::locationFrame(35.6544, 139.7447, 18, 16);
+    g().mfRecvLocation(north.data(), static_cast<int>(north.size()));
+    EXPECT_NEAR(record().mLatitude, 35.6544, 2e-6);
+    EXPECT_NEAR(record().mLongitude, 139.7447, 2e-6);
+    // Zero coordinates and a short frame leave the position.
+    const std::vector<std::uint8_t> zero = MachineSim::locationFrame(0.0, 0.0, 17, 64);
+    g().mfRecvLocation(zero.data(), static_cast<int>(zero.size()));
+    g().mfRecvLocation(south.data(), kLocationFrameLength - 1);
+    EXPECT_NEAR(record().mLatitude, 35.6544, 2e-6);
+}
+
+TEST_F(GraphLive, StatusLineFollowsClampsAndChuckWhileThePopupKeepsTheFirstStatusAndBadFramesAreNotRead)
+{
+    start();
+    LiveSample s;
+    ASSERT_TRUE(s.setFlag(14, true));
+    ASSERT_EQ(send(s), 1); // clamps open
+    EXPECT_EQ(g().mlbMsg->text(), QStringLiteral("Clamps are open!"));
+    ASSERT_TRUE(g().mpPopup);
+    EXPECT_EQ(g().mpPopup->mLbl1->text(), QStringLiteral("Clamps are open!"));
+    ASSERT_TRUE(s.setFlag(0, true));
+    ASSERT_EQ(send(s), 1);
+    EXPECT_EQ(g().mlbMsg->text(), QStringLiteral("Chuck is open!"));
+    ASSERT_TRUE(s.setFlag(3, true));
+    ASSERT_EQ(send(s), 1);
+    EXPECT_EQ(g().mlbMsg->text(), QStringLiteral("Receiving data."));
+    EXPECT_EQ(g().mpPopup->mLbl1->text(), QStringLiteral("Clamps are open!"));
+    // A frame cut short is not read.
+    const std::vector<std::uint8_t> f = MachineSim::liveFrame(s);
+    EXPECT_EQ(g().mfRecvPressInData(f.data(), kLiveFrameLength - 1), 0);
+    // So is a frame whose depth no pile reaches: its lines would take a
+    // point per centimetre down to it.
+    s.setDepth(2'000'000);
+    EXPECT_EQ(send(s), 0);
+    EXPECT_EQ(record().GetCount(), 3);
+    EXPECT_LT(findLine(*g().mpGraph, 500)->mPoints.size(), 10u);
+}
