@@ -1,8 +1,8 @@
 #include "core/comm/StoredDataConversion.h"
 
+#include "core/data/LiveFrame.h"
 #include "core/data/PInData.h"
 #include "core/data/PInUnit.h"
-#include "core/data/PressInRecord.h"
 #include "core/files/PilxWriter.h"
 #include "core/files/SampleRows.h"
 #include "core/platform/CodePage.h"
@@ -14,11 +14,13 @@ namespace talvero {
 
 namespace {
 
+constexpr std::size_t kRecordSize = 128;
+// A stored record is the payload of a live frame, which begins at frame byte
+// 7; the trailer's position stands where a location frame has it, 7 bytes on.
+constexpr std::size_t kFramePayloadOffset = 7;
 constexpr std::size_t kNameSize = 10;
 constexpr std::size_t kNumberSize = 4;
 constexpr std::size_t kDateOffset = 14;
-// The position's digit groups begin at this byte of the trailer.
-constexpr std::size_t kTrailerPosition = 6;
 
 QString unknownIfEmpty(const QString& text)
 {
@@ -70,8 +72,11 @@ QString storedDataFileName(std::span<const std::uint8_t, 6> date, const QString&
 
 void appendStoredRecord(std::span<const std::uint8_t, 128> record, TPIn_Data& data)
 {
-    data.AddUnit(recordTime(record) + data.mResumeTime, recordDepth(record) + data.mResumeDepth);
-    decodePressInRecord(record, *data.GetLastUnit());
+    std::array<unsigned char, kLiveFrameLength> frame{};
+    std::copy(record.begin(), record.end(), frame.begin() + kFramePayloadOffset);
+    data.AddUnit(liveFrameTime(frame.data()) + data.mResumeTime,
+                 liveFrameDepth(frame.data()) + data.mResumeDepth);
+    storeLiveFrame(frame.data(), *data.GetLastUnit());
     data.ApplyLiveUnit(true);
 }
 
@@ -79,11 +84,13 @@ void applyStoredTrailer(std::span<const std::uint8_t, kStoredTrailerSize> traile
 {
     if (!data)
         return;
-    const GeoPosition p = decodePosition(trailer, kTrailerPosition);
-    if (p.latitude == 0.0 && p.longitude == 0.0)
-        return;
-    data->mLatitude = p.latitude;
-    data->mLongitude = p.longitude;
+    std::array<unsigned char, kLocationFrameLength> frame{};
+    std::copy(trailer.begin(), trailer.end(), frame.begin() + kFramePayloadOffset);
+    // Both coordinates 0: no position, and the record keeps its own.
+    if (const std::optional<GeoPosition> p = decodeLocationFrame(frame.data())) {
+        data->mLatitude = p->latitude;
+        data->mLongitude = p->longitude;
+    }
 }
 
 StoredDataRead readStoredData(const QString& path)
@@ -99,7 +106,7 @@ StoredDataRead readStoredData(const QString& path)
         read.result = kStoredNoData;
         return read;
     }
-    if (records % static_cast<qint64>(kPressInRecordSize) != 0) {
+    if (records % static_cast<qint64>(kRecordSize) != 0) {
         read.result = kStoredSizeError;
         return read;
     }
@@ -112,8 +119,8 @@ StoredDataRead readStoredData(const QString& path)
     read.proposedName =
         storedDataFileName(std::span(header).subspan<kDateOffset, 6>(), data->mPilerName, data->mPilerNumber);
     // One record at a time, straight into its sample.
-    std::array<std::uint8_t, kPressInRecordSize> record{};
-    for (qint64 n = records / static_cast<qint64>(kPressInRecordSize); n > 0; --n) {
+    std::array<std::uint8_t, kRecordSize> record{};
+    for (qint64 n = records / static_cast<qint64>(kRecordSize); n > 0; --n) {
         if (!readExactly(file, record.data(), record.size()))
             return read;
         appendStoredRecord(record, *data);

@@ -2,8 +2,8 @@
 
 #include "core/comm/StoredDataConversion.h"
 #include "core/comm/StoredDataFrames.h"
+#include "core/data/LiveFrame.h"
 #include "core/data/PInData.h"
-#include "core/data/PressInRecord.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "core/platform/MessageIds.h"
@@ -384,12 +384,15 @@ void TfrmPinFileDownLoad::mfParseGpsTrailer(std::span<const std::uint8_t, 30> tr
 
 int TfrmPinFileDownLoad::mfRecordBit(std::uint8_t byte, int bit)
 {
-    return recordBit(byte, bit);
+    return frameBit(byte, bit);
 }
 
 int TfrmPinFileDownLoad::mfRecordValue(std::span<const std::uint8_t> field, int width, bool isSigned)
 {
-    return recordValue(field, 0, width, isSigned);
+    // A field that does not lie within the bytes reads as 0.
+    if (width < 1 || width > 4 || field.size() < static_cast<std::size_t>(width))
+        return 0;
+    return frameValue(field.data(), width, isSigned);
 }
 
 bool TfrmPinFileDownLoad::mfWritePilx(const QString& fileName, const TPIn_Data& data)

@@ -420,3 +420,14 @@ TEST_F(DownloadDialog, ResultsPostedByHand)
     mDialog->mBtnClose->click();
     EXPECT_FALSE(mDialog->isVisible());
 }
+
+TEST(DownloadDialogFields, ReadsOnlyWhatLiesWithinTheField)
+{
+    const std::uint8_t depth[] = {0x80, 0x00, 0x64};
+    EXPECT_EQ(TfrmPinFileDownLoad::mfRecordValue(depth, 3, true), -100);
+    EXPECT_EQ(TfrmPinFileDownLoad::mfRecordValue(depth, 3, false), 0x800064);
+    EXPECT_EQ(TfrmPinFileDownLoad::mfRecordValue(depth, 5, false), 0);
+    EXPECT_EQ(TfrmPinFileDownLoad::mfRecordValue(std::span(depth).first(2), 3, false), 0);
+    EXPECT_EQ(TfrmPinFileDownLoad::mfRecordBit(0x80, 7), 1);
+    EXPECT_EQ(TfrmPinFileDownLoad::mfRecordBit(0xFF, 8), 0);
+}
