@@ -13,6 +13,7 @@
 
 #include "core/comm/StoredDataFrames.h"
 #include "core/platform/Folders.h"
+#include "support/FileSizeLimit.h"
 #include "support/UserFolder.h"
 
 #include <QCoreApplication>
@@ -874,6 +875,10 @@ TEST_P(OverEveryLink, DownloadRepliesTheMachineGetsWrong)
     rig.post(WM_MC_READ_DATA, 999, 0);
     EXPECT_EQ(awaitDownload(rig, WM_MC_DATA_PROGRESS).code, kLinkMachineRefused)
         << "a record the machine lacks";
+    // A first block past the total would be asked for without end.
+    rig.machine.inject(SimFault::FirstBlockTwo);
+    rig.post(WM_MC_READ_INDEX, 0, 0);
+    EXPECT_EQ(awaitDownload(rig, WM_MC_INDEX_PROGRESS).code, kLinkMachineRefused) << "block 2 of 1";
     EXPECT_TRUE(downloadFiles().isEmpty());
 
     // The temporary file cannot be made: a directory of its name stands in
@@ -885,6 +890,15 @@ TEST_P(OverEveryLink, DownloadRepliesTheMachineGetsWrong)
     EXPECT_EQ(awaitDownload(rig, WM_MC_INDEX_PROGRESS).code, kLinkDeviceError);
     for (int s = 0; s < 20; ++s)
         ASSERT_TRUE(QDir(userFolder()).rmdir(downloadFileName(kIndexFileBase, now.addSecs(s))));
+
+    // The disk full half-way: a device error, and no partial file left.
+    {
+        FileSizeLimit limit(2000);
+        rig.post(WM_MC_READ_DATA, record, 0);
+        EXPECT_EQ(awaitDownload(rig, WM_MC_DATA_PROGRESS).code, kLinkDeviceError);
+    }
+    rig.owner.settle(100ms);
+    EXPECT_TRUE(downloadFiles().isEmpty());
 
     // Blocks from 2 on: the first block received opens the file.
     rig.machine.inject(SimFault::FirstBlockTwo);
