@@ -23,6 +23,17 @@ constexpr std::uint8_t kLogin = 0xFF;
 
 constexpr std::uint8_t kLiveSub = 0x12;
 constexpr std::uint8_t kButtonSub = 0x22;
+constexpr std::uint8_t kIndexInfoSub = 0x31;
+constexpr std::uint8_t kIndexBlockSub = 0x41;
+constexpr std::uint8_t kDataInfoSub = 0x51;
+constexpr std::uint8_t kDataBlockSub = 0x61;
+
+constexpr std::size_t kIndexRecordSize = 7;
+constexpr std::size_t kStoredHeaderSize = 20;
+constexpr std::size_t kTrailerSize = 30;
+// Block flags of compressed data blocks.
+constexpr std::uint8_t kFlagCompressed = 0x02;
+constexpr std::uint8_t kFlagLast = 0x04;
 
 // The length each request has; the download requests (16 bytes) are not
 // answered by this machine.
@@ -52,6 +63,26 @@ std::vector<std::uint8_t> envelope(std::size_t length, std::uint8_t command)
     frame[length - 2] = 0x0D;
     frame[length - 1] = 0x0A;
     return frame;
+}
+
+int word(const std::vector<std::uint8_t>& r, std::size_t at)
+{
+    return (r[at] << 8) | r[at + 1];
+}
+
+void putWord(std::vector<std::uint8_t>& frame, std::size_t at, int value)
+{
+    frame[at] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+    frame[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+// Text blank-padded (or cut) to its width.
+void putPadded(std::vector<std::uint8_t>& out, std::size_t at, const QByteArray& text, std::size_t width)
+{
+    for (std::size_t i = 0; i < width; ++i)
+        out[at + i] = i < static_cast<std::size_t>(text.size())
+                          ? static_cast<std::uint8_t>(text[static_cast<qsizetype>(i)])
+                          : ' ';
 }
 
 QByteArray text(const std::vector<std::uint8_t>& r, std::size_t from, std::size_t width)
@@ -143,6 +174,8 @@ void MachineSim::connected(bool relay)
     mPolls = 0;
     mInput.clear();
     mOutput.clear();
+    mDownload = Download{};
+    mCompressor.reset();
 }
 
 void MachineSim::disconnected()
@@ -283,6 +316,14 @@ void MachineSim::answer(const std::vector<std::uint8_t>& r, Clock::time_point no
                 startNextPile();
             return;
         }
+        if (r[4] == kIndexInfoSub || r[4] == kDataInfoSub) {
+            answerInfo(r, r[4] == kDataInfoSub, now);
+            return;
+        }
+        if (r[4] == kIndexBlockSub || r[4] == kDataBlockSub) {
+            answerBlock(r, now);
+            return;
+        }
         ++mStats.ignored;
         return;
     case kStop: {
@@ -298,15 +339,161 @@ void MachineSim::answer(const std::vector<std::uint8_t>& r, Clock::time_point no
     }
 }
 
+std::vector<std::uint8_t> MachineSim::locationTrailer(double latitude, double longitude)
+{
+    std::vector<std::uint8_t> trailer(kTrailerSize, ' ');
+    // The digit groups stand as in the location frame, seven bytes earlier.
+    putAngle(trailer, 6, 2, latitude);
+    trailer[15] = latitude < 0 ? 'S' : 'N';
+    putAngle(trailer, 16, 3, longitude);
+    trailer[26] = longitude < 0 ? 'W' : 'E';
+    return trailer;
+}
+
+std::vector<std::uint8_t> MachineSim::storedIndex() const
+{
+    std::vector<std::uint8_t> index;
+    for (std::size_t i = 0; i < mPiles.size(); ++i) {
+        const int number = mOptions.firstRecordNumber + static_cast<int>(i);
+        index.push_back(static_cast<std::uint8_t>((number >> 8) & 0xFF));
+        index.push_back(static_cast<std::uint8_t>(number & 0xFF));
+        index.push_back(21);
+        index.push_back(3);
+        index.push_back(24);
+        index.push_back(static_cast<std::uint8_t>((14 + i) % 24));
+        index.push_back(5);
+    }
+    return index;
+}
+
+int MachineSim::storedRecordNumber(int pile) const
+{
+    return mOptions.firstRecordNumber + pile;
+}
+
+std::vector<std::uint8_t> MachineSim::storedFile(int pile) const
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    return storedFileLocked(pile);
+}
+
+std::vector<std::uint8_t> MachineSim::storedFileLocked(int pile) const
+{
+    if (pile < 0 || pile >= static_cast<int>(mPiles.size()))
+        return {};
+    const Pile& samples = mPiles[static_cast<std::size_t>(pile)];
+    std::vector<std::uint8_t> file(kStoredHeaderSize, 0);
+    putPadded(file, 0, mOptions.pilerName, 10);
+    putPadded(file, 10, mOptions.pilerNumber, 4);
+    const std::uint8_t date[] = {21, 3, 24, static_cast<std::uint8_t>((14 + pile) % 24), 5, 10};
+    std::copy(std::begin(date), std::end(date), file.begin() + 14);
+    for (const LiveSample& s : samples)
+        file.insert(file.end(), s.bytes.begin(), s.bytes.end());
+    const std::vector<std::uint8_t> trailer = locationTrailer(mOptions.latitude, mOptions.longitude);
+    file.insert(file.end(), trailer.begin(), trailer.end());
+    return file;
+}
+
+int MachineSim::blocksSent() const
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    return mBlocksSent;
+}
+
+bool MachineSim::takeFault(SimFault fault)
+{
+    int& n = mFaults[static_cast<int>(fault)];
+    if (n <= 0)
+        return false;
+    --n;
+    return true;
+}
+
+void MachineSim::answerInfo(const std::vector<std::uint8_t>& r, bool data, Clock::time_point now)
+{
+    mDownload = Download{};
+    mDownload.data = data;
+    // Only data blocks are compressed, and only when the machine said so at
+    // the start of communication.
+    mDownload.compressed = data && (mOptions.startStatus & kFlagCompressed) != 0;
+    const int askedSize = data ? word(r, 9) : word(r, 7);
+    mDownload.blockSize = askedSize > 0 ? askedSize : mOptions.defaultBlockSize;
+    if (data) {
+        // A record the machine does not hold has no blocks.
+        const int pile = word(r, 7) - mOptions.firstRecordNumber;
+        mDownload.bytes = storedFileLocked(pile);
+    } else {
+        mDownload.bytes = storedIndex();
+    }
+    const int size = static_cast<int>(mDownload.bytes.size());
+    // Compressed, a block holds at most half its size in bytes of the file.
+    const int perBlock = mDownload.compressed ? std::max(mDownload.blockSize / 2, 1) : mDownload.blockSize;
+    mDownload.total = (size + perBlock - 1) / perBlock;
+    int first = 1;
+    if (takeFault(SimFault::ZeroTotal))
+        mDownload.total = 0;
+    if (takeFault(SimFault::FirstBlockTwo))
+        first = 2;
+    std::vector<std::uint8_t> frame = envelope(16, kData);
+    std::copy(r.begin() + 4, r.begin() + 7, frame.begin() + 4);
+    putWord(frame, 7, mDownload.total);
+    putWord(frame, 9, first);
+    putWord(frame, 11, mDownload.blockSize);
+    setChecksum(frame);
+    queueReply(std::move(frame), now, false);
+}
+
+void MachineSim::answerBlock(const std::vector<std::uint8_t>& r, Clock::time_point now)
+{
+    const int number = word(r, 9);
+    std::vector<std::uint8_t> data;
+    std::uint8_t flags = 0;
+    std::uint8_t percent = 0;
+    const std::size_t size = mDownload.bytes.size();
+    if (mDownload.compressed) {
+        if (takeFault(SimFault::BusyBlock)) {
+            // Not ready: nothing this time, the same block is asked for again.
+            // Two filler bytes keep the reply at the shortest frame's length.
+            data.assign(2, 0);
+            percent = static_cast<std::uint8_t>(size ? mDownload.encoded * 100 / size : 0);
+        } else {
+            // Blocks are encoded once, in order, so that a block sent again
+            // is the same and the window stays in step with the program's.
+            while (number >= 1 && mDownload.blocks.size() < static_cast<std::size_t>(number)
+                   && mDownload.encoded < size) {
+                mDownload.blocks.push_back(mCompressor.compress(
+                    mDownload.bytes, mDownload.encoded, static_cast<std::size_t>(mDownload.blockSize)));
+            }
+            if (number >= 1 && static_cast<std::size_t>(number) <= mDownload.blocks.size())
+                data = mDownload.blocks[static_cast<std::size_t>(number - 1)];
+            const bool last =
+                number >= static_cast<int>(mDownload.blocks.size()) && mDownload.encoded >= size;
+            flags = static_cast<std::uint8_t>(kFlagCompressed | (last ? kFlagLast : 0));
+            percent = static_cast<std::uint8_t>(size ? mDownload.encoded * 100 / size : 100);
+        }
+    } else if (number >= 1) {
+        const std::size_t from =
+            static_cast<std::size_t>(number - 1) * static_cast<std::size_t>(mDownload.blockSize);
+        if (from < size) {
+            const std::size_t to = std::min(size, from + static_cast<std::size_t>(mDownload.blockSize));
+            data.assign(mDownload.bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                        mDownload.bytes.begin() + static_cast<std::ptrdiff_t>(to));
+        }
+    }
+    std::vector<std::uint8_t> frame = envelope(14 + data.size(), kData);
+    std::copy(r.begin() + 4, r.begin() + 7, frame.begin() + 4);
+    frame[7] = flags;
+    frame[8] = percent;
+    putWord(frame, 9, takeFault(SimFault::WrongBlockNumber) ? number + 1 : number);
+    std::copy(data.begin(), data.end(), frame.begin() + 11);
+    setChecksum(frame);
+    ++mBlocksSent;
+    queueReply(std::move(frame), now, false);
+}
+
 void MachineSim::queueReply(std::vector<std::uint8_t> frame, Clock::time_point now, bool live)
 {
-    auto take = [this](SimFault f) {
-        int& n = mFaults[static_cast<int>(f)];
-        if (n <= 0)
-            return false;
-        --n;
-        return true;
-    };
+    auto take = [this](SimFault f) { return takeFault(f); };
     if (take(SimFault::Silence))
         return;
     if (take(SimFault::WrongEcho)) {

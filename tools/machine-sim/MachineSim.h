@@ -7,6 +7,7 @@
 #pragma once
 
 #include "PileScript.h"
+#include "StoredCompressor.h"
 
 #include <QByteArray>
 #include <chrono>
@@ -22,14 +23,19 @@ namespace talvero {
 // Faults, each for the next replies the machine sends (live frames included),
 // except the dropped connection, which happens at once.
 enum class SimFault {
-    BadXor,         // the checksum byte is wrong
-    GarbageBefore,  // stray bytes come before the frame
-    SplitFrame,     // the frame goes out in two writes with a pause between
-    WrongEcho,      // the command byte is not the request's (checksum still right)
-    Silence,        // the reply is not sent at all
-    WrongLength,    // the reply carries one byte more than its request's reply has (envelope still right)
-    Oversized,      // the reply comes as a frame of 12000 bytes, longer than any reply may be
-    DropConnection, // the relay server closes, the terminal hangs up, the USB device is unplugged
+    BadXor,        // the checksum byte is wrong
+    GarbageBefore, // stray bytes come before the frame
+    SplitFrame,    // the frame goes out in two writes with a pause between
+    WrongEcho,     // the command byte is not the request's (checksum still right)
+    Silence,       // the reply is not sent at all
+    WrongLength,   // the reply carries one byte more than its request's reply has (envelope still right)
+    Oversized,     // the reply comes as a frame of 12000 bytes, longer than any reply may be
+    // Stored-data download, each for the next download replies of its kind:
+    BusyBlock,        // a data block in compressed mode comes without data: flags 00, the block not advanced
+    WrongBlockNumber, // a block reply carries the number after the one asked for
+    ZeroTotal,        // an information reply offers no blocks
+    FirstBlockTwo,    // an information reply starts at block 2 (block 1's data are never sent)
+    DropConnection,   // the relay server closes, the terminal hangs up, the USB device is unplugged
 };
 
 struct SimOptions {
@@ -43,6 +49,14 @@ struct SimOptions {
     int buttonDelayMs = 3000;
     bool loopPiles = false;
     int splitPauseMs = 30;
+    // The stored records: one per pile, numbered from firstRecordNumber, made
+    // on 2021-03-24 at 14:05:10 plus one hour per pile, under the piler's
+    // name and number (blank-padded to 10 and 4 bytes).
+    QByteArray pilerName = "NV-100";
+    QByteArray pilerNumber = "0007";
+    int firstRecordNumber = 301;
+    // The block size the machine uses when the request leaves it to it.
+    int defaultBlockSize = 1010;
     QByteArray garbage = QByteArray("\x47\x41\xFD", 3);
 };
 
@@ -100,6 +114,15 @@ public:
     int sampleIndex() const;
     const std::vector<Pile>& piles() const { return mPiles; }
 
+    // The stored data: the index (7 bytes per record), the record number of
+    // a pile, and a pile's stored file (header, 128 bytes per sample,
+    // location trailer).
+    std::vector<std::uint8_t> storedIndex() const;
+    int storedRecordNumber(int pile) const;
+    std::vector<std::uint8_t> storedFile(int pile) const;
+    // Block replies sent for the stored-data downloads, resends included.
+    int blocksSent() const;
+
     // The reply frames the machine builds, for tests that compare bytes.
     static std::vector<std::uint8_t> shortReply(std::uint8_t command, std::span<const std::uint8_t, 3> echo,
                                                 std::uint8_t status);
@@ -107,6 +130,10 @@ public:
     static std::vector<std::uint8_t> locationFrame(double latitude, double longitude, std::uint8_t w,
                                                    std::uint8_t l);
     static std::uint8_t checksum(std::span<const std::uint8_t> bytes);
+    // The 30-byte location trailer of a stored file: latitude digits from
+    // byte 6 with its hemisphere letter at 15, longitude digits from 16 with
+    // its letter at 26.
+    static std::vector<std::uint8_t> locationTrailer(double latitude, double longitude);
 
 private:
     struct Pending {
@@ -116,7 +143,22 @@ private:
         bool live = false;
     };
 
+    // The download in progress on this connection.
+    struct Download {
+        bool data = false;
+        bool compressed = false;
+        std::vector<std::uint8_t> bytes;
+        int blockSize = 0;
+        int total = 0;
+        std::size_t encoded = 0;                       // compressed mode: input bytes encoded so far
+        std::vector<std::vector<std::uint8_t>> blocks; // compressed mode: blocks encoded, for resends
+    };
+
     void scan(Clock::time_point now);
+    void answerInfo(const std::vector<std::uint8_t>& request, bool data, Clock::time_point now);
+    void answerBlock(const std::vector<std::uint8_t>& request, Clock::time_point now);
+    bool takeFault(SimFault fault);
+    std::vector<std::uint8_t> storedFileLocked(int pile) const;
     bool wholeFrameAt(std::size_t at) const;
     bool wholeFrameAfterStart() const;
     void answer(const std::vector<std::uint8_t>& request, Clock::time_point now);
@@ -149,6 +191,10 @@ private:
     bool mPileActive = true;
     Clock::time_point mPileEnded{};
     bool mButton = false;
+
+    Download mDownload;
+    StoredCompressor mCompressor;
+    int mBlocksSent = 0;
 };
 
 } // namespace talvero

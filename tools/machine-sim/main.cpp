@@ -28,11 +28,14 @@ const char* kUsage = R"(Usage: talvero-machine-sim [options]
   --location LAT,LON   position in degrees, south and west negative
   --button-delay MS    the data button is pressed this long after a pile ends (default 3000)
   --refuse-start       the machine refuses start of communication
+  --compressed         stored data are sent compressed
+  --large-blocks       stored data are sent in the block size the program asks for
   --refuse-login       the relay server closes the connection on a login
 Commands on standard input while it runs:
   button                       press the machine's data button
   fault NAME [COUNT]           bad-xor, garbage, split, wrong-echo, silence, wrong-length,
-                               oversized (next COUNT replies)
+                               oversized, busy-block, wrong-block, zero-total,
+                               first-block-two (next COUNT replies)
   drop                         drop the connection (the terminal hangs up)
   stats                        counts of requests and replies
   quit
@@ -97,7 +100,11 @@ int main(int argc, char** argv)
             options.buttonDelayMs = static_cast<int>(v);
             ++i;
         } else if (a == QLatin1String("--refuse-start")) {
-            options.startStatus = 0x10;
+            options.startStatus &= static_cast<std::uint8_t>(~0x01);
+        } else if (a == QLatin1String("--compressed")) {
+            options.startStatus |= 0x02;
+        } else if (a == QLatin1String("--large-blocks")) {
+            options.startStatus |= 0x08;
         } else if (a == QLatin1String("--refuse-login")) {
             options.refuseRelayLogin = true;
         } else {
@@ -149,10 +156,17 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     const std::map<std::string, SimFault> faults = {
-        {"bad-xor", SimFault::BadXor},      {"garbage", SimFault::GarbageBefore},
-        {"split", SimFault::SplitFrame},    {"wrong-echo", SimFault::WrongEcho},
-        {"silence", SimFault::Silence},     {"wrong-length", SimFault::WrongLength},
+        {"bad-xor", SimFault::BadXor},
+        {"garbage", SimFault::GarbageBefore},
+        {"split", SimFault::SplitFrame},
+        {"wrong-echo", SimFault::WrongEcho},
+        {"silence", SimFault::Silence},
+        {"wrong-length", SimFault::WrongLength},
         {"oversized", SimFault::Oversized},
+        {"busy-block", SimFault::BusyBlock},
+        {"wrong-block", SimFault::WrongBlockNumber},
+        {"zero-total", SimFault::ZeroTotal},
+        {"first-block-two", SimFault::FirstBlockTwo},
     };
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -88,8 +88,12 @@ void TMacCommThread::Execute()
         Pause();
         if (!Terminated() && mConnected)
             CheckLink();
+        DropUnfinishedDownload();
     }
     mGate.clear();
+    // The thread's end abandons any download in progress.
+    SetIdle();
+    DropUnfinishedDownload();
     if (mConnected) {
         CloseLink();
         mConnected = false;
@@ -204,6 +208,10 @@ void TMacCommThread::BuildRequest()
     case kRequestButton: send = BuildButtonCheck(); break;
     case kRequestLiveStop: send = BuildLiveStop(); break;
     case kRequestCancel: send = BuildCancel(); break;
+    case kRequestIndexInfo: send = BuildIndexInfo(); break;
+    case kRequestDataInfo: send = BuildDataInfo(); break;
+    case kRequestIndexBlock: send = BuildIndexRead(); break;
+    case kRequestDataBlock: send = BuildDataRead(); break;
     default: SetIdle(); return;
     }
     if (send)
@@ -370,6 +378,8 @@ void TMacCommThread::OnPumpTerminate()
 {
     // The pump is gone: forget it, so that a later request finds no pump.
     mLink->close();
+    // Nothing more of a download can come.
+    AbandonDownload();
     if (mLinkKind == kLinkRelay) {
         // The relay server closed the connection: nothing more is sent.
         mLinkClosed = true;
@@ -487,6 +497,10 @@ void TMacCommThread::ParseReply()
     case kRequestButton: ParseButtonReply(); return;
     case kRequestLiveStop: ParseLiveStopReply(); return;
     case kRequestCancel: ParseCancelReply(); return;
+    case kRequestIndexInfo: ParseIndexInfo(); return;
+    case kRequestDataInfo: ParseDataInfo(); return;
+    case kRequestIndexBlock: StoreIndexBlock(); return;
+    case kRequestDataBlock: StoreDataBlock(); return;
     default: SetIdle(); return;
     }
 }

@@ -10,16 +10,22 @@
 // locked rings, and this thread scans and parses them itself; USB replies it
 // reads itself. Requests come in through a locked queue. Data cross to the
 // owner only as copies in posted messages: a live or location result carries
-// the frame's own bytes as its payload, never a pointer into the thread.
+// the frame's own bytes as its payload, never a pointer into the thread, and
+// a download's progress travels the same way. The stored-data download's
+// temporary files are written here too; one that a download leaves
+// unfinished (cancelled, given up, link lost, thread ended) is deleted.
 #pragma once
 
 #include "core/comm/CommConfig.h"
 #include "core/comm/CommGate.h"
 #include "core/comm/FrameProtocol.h"
 #include "core/comm/MachineLink.h"
+#include "core/comm/StoredDataDecoder.h"
+#include "core/comm/StoredDataFrames.h"
 #include "core/comm/UsbLink.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -135,6 +141,30 @@ private:
     void ParseCancelReply();
     void ReadUsbReply();
     void ReceiveFromPump();
+
+    // The stored-data download (MacCommThreadDownload.cpp).
+    [[nodiscard]] bool BuildIndexInfo();
+    [[nodiscard]] bool BuildDataInfo();
+    [[nodiscard]] bool BuildIndexRead();
+    [[nodiscard]] bool BuildDataRead();
+    void ParseIndexInfo();
+    void ParseDataInfo();
+    void StoreIndexBlock();
+    void StoreDataBlock();
+    // The block reply of the block in progress, or nothing when the reply
+    // is refused (then sent again: wrong command, too short, wrong number).
+    std::optional<talvero::DownloadBlock> TakeBlock(int expectedNumber);
+    [[nodiscard]] bool CreateDownloadFile(const char* base);
+    [[nodiscard]] bool AppendToDownload(std::span<const std::uint8_t> bytes);
+    [[nodiscard]] bool Decompress(std::span<const std::uint8_t> data);
+    void FinishDownload(unsigned progressMsg);
+    void FailDownload(unsigned progressMsg, int code);
+    void PostProgress(unsigned progressMsg, int percent, bool withPath);
+    // Closes and deletes the file of an unfinished download, if one is open.
+    void AbandonDownload();
+    // A download file still open while no download is in progress is
+    // unfinished.
+    void DropUnfinishedDownload();
     void OnReceiveData();
     void ClearReceived();
 
@@ -196,6 +226,18 @@ private:
     // Taken from the start-communication reply for the stored-data download.
     bool mCompressed = false;
     bool mLargeBlock = false;
+
+    // The stored-data download in progress.
+    int mIndexBlock = 0;
+    int mIndexTotal = 0;
+    int mDataBlock = 0;
+    int mDataTotal = 0;
+    bool mFirstDataBlock = false;
+    std::unique_ptr<QFile> mDownloadFile;
+    TDownloadProgress mProgress;
+    // Kept for the thread's life: the machine compresses against all it has sent.
+    talvero::StoredDataDecoder mDecoder;
+    std::vector<std::uint8_t> mDecoded;
 
     std::array<std::uint8_t, kReceiveCapacity> mReceived{};
     int mReceivedBegin = 0;

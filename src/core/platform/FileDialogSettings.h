@@ -14,6 +14,7 @@ struct FileDialogSettings {
     QString filter;
     QString folder;
     QString defaultSuffix; // without the dot
+    QString fileName;      // a save dialog's proposed name, in the folder
     bool save = false;
     bool confirmOverwrite = false;
     bool multiSelect = false;

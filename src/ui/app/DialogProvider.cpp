@@ -19,6 +19,8 @@ void prepare(QFileDialog& dialog, const FileDialogSettings& settings)
         dialog.setNameFilter(filter);
     if (!settings.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(settings.defaultSuffix);
+    if (!settings.fileName.isEmpty())
+        dialog.selectFile(settings.fileName);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "ui/app/DialogProvider.h"
 #include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMsgStatus.h"
+#include "ui/comm/PinFileDownLoad.h"
 #include "ui/graph/GraphImage.h"
 
 #include <QCursor>
@@ -402,6 +403,12 @@ void TKsWin_Graph::mfDownloadClick(TKsBtn*)
     QString error;
     if (!LoadCommConfig(mrCommConfig, &error))
         qWarning("%s", qUtf8Printable(error));
+    TfrmPinFileDownLoad dialog(this, mpLinkMode, mpSoilColumn, mpSetup, mrCommConfig, miLang, mhMainWnd,
+                               mDialogs);
+    // The download's messages are passed on to it while it is shown.
+    mpDownload = &dialog;
+    (void)mDialogs.exec(dialog);
+    mpDownload = nullptr;
 }
 
 void TKsWin_Graph::mfBindingClick(TKsBtn*)

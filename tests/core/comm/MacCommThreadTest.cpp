@@ -11,8 +11,17 @@
 #include "core/platform/MessageIds.h"
 #include "support/MachineFrames.h"
 
+#include "core/comm/StoredDataFrames.h"
+#include "core/platform/Folders.h"
+#include "support/FileSizeLimit.h"
+#include "support/UserFolder.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -686,4 +695,292 @@ TEST_P(LiveStream, ThirtyThousandFramesNoneLostDuplicatedOrTorn)
     EXPECT_EQ(live.back()->payload.size(), kLiveReplyLength);
     EXPECT_EQ(static_cast<std::uint8_t>(live.back()->payload[9]) & 1, 0) << "the pile has ended";
     EXPECT_EQ(rig.sent(kLiveStart), 1);
+}
+
+// ---- The stored-data download ----
+
+namespace {
+
+struct DownloadCase {
+    const char* name;
+    Via via;
+    bool compressed;
+    int choice; // block-size choice: 0, 1, 2
+};
+
+std::string downloadCaseName(const ::testing::TestParamInfo<DownloadCase>& info)
+{
+    return info.param.name;
+}
+
+// A machine keeping small piles, plain or compressed, with large blocks.
+SimOptions storingOptions(bool compressed)
+{
+    SimOptions o;
+    o.startStatus = static_cast<std::uint8_t>(0x11 | 0x08 | (compressed ? 0x02 : 0x00));
+    return o;
+}
+
+std::vector<Pile> storedPiles()
+{
+    return {generatedPile(1000, 500), generatedPile(1200, 300), generatedPile(600, 600)};
+}
+
+Bytes fileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return bytesOf(f.readAll());
+}
+
+// The temporary download files in the user folder.
+QStringList downloadFiles()
+{
+    return QDir(userFolder()).entryList({QStringLiteral("PInData*")}, QDir::Files);
+}
+
+// Every progress of one download up to its end (percent 100 or a failure).
+struct Download {
+    std::vector<int> percents;
+    std::vector<QString> paths;
+    int code = -1;
+    QString path;
+};
+
+Download awaitDownload(Rig& rig, unsigned id)
+{
+    Download d;
+    for (;;) {
+        const std::optional<Result> r = rig.owner.take(id);
+        if (!r)
+            return d;
+        d.code = static_cast<int>(r->wParam);
+        if (r->wParam != kLinkOk) {
+            EXPECT_TRUE(r->payload.isEmpty());
+            return d;
+        }
+        const std::optional<mac_comm::TDownloadProgress> p = downloadProgressOf(r->payload);
+        if (!p) {
+            ADD_FAILURE() << "a progress without its block";
+            return d;
+        }
+        d.percents.push_back(p->mPercent);
+        d.paths.push_back(downloadProgressPath(*p));
+        if (p->mPercent == 100) {
+            d.path = d.paths.back();
+            return d;
+        }
+    }
+}
+
+// Connects and starts communication, which tells the thread the download mode.
+void startCommunication(Rig& rig)
+{
+    rig.connect();
+    const std::optional<Result> r = rig.ask(WM_MC_START_COMM, WM_MC_START_COMM_REPLY);
+    ASSERT_TRUE(r.has_value());
+    ASSERT_EQ(r->wParam, kLinkOk);
+}
+
+class StoredDownload : public ::testing::TestWithParam<DownloadCase> {};
+
+// The block size field of the machine's last information request.
+int askedBlockSize(const MachineSim& machine, std::uint8_t sub)
+{
+    int size = -1;
+    for (const Bytes& f : machine.requests()) {
+        if (f.size() == 16 && f[3] == 0x0A && f[4] == sub)
+            size = sub == 0x31 ? (f[7] << 8 | f[8]) : (f[9] << 8 | f[10]);
+    }
+    return size;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Modes, StoredDownload,
+                         ::testing::Values(DownloadCase{"UsbPlain", Via::Usb, false, 2},
+                                           DownloadCase{"UsbCompressed", Via::Usb, true, 2},
+                                           DownloadCase{"RelayPlainLow", Via::Relay, false, 0},
+                                           DownloadCase{"RelayPlainMiddle", Via::Relay, false, 1},
+                                           DownloadCase{"RelayPlainHigh", Via::Relay, false, 2},
+                                           DownloadCase{"RelayCompressedLow", Via::Relay, true, 0},
+                                           DownloadCase{"RelayCompressedMiddle", Via::Relay, true, 1},
+                                           DownloadCase{"RelayCompressedHigh", Via::Relay, true, 2},
+                                           DownloadCase{"ComPlainLow", Via::Com, false, 0},
+                                           DownloadCase{"ComPlainHigh", Via::Com, false, 2},
+                                           DownloadCase{"ComCompressedLow", Via::Com, true, 0},
+                                           DownloadCase{"ComCompressedMiddle", Via::Com, true, 1},
+                                           DownloadCase{"ComCompressedHigh", Via::Com, true, 2}),
+                         downloadCaseName);
+
+TEST_P(StoredDownload, TheIndexAndRecordsArriveWholeInTheirTemporaryFiles)
+{
+    const DownloadCase c = GetParam();
+    ScopedUserFolder folder;
+    Rig rig(c.via, storingOptions(c.compressed), storedPiles());
+    startCommunication(rig);
+    const int sizes[] = {1010, 3058, 10226};
+    // USB leaves the block size to the machine.
+    const int expectedSize = c.via == Via::Usb ? 0 : sizes[c.choice];
+
+    rig.post(WM_MC_READ_INDEX, c.choice, 0);
+    const Download index = awaitDownload(rig, WM_MC_INDEX_PROGRESS);
+    ASSERT_EQ(index.code, kLinkOk);
+    EXPECT_EQ(index.percents, std::vector<int>{100}) << "the index fits one block";
+    EXPECT_EQ(QFileInfo(index.path).fileName().left(17), QStringLiteral("PInDataIndex.pdi."));
+    EXPECT_EQ(QFileInfo(index.path).absolutePath(), QFileInfo(userFolder()).absoluteFilePath());
+    EXPECT_EQ(fileBytes(index.path), rig.machine.storedIndex());
+    EXPECT_EQ(askedBlockSize(rig.machine, 0x31), expectedSize);
+
+    // Records one after another on one connection: compressed, each is
+    // decoded against the window the ones before it left.
+    for (int pile : {0, 2, 0}) {
+        rig.post(WM_MC_READ_DATA, rig.machine.storedRecordNumber(pile), c.choice);
+        const Download data = awaitDownload(rig, WM_MC_DATA_PROGRESS);
+        ASSERT_EQ(data.code, kLinkOk) << "pile " << pile;
+        EXPECT_EQ(fileBytes(data.path), rig.machine.storedFile(pile)) << "pile " << pile;
+        EXPECT_EQ(QFileInfo(data.path).fileName().left(11), QStringLiteral("PInData.pd."));
+        EXPECT_EQ(askedBlockSize(rig.machine, 0x51), expectedSize);
+        // Percent 0 without a path first, then rising with the path, 100 last.
+        ASSERT_GE(data.percents.size(), 2u);
+        EXPECT_EQ(data.percents.front(), 0);
+        EXPECT_TRUE(data.paths.front().isEmpty());
+        EXPECT_TRUE(std::is_sorted(data.percents.begin(), data.percents.end()));
+        for (std::size_t i = 1; i < data.paths.size(); ++i)
+            EXPECT_EQ(data.paths[i], data.path);
+        if (!c.compressed && expectedSize == 1010) {
+            const int total = static_cast<int>((rig.machine.storedFile(pile).size() + 1009) / 1010);
+            EXPECT_EQ(static_cast<int>(data.percents.size()), total + 1);
+            EXPECT_EQ(data.percents[1], 100 / total);
+        }
+        ASSERT_TRUE(QFile::remove(data.path));
+    }
+    ASSERT_TRUE(QFile::remove(index.path));
+    EXPECT_TRUE(downloadFiles().isEmpty());
+}
+
+TEST_P(OverEveryLink, DownloadRepliesTheMachineGetsWrong)
+{
+    ScopedUserFolder folder;
+    Rig rig(GetParam(), storingOptions(false), storedPiles());
+    startCommunication(rig);
+    const int record = rig.machine.storedRecordNumber(0);
+    const Bytes file = rig.machine.storedFile(0);
+
+    // No blocks offered: ends at once instead of counting percent of nothing.
+    rig.machine.inject(SimFault::ZeroTotal);
+    rig.post(WM_MC_READ_INDEX, 0, 0);
+    EXPECT_EQ(awaitDownload(rig, WM_MC_INDEX_PROGRESS).code, kLinkMachineRefused);
+    rig.post(WM_MC_READ_DATA, 999, 0);
+    EXPECT_EQ(awaitDownload(rig, WM_MC_DATA_PROGRESS).code, kLinkMachineRefused)
+        << "a record the machine lacks";
+    // A first block past the total would be asked for without end.
+    rig.machine.inject(SimFault::FirstBlockTwo);
+    rig.post(WM_MC_READ_INDEX, 0, 0);
+    EXPECT_EQ(awaitDownload(rig, WM_MC_INDEX_PROGRESS).code, kLinkMachineRefused) << "block 2 of 1";
+    EXPECT_TRUE(downloadFiles().isEmpty());
+
+    // The temporary file cannot be made: a directory of its name stands in
+    // the way for the next seconds.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 20; ++s)
+        ASSERT_TRUE(QDir(userFolder()).mkpath(downloadFileName(kIndexFileBase, now.addSecs(s))));
+    rig.post(WM_MC_READ_INDEX, 0, 0);
+    EXPECT_EQ(awaitDownload(rig, WM_MC_INDEX_PROGRESS).code, kLinkDeviceError);
+    for (int s = 0; s < 20; ++s)
+        ASSERT_TRUE(QDir(userFolder()).rmdir(downloadFileName(kIndexFileBase, now.addSecs(s))));
+
+    // The disk full half-way: a device error, and no partial file left.
+    {
+        FileSizeLimit limit(2000);
+        rig.post(WM_MC_READ_DATA, record, 0);
+        EXPECT_EQ(awaitDownload(rig, WM_MC_DATA_PROGRESS).code, kLinkDeviceError);
+    }
+    rig.owner.settle(100ms);
+    EXPECT_TRUE(downloadFiles().isEmpty());
+
+    // Blocks from 2 on: the first block received opens the file.
+    rig.machine.inject(SimFault::FirstBlockTwo);
+    rig.post(WM_MC_READ_DATA, record, 0);
+    Download d = awaitDownload(rig, WM_MC_DATA_PROGRESS);
+    ASSERT_EQ(d.code, kLinkOk);
+    const int blockSize = rig.via() == Via::Usb ? SimOptions{}.defaultBlockSize : 1010;
+    EXPECT_EQ(fileBytes(d.path), Bytes(file.begin() + blockSize, file.end()));
+    ASSERT_TRUE(QFile::remove(d.path));
+
+    // Another block than the one asked for: asked for again.
+    const int blocksBefore = rig.machine.blocksSent();
+    rig.machine.inject(SimFault::WrongBlockNumber);
+    rig.post(WM_MC_READ_DATA, record, 0);
+    d = awaitDownload(rig, WM_MC_DATA_PROGRESS);
+    ASSERT_EQ(d.code, kLinkOk);
+    EXPECT_EQ(fileBytes(d.path), file);
+    const int blocks = static_cast<int>((file.size() + blockSize - 1) / blockSize);
+    EXPECT_EQ(rig.machine.blocksSent() - blocksBefore, blocks + 1);
+    ASSERT_TRUE(QFile::remove(d.path));
+
+    // ... and after the last attempt the download ends with a time-out,
+    // its partial file gone.
+    rig.machine.inject(SimFault::WrongBlockNumber, 3);
+    rig.post(WM_MC_READ_INDEX, 0, 0);
+    EXPECT_EQ(awaitDownload(rig, WM_MC_INDEX_PROGRESS).code, kLinkTimeout);
+    rig.owner.settle(100ms);
+    EXPECT_TRUE(downloadFiles().isEmpty());
+}
+
+TEST_P(OverEveryLink, BusyBlocksAreAskedForAgainUnderTheirNumber)
+{
+    ScopedUserFolder folder;
+    Rig rig(GetParam(), storingOptions(true), storedPiles());
+    startCommunication(rig);
+    rig.machine.inject(SimFault::BusyBlock, 2);
+    rig.post(WM_MC_READ_DATA, rig.machine.storedRecordNumber(1), 0);
+    const Download d = awaitDownload(rig, WM_MC_DATA_PROGRESS);
+    ASSERT_EQ(d.code, kLinkOk);
+    EXPECT_EQ(fileBytes(d.path), rig.machine.storedFile(1));
+    ASSERT_GE(d.percents.size(), 4u);
+    EXPECT_EQ(d.percents[1], 0) << "a busy block reports the machine's percent";
+    EXPECT_EQ(d.percents[2], 0);
+    // Both busy replies and the block after them went out under number 1.
+    int firstBlockRequests = 0;
+    for (const Bytes& f : rig.machine.requests())
+        firstBlockRequests += f.size() == 16 && f[4] == 0x61 && f[9] == 0 && f[10] == 1;
+    EXPECT_EQ(firstBlockRequests, 3);
+}
+
+TEST_P(OverEveryLink, ADownloadCutShortLeavesNoFileBehind)
+{
+    enum class Cut {
+        Cancel,
+        Disconnect,
+        ThreadEnd,
+        GiveUp
+    };
+    for (Cut cut : {Cut::Cancel, Cut::Disconnect, Cut::ThreadEnd, Cut::GiveUp}) {
+        ScopedUserFolder folder;
+        Rig rig(GetParam(), storingOptions(true), storedPiles());
+        startCommunication(rig);
+        // A machine that stays busy keeps the download going with its file open.
+        rig.machine.inject(SimFault::BusyBlock, 100000);
+        rig.post(WM_MC_READ_DATA, rig.machine.storedRecordNumber(0), 0);
+        ASSERT_TRUE(rig.owner.waitUntil([&] { return !downloadFiles().isEmpty(); }, 10s));
+        switch (cut) {
+        case Cut::Cancel: {
+            const std::optional<Result> r = rig.ask(WM_MC_CANCEL, WM_MC_CANCELLED);
+            ASSERT_TRUE(r.has_value());
+            EXPECT_EQ(r->wParam, kLinkOk);
+            break;
+        }
+        case Cut::Disconnect: ASSERT_TRUE(rig.ask(WM_MC_DISCONNECT, WM_MC_DISCONNECTED).has_value()); break;
+        case Cut::ThreadEnd: rig.thread.reset(); break;
+        case Cut::GiveUp:
+            // Three wrong blocks in a row: the last attempt ends it.
+            rig.machine.inject(SimFault::WrongBlockNumber, 3);
+            EXPECT_EQ(awaitDownload(rig, WM_MC_DATA_PROGRESS).code, kLinkTimeout);
+            break;
+        }
+        EXPECT_TRUE(rig.owner.waitUntil([] { return downloadFiles().isEmpty(); }, 5s))
+            << "cut " << static_cast<int>(cut);
+    }
 }

@@ -15,6 +15,7 @@
 #include "ui/app/KsBtn.h"
 #include "ui/app/KsWinMsg.h"
 #include "ui/app/KsWinMsgStatus.h"
+#include "ui/comm/PinFileDownLoad.h"
 #include "ui/graph/GraphImage.h"
 #include "ui/graph/KsWinGraph.h"
 
@@ -518,7 +519,7 @@ TEST_F(GraphToolBar, BindingAppendsTheChosenFileToTheCurrentRecord)
     EXPECT_FALSE(g().mpnDropBar->isVisible());
 }
 
-TEST_F(GraphToolBar, DownloadReadsTheCommunicationSettingsAgain)
+TEST_F(GraphToolBar, DownloadOpensTheDialogWithTheSettingsReadAgain)
 {
     const CommFileTexts texts = {QStringLiteral("250"),  QStringLiteral("3"),    QStringLiteral("10"),
                                  QStringLiteral("0"),    QStringLiteral("0"),    QStringLiteral("7"),
@@ -527,11 +528,25 @@ TEST_F(GraphToolBar, DownloadReadsTheCommunicationSettingsAgain)
                                  QStringLiteral("127"),  QStringLiteral("0"),    QStringLiteral("0"),
                                  QStringLiteral("1"),    QStringLiteral("3306"), QStringLiteral("DB")};
     ASSERT_TRUE(writeCommFile(commConfigPath(), texts));
-    mLinkMode = 1;
+    mLinkMode = 2;
     graph_window_setup::layOut(g(), 1280, 800);
+    // The download dialog is shown modally; the thread's download messages
+    // that reach the window meanwhile are passed on to it.
+    mDialogs.then([this](QDialog& d) {
+        auto* dialog = qobject_cast<TfrmPinFileDownLoad*>(&d);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(g().mpDownload, &d);
+        EXPECT_EQ(dialog->SpeedIndex(), 1) << "middle speed on the relay link";
+        EXPECT_EQ(commFieldText(g().mrCommConfig.mUsbTimeOut), QStringLiteral("250"));
+        ASSERT_TRUE(PostMessage(&g(), WM_MC_DISCONNECTED, 0, 0));
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog->mPnlStat->text(), catalogueText(kLangEnglish, 247));
+    });
     g().mpBtnMenu->Click();
     g().mpDropBtns[6]->Click();
-    EXPECT_EQ(commFieldText(g().mrCommConfig.mUsbTimeOut), QStringLiteral("250"));
+    EXPECT_EQ(mDialogs.titles, QStringList{QStringLiteral("Download the press-in data")});
+    EXPECT_EQ(g().mpDownload, nullptr);
     EXPECT_EQ(commFieldText(g().mrCommConfig.mRelayIp), QStringLiteral("10.0.0.7"));
     EXPECT_FALSE(g().mpnDropBar->isVisible());
 }
