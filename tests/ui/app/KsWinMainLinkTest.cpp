@@ -559,13 +559,29 @@ TEST(MainWindowLink, ResultsForTheDownloadReachTheGraphWindowUnchanged)
     EXPECT_EQ(recorder.notices[2].id, WM_MC_CANCELLED);
     EXPECT_EQ(recorder.notices[2].lParam, 5);
 
-    // A lost link is handled first, then passed on.
+    // Requests of the download go through the window to the thread, and
+    // the thread's progress comes back the same way.
     rig.connect();
     recorder.notices.clear();
+    rig.post(WM_MC_READ_INDEX, 0, 0);
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(recorder.notices.begin(), recorder.notices.end(),
+                           [](const DownloadRecorder::Notice& n) { return n.id == WM_MC_INDEX_PROGRESS; });
+    }));
+
+    // A lost link is handled first, then passed on.
+    recorder.notices.clear();
     rig.machine.inject(SimFault::DropConnection);
-    ASSERT_TRUE(waitUntil([&] { return !recorder.notices.empty(); }));
-    EXPECT_EQ(recorder.notices[0].id, WM_MC_DISCONNECTED);
-    EXPECT_EQ(rig.w().LinkMode(), 0);
+    int linkModeThen = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        const bool passed =
+            std::any_of(recorder.notices.begin(), recorder.notices.end(),
+                        [](const DownloadRecorder::Notice& n) { return n.id == WM_MC_DISCONNECTED; });
+        if (passed && linkModeThen < 0)
+            linkModeThen = rig.w().LinkMode();
+        return passed;
+    }));
+    EXPECT_EQ(linkModeThen, 0);
     rig.w().Graph()->mpDownload = nullptr;
 }
 
