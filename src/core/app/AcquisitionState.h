@@ -11,6 +11,9 @@ struct AcquisitionState {
     bool pausing = false;      // the main window's mPausing: between piles, waiting for the data button
     bool stopping = false;     // the main window's mStopping: a stop was asked for
     bool dataReceived = false; // a live frame arrived in the running pile
+    // The main window's mLocationReceived: the location was asked for since
+    // the last live frame (or none came yet), so it is not asked again.
+    bool locationReceived = true;
 };
 
 } // namespace talvero

@@ -1,9 +1,11 @@
 #include "core/comm/ComPortProbe.h"
 
 #include <QCollator>
+#include <QFile>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace talvero {
 
@@ -16,6 +18,18 @@ bool probeComPort(const QString& portName)
         return false;
     port.close();
     return true;
+}
+
+bool comPortPresent(const QString& portName)
+{
+    if (portName.trimmed().isEmpty())
+        return false;
+    // A bare name is a device under /dev, as the serial port opens it.
+    const bool isPath = portName.startsWith(QLatin1Char('/')) || portName.startsWith(QLatin1String("./"))
+                        || portName.startsWith(QLatin1String("../"));
+    const QByteArray path = QFile::encodeName(isPath ? portName : QStringLiteral("/dev/") + portName);
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && S_ISCHR(status.st_mode);
 }
 
 QStringList comPortCandidates()

@@ -18,6 +18,11 @@ inline constexpr const char* kExtraComPortsVariable = "TALVERO_EXTRA_COM_PORTS";
 // that names no device (such as a port name of another system) fails.
 [[nodiscard]] bool probeComPort(const QString& portName);
 
+// Whether the port's device is still there, whoever holds it open: the
+// check that notices an adapter pulled out while a link runs over it. It
+// never opens the device, so the link that holds it is left undisturbed.
+[[nodiscard]] bool comPortPresent(const QString& portName);
+
 // The ports worth trying: the serial ports the system lists, by name in
 // natural order ("ttyS2" before "ttyS10"), then the extra device paths.
 QStringList comPortCandidates();

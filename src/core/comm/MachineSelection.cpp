@@ -2,6 +2,7 @@
 
 #include "core/platform/Catalogue.h"
 
+#include <cstring>
 #include <utility>
 
 using qev_struct::_mac_ship_record_information;
@@ -30,7 +31,19 @@ QString withReason(const QString& text, const QString& reason)
     return reason.isEmpty() ? text : text + QStringLiteral(" (") + reason + QLatin1Char(')');
 }
 
+template <std::size_t N>
+QByteArray fieldText(const char (&field)[N])
+{
+    return QByteArray(field, static_cast<qsizetype>(strnlen(field, N)));
+}
+
 } // namespace
+
+// The fields as stored: the client decides what a port text means.
+MachineDbAddress machineDbAddress(const TCommConfig& config)
+{
+    return {fieldText(config.mDbIp), fieldText(config.mDbPort), fieldText(config.mDbName)};
+}
 
 int machineGridItemTextId(int row)
 {

@@ -3,6 +3,7 @@
 // values its two grids show, and the records it hands to the main window.
 #pragma once
 
+#include "core/comm/CommConfig.h"
 #include "core/comm/MacShipRecord.h"
 #include "core/comm/MySqlCtrl.h"
 
@@ -41,6 +42,9 @@ enum MachineGridRow {
     kRowDestination,
     kRowCombinationDate,
 };
+
+// Where the communication settings place the machine database.
+MachineDbAddress machineDbAddress(const TCommConfig& config);
 
 // Catalogue id of the item name in column 0 of a grid row (1 to 12).
 int machineGridItemTextId(int row);

@@ -29,6 +29,16 @@ void RepeatingTimer::setEnabled(bool enabled)
         stop();
 }
 
+void RepeatingTimer::setInterval(int intervalMs)
+{
+    mInterval = std::max(intervalMs, 1);
+    mLoopTimer.setInterval(mInterval);
+    if (mEnabled) {
+        stop();
+        start();
+    }
+}
+
 void RepeatingTimer::useClock(ManualClock* clock)
 {
     stop();
@@ -56,8 +66,11 @@ void RepeatingTimer::stop()
 
 void RepeatingTimer::fire()
 {
-    if (mEnabled && mOnTimer)
-        mOnTimer(this);
+    // A handler may install another in its place while it runs.
+    if (mEnabled && mOnTimer) {
+        const std::function<void(RepeatingTimer*)> handler = mOnTimer;
+        handler(this);
+    }
 }
 
 ManualClock::~ManualClock()

@@ -24,6 +24,9 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return mEnabled; }
     int interval() const { return mInterval; }
+    // A running timer starts a fresh interval, as a form's timer does when
+    // its interval is set.
+    void setInterval(int intervalMs);
 
     int tag() const { return mTag; }
     void setTag(int tag) { mTag = tag; }

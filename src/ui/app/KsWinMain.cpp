@@ -9,11 +9,13 @@
 #include "core/app/UpdateChain.h"
 #include "core/app/UpdateVersion.h"
 #include "core/comm/ComPortProbe.h"
+#include "core/comm/MacCommThread.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Launcher.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
+#include "core/platform/RepeatingTimer.h"
 #include "core/platform/Version.h"
 #include "core/settings/AppModeFile.h"
 #include "core/soil/FigureList.h"
@@ -137,6 +139,13 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mMenuBar->mBtns[7]->SetOnClick([this](TKsBtn*) { mfShowSetup(); });
     mMenuBar->mBtns[8]->SetOnClick([this](TKsBtn*) { mfNextLanguage(); });
     mMenuBar->mBtns[10]->SetOnClick([this](TKsBtn*) { mfExit(); });
+    mMenuBar->mDropBtns[0]->SetOnClick([this](TKsBtn*) { mfConnectCom(); });
+    mMenuBar->mDropBtns[1]->SetOnClick([this](TKsBtn*) { mfConnectUsb(); });
+    mMenuBar->mDropBtns[2]->SetOnClick([this](TKsBtn*) { mfConnectRelay(); });
+
+    mtmDelay = new RepeatingTimer(500, this);
+    mtm422ConnCheck = new RepeatingTimer(1000, this);
+    mtm422ConnCheck->setOnTimer([this](RepeatingTimer*) { mf422ConnCheck(); });
 
     mLinkMode = 0;
     mBtnStart = mGraph->mpBtnStart;
@@ -172,6 +181,7 @@ TKsWin_Main::~TKsWin_Main()
     mMsg.reset();
     mMsg2.reset();
     mErrMsg.reset();
+    mfEndCommThread();
     mUpdate.reset();
 }
 
@@ -424,6 +434,8 @@ void TKsWin_Main::mfStartupComConnect()
     const bool com = result == kChooserOk && !mAskComPort && mfProbeComPort(mComName);
     mLinkMode = com ? kLinkCom : 0;
     mStartupAutoConnect = com;
+    mfClearMsg();
+    mfConnect();
 }
 
 void TKsWin_Main::mfSetUiState(int state)
@@ -646,6 +658,36 @@ void TKsWin_Main::customEvent(QEvent* event)
     case WM_KS_UPDATE_NEXT: mfOnUpdateListReady(); break;
     case WM_KS_UPDATE_INI_DONE: mfOnUpdateIniFetched(); break;
     case WM_KS_UPDATE_FILE_DONE: mfOnUpdateFileFetched(); break;
+    case WM_KS_MSG_OK: mfOnMsgOk(); break;
+    case WM_KS_MSG_CANCEL: mfOnMsgCancel(); break;
+    case WM_KS_MSG_YES: mfOnMsgYes(); break;
+    case WM_KS_MSG_NO: mfOnMsgNo(); break;
+    case WM_KS_MSG_CLOSE: mfOnMsgClose(); break;
+    case WM_KS_MSG_HIDDEN: mfOnMsgHidden(); break;
+    case WM_KS_MSG_REF1: mfOnMsgRef1(); break;
+    case WM_KS_MSG_REF2: mfOnMsgRef2(); break;
+    case WM_MC_CONNECT: mfOnConnectReq(); break;
+    case WM_MC_DISCONNECT: mfOnDisconnectReq(msg->WParam(), msg->LParam()); break;
+    case WM_MC_RELAY_LOGIN: mfOnRelayLoginReq(); break;
+    case WM_MC_READ_LOCATION: mfOnReadLocationReq(msg->WParam(), msg->LParam()); break;
+    case WM_MC_LIVE_START: mfOnLiveStartReq(); break;
+    case WM_MC_BUTTON_CHECK: mfOnButtonCheckReq(); break;
+    case WM_MC_LIVE_STOP: mfOnLiveStopReq(); break;
+    case WM_MC_CANCEL:
+    case WM_MC_READ_INDEX:
+    case WM_MC_READ_DATA: mfForwardToThread(*msg); break;
+    case WM_MC_CONNECTED: mfOnConnected(static_cast<int>(msg->WParam())); break;
+    case WM_MC_DISCONNECTED: mfOnDisconnected(static_cast<int>(msg->WParam()), msg->LParam()); break;
+    case WM_MC_START_COMM_REPLY: mfOnStartCommReply(static_cast<int>(msg->WParam()), msg->LParam()); break;
+    case WM_MC_END_COMM_REPLY: mfOnEndCommReply(static_cast<int>(msg->WParam())); break;
+    case WM_MC_RELAY_LOGIN_REPLY: mfOnRelayLoginReply(static_cast<int>(msg->WParam())); break;
+    case WM_MC_LOCATION_REPLY: mfOnLocationReply(static_cast<int>(msg->WParam()), msg->Payload()); break;
+    case WM_MC_LIVE_DATA: mfOnLiveData(static_cast<int>(msg->WParam()), msg->Payload()); break;
+    case WM_MC_BUTTON_REPLY: mfOnButtonReply(msg->LParam()); break;
+    case WM_MC_LIVE_STOPPED: mfOnLiveStopped(); break;
+    case WM_MC_CANCELLED:
+    case WM_MC_INDEX_PROGRESS:
+    case WM_MC_DATA_PROGRESS: mfForwardToGraph(*msg); break;
     default: break;
     }
 }

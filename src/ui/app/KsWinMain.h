@@ -1,12 +1,16 @@
-// The main window: creates and owns the long-lived windows and the shared
-// settings record, loads the settings at start and writes them at close, lays
-// out the menu bar and the screens, switches screens, languages and the
-// user-interface states, and closes only through the Exit command.
+// The main window: creates and owns the long-lived windows, the shared
+// settings record and the communication thread, loads the settings at start
+// and writes them at close, lays out the menu bar and the screens, switches
+// screens, languages and the user-interface states, runs the link to the
+// machine set (KsWinMainLink.cpp) and the live acquisition
+// (KsWinMainLive.cpp), and closes only through the Exit command.
 #pragma once
 
 #include "core/app/AcquisitionState.h"
 #include "core/app/ScreenSelector.h"
 #include "core/comm/CommConfig.h"
+#include "core/comm/MacShipRecord.h"
+#include "core/comm/UsbLink.h"
 #include "core/data/StsData.h"
 #include "core/platform/ResumeWatcher.h"
 #include "core/settings/NVOXSetup.h"
@@ -15,9 +19,11 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class TKsBtn;
+class TMsgEvent;
 class TKsWin_Download;
 class TKsWin_ErrMsg;
 class TKsWin_Graph;
@@ -29,8 +35,13 @@ class QUrl;
 namespace talvero {
 class DialogProvider;
 class Launcher;
+class RepeatingTimer;
 class UpdateChain;
 } // namespace talvero
+
+namespace mac_comm {
+class TMacCommThread;
+}
 
 class TKsWin_Main : public QWidget {
     Q_OBJECT
@@ -80,6 +91,63 @@ public:
     void mfOnPreviewShown();
     void mfOnPreviewClosed();
 
+    // The connect commands of the connect drop-down.
+    void mfConnectCom();
+    void mfConnectUsb();
+    void mfConnectRelay();
+
+    // Connection control: the link to the machine set as a state machine on
+    // posted messages (KsWinMainLink.cpp).
+    //
+    // Starts the link of the current link mode.
+    void mfConnect();
+    // The user's disconnect (menu slot 0 while connected).
+    void mfDisconnect();
+    // Arms the delay timer: 0 the connect step (500 ms), 1 closing the status
+    // box (500 ms), 2 the data-button poll (2000 ms); -1 stops it.
+    void mfSetDelay(int type);
+    void mtmDlyTimer_Connect();
+    void mtmDlyTimer_MsgClose();
+    void mtmDlyTimer_ReqPause();
+    void mfShowMsg(unsigned flags, const QString& text, int textId, const QString& detail);
+    void mfClearMsg();
+    // The COM presence check, every 1000 ms while a COM link is up.
+    void mf422ConnCheck();
+
+    void mfOnMsgOk();
+    void mfOnMsgCancel();
+    void mfOnMsgYes();
+    void mfOnMsgNo();
+    void mfOnMsgClose();
+    void mfOnMsgHidden();
+    void mfOnMsgRef1();
+    void mfOnMsgRef2();
+    void mfOnConnectReq();
+    void mfOnDisconnectReq(qintptr wParam, qintptr lParam);
+    void mfOnRelayLoginReq();
+    void mfOnConnected(int result);
+    void mfOnDisconnected(int result, qintptr lParam);
+    void mfOnStartCommReply(int result, qintptr lParam);
+    void mfOnEndCommReply(int result);
+    void mfOnRelayLoginReply(int result);
+    // Passes a request on to the communication thread unchanged.
+    void mfForwardToThread(const TMsgEvent& msg);
+    // Passes a result on to the graph window unchanged.
+    void mfForwardToGraph(const TMsgEvent& msg);
+
+    // Acquisition control (KsWinMainLive.cpp).
+    void mfOnLiveStartReq();
+    void mfOnLiveData(int result, const QByteArray& block);
+    void mfOnButtonCheckReq();
+    void mfOnButtonReply(qintptr lParam);
+    void mfOnLiveStopReq();
+    void mfOnLiveStopped();
+    void mfOnReadLocationReq(qintptr wParam, qintptr lParam);
+    void mfOnLocationReply(int result, const QByteArray& block);
+    // The screen the machine's selector asks for after the newest sample of
+    // the graph window's record.
+    void mfSwitchScreenBySelector();
+
     // The update check and the downloads of an accepted update.
     [[nodiscard]] bool mfFetchUpdateIni(const QUrl& address, const QString& folder);
     [[nodiscard]] bool mfFetchUpdateList(const QUrl& address, const QString& folder);
@@ -112,6 +180,19 @@ public:
     const QString& ComName() const { return mComName; }
     int LinkMode() const { return mLinkMode; }
     bool StartupAutoConnect() const { return mStartupAutoConnect; }
+    mac_comm::TMacCommThread* CommThread() const { return mCommThread.get(); }
+    bool PendingDisconnect() const { return mPendingDisconnect; }
+    bool LocationSupported() const { return mLocationSupported; }
+    unsigned BoxFlags() const { return mBoxFlags; }
+    int BoxTextId() const { return mBoxTextId; }
+    const QString& BoxDetail() const { return mBoxDetail; }
+    const qev_struct::_mac_ship_record_information& PowerUnitRecord() const { return mPowerUnitRecord; }
+    const qev_struct::_mac_ship_record_information& PilerRecord() const { return mPilerRecord; }
+    // How the USB link finds its device (by default the machine's through
+    // libusb); for a link to a device of the tests' own.
+    void SetUsbOpener(talvero::UsbOpener opener) { mUsbOpener = std::move(opener); }
+    // The shared settings record, for the switches the acquisition reads.
+    TNVOXSetup& SetupDataRef() { return mSetupData; }
     const TCommConfig& CommConfig() const { return mCommConfig; }
     const TNVOXSetup& SetupData() const { return mSetupData; }
     // The default soil column: the pattern list of the start language and the default borehole log.
@@ -124,6 +205,15 @@ public:
     // decoding fills them by position.
     talvero::StatusList NowSts;
     talvero::StatusList SetSts;
+
+    // The single delay timer and the COM presence timer; a test may run
+    // them on a hand-stepped clock.
+    talvero::RepeatingTimer* mtmDelay = nullptr;
+    talvero::RepeatingTimer* mtm422ConnCheck = nullptr;
+
+    // Told of each connection step the status box reports, after the box
+    // was set: its flag word, text id and detail; lets a caller follow the steps.
+    std::function<void(unsigned flags, int textId, const QString& detail)> mOnBoxStep;
 
     // Ends the program once an update's installer was opened; by default the
     // application's event loop ends, without the closing steps.
@@ -147,6 +237,20 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void mfShowScreen(QWidget* shown);
+    // Posts to the main window itself; the message is queued behind the
+    // ones already waiting.
+    void mfPostSelf(unsigned id, qintptr wParam = 0, qintptr lParam = 0);
+    void mfPostThread(unsigned id, qintptr wParam = 0, qintptr lParam = 0, QByteArray payload = {});
+    // Stores the step's box and shows it.
+    void mfShowStep(unsigned flags, int textId, const QString& detail);
+    void mfCloseCancelledLink();
+    // Resumes, terminates, waits for and deletes the communication thread.
+    void mfEndCommThread();
+    // The connect menu as a link is up (1) or gone (0).
+    void mfSetConnectMenu(int state);
+    // The location request or, without one, the thread's request with the
+    // delay timer role for it; shared by the button check and the stop.
+    [[nodiscard]] bool mfRequestLocation();
     std::array<QWidget*, 6> mfScreens() const;
 
     std::unique_ptr<TKsWin_MenuBar> mMenuBar;
@@ -177,6 +281,25 @@ private:
     QString mComName;
     TCommConfig mCommConfig;
     bool mStartupAutoConnect = false; // the start-up COM link starts acquisition by itself
+
+    // The communication thread while a link exists.
+    std::unique_ptr<mac_comm::TMacCommThread> mCommThread;
+    talvero::UsbOpener mUsbOpener;
+    // The reply each connection step awaits.
+    bool mPendingConnect = false;
+    bool mPendingRelayLogin = false;
+    bool mPendingStartComm = false;
+    bool mPendingEndComm = false;
+    bool mPendingDisconnect = false; // the next disconnection is an expected one
+    bool mBoxCancelled = false;      // Cancel was pressed in the status box
+    bool mBoxClosed = false;         // Close was pressed: the box is not shown again
+    unsigned mBoxFlags = 0;
+    int mBoxTextId = 0;
+    QString mBoxText;
+    QString mBoxDetail;
+    bool mLocationSupported = false; // the piler answers location requests
+    qev_struct::_mac_ship_record_information mPilerRecord;
+    qev_struct::_mac_ship_record_information mPowerUnitRecord;
     QStringList mArguments;
 
     talvero::DialogProvider& mDialogs;

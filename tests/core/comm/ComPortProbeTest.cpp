@@ -2,6 +2,7 @@
 #include "core/comm/ComPortProbe.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <pty.h>
 #include <unistd.h>
 
@@ -52,4 +53,26 @@ TEST(ComPortProbe, ExtraPathsFromTheEnvironmentJoinTheCandidates)
 
     ASSERT_GE(candidates.size(), 3);
     EXPECT_EQ(candidates.mid(candidates.size() - 3), (QStringList{first.path, missing, second.path}));
+}
+
+TEST(ComPortPresence, AHeldTerminalIsPresentUntilItsLineGoesAway)
+{
+    auto t = std::make_unique<Terminal>();
+    ASSERT_FALSE(t->path.isEmpty());
+    const QString path = t->path;
+    // Held open by a link (the slave end here) it is still there, and the
+    // check does not take it from the holder.
+    EXPECT_TRUE(comPortPresent(path));
+    EXPECT_TRUE(comPortPresent(path));
+    // A name without a folder is a device under /dev.
+    EXPECT_TRUE(comPortPresent(QStringLiteral("null")));
+    EXPECT_FALSE(comPortPresent(QStringLiteral("ttyTalveroMissing")));
+    // Neither nothing nor a file that is no device counts.
+    EXPECT_FALSE(comPortPresent(QString()));
+    EXPECT_FALSE(comPortPresent(QStringLiteral(TALVERO_SOURCE_DIR "/README.md")));
+
+    // The other end hangs up: the terminal's device goes with it.
+    ::close(t->master);
+    t->master = -1;
+    EXPECT_FALSE(comPortPresent(path));
 }
