@@ -1,0 +1,309 @@
+// The main window connected to the simulated machine set over one of its
+// links (the relay server on loopback TCP, the piler on a pseudo-terminal or
+// the fake USB device), with the real communication thread. The delay and
+// COM presence timers run on a hand-stepped clock; the thread and the
+// machine run in real time.
+#pragma once
+
+#include "FakeUsbDevice.h"
+#include "MachineSim.h"
+#include "PtyMachine.h"
+#include "RelayServer.h"
+#include "core/app/UiState.h"
+#include "core/comm/CommConfig.h"
+#include "core/comm/MachineSelection.h"
+#include "core/platform/Catalogue.h"
+#include "core/platform/MsgEvent.h"
+#include "core/platform/RepeatingTimer.h"
+#include "support/ScriptedDialogs.h"
+#include "support/UserFolder.h"
+#include "ui/app/KsWinMain.h"
+#include "ui/app/KsWinMenuBar.h"
+#include "ui/app/KsWinMsg.h"
+#include "ui/comm/ModelSelectInfoWin.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace linked_window {
+
+using namespace talvero;
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Via {
+    Usb,
+    Relay,
+    Com,
+};
+
+inline std::string viaName(const ::testing::TestParamInfo<Via>& info)
+{
+    switch (info.param) {
+    case Via::Usb: return "Usb";
+    case Via::Relay: return "Relay";
+    case Via::Com: return "Com";
+    }
+    return "";
+}
+
+// Box flag words.
+constexpr unsigned kStep = 1026;
+constexpr unsigned kSuccess = 1040;
+constexpr unsigned kFailure = 528;
+constexpr unsigned kClosing = 272;
+
+// One step of the status box: flag word, text id and detail (a catalogue
+// id, 0 for none, -1 for a result text).
+struct Step {
+    unsigned flags;
+    int text;
+    int detail;
+    bool operator==(const Step&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const Step& s)
+{
+    return out << "{" << s.flags << ", " << s.text << ", " << s.detail << "}";
+}
+using Steps = std::vector<Step>;
+
+constexpr int kResultText = -1;
+
+// The steps of a connection and of the user's disconnect, by link.
+inline Steps connectSteps(Via via)
+{
+    switch (via) {
+    case Via::Usb: return {{kStep, 1, 0}, {kStep, 2, 4}, {kSuccess, 5, 0}};
+    case Via::Relay: return {{kStep, 100, 0}, {kStep, 101, 119}, {kStep, 120, 103}, {kSuccess, 104, 0}};
+    case Via::Com: return {{kStep, 4, 0}, {kSuccess, 5, 0}};
+    }
+    return {};
+}
+inline Steps disconnectSteps(Via via)
+{
+    switch (via) {
+    case Via::Usb: return {{kClosing, 14, 0}, {kClosing, 18, 17}, {kClosing, 15, 0}};
+    case Via::Relay: return {{kClosing, 116, 0}, {kClosing, 117, 17}, {kClosing, 114, 0}};
+    case Via::Com: return {{kClosing, 17, 0}, {kClosing, 18, 17}, {kClosing, 18, 0}};
+    }
+    return {};
+}
+
+template <typename Condition>
+inline bool waitUntil(Condition condition, std::chrono::milliseconds within = 15s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        QThread::msleep(1);
+    }
+}
+
+inline void settle(std::chrono::milliseconds time)
+{
+    (void)waitUntil([] { return false; }, time);
+}
+
+inline qev_struct::_mac_ship_record_information powerUnit()
+{
+    qev_struct::_mac_ship_record_information r;
+    r.machine_type = kMachinePowerUnit;
+    r.real_name = "NV-100";
+    r.machine_no = 7;
+    r.mac_ip = "10.1.2.3";
+    r.dezode_id = "NET-1";
+    r.box_type = 2;
+    return r;
+}
+
+inline bool isRequest(const Bytes& r, std::uint8_t command, std::uint8_t first)
+{
+    return r.size() > 4 && r[3] == command && r[4] == first;
+}
+inline bool isLiveStart(const Bytes& r)
+{
+    return isRequest(r, 0x0A, 0x12);
+}
+inline bool isButtonCheck(const Bytes& r)
+{
+    return isRequest(r, 0x0A, 0x22);
+}
+inline bool isStop(const Bytes& r)
+{
+    return r.size() > 3 && r[3] == 0x0C;
+}
+inline bool isLocation(const Bytes& r)
+{
+    return r.size() > 3 && r[3] == 0x03;
+}
+
+// A machine set behind one link and the main window that connects to it.
+class Rig {
+public:
+    // startup: the window starts without an argument, so that it opens the
+    // stored COM port by itself.
+    explicit Rig(Via via, SimOptions options = {},
+                 std::vector<Pile> piles = {generatedPile(2000, 500), generatedPile(2000, 500)},
+                 bool startup = false)
+        : mVia(via), machine(std::move(piles), options)
+    {
+        QString error;
+        CommFileTexts texts = commFileTexts(QByteArray());
+        texts[kFieldUsbTimeOut] = QStringLiteral("900");
+        texts[kFieldUsbRetry] = QStringLiteral("3");
+        texts[kFieldRelayRetry] = QStringLiteral("3");
+        texts[kFieldSmsTimeOut] = QStringLiteral("2");
+        texts[kFieldConTimeOut] = QStringLiteral("2");
+        texts[kFieldRelayTimeOut] = QStringLiteral("2");
+        // No machine database: the dialog is answered by the test.
+        texts[kFieldDbPort] = QStringLiteral("1");
+        QByteArray appMode("[Mode]\r\nLNG=EN\r\n");
+        switch (via) {
+        case Via::Usb: device = FakeUsbDevice::create(machine); break;
+        case Via::Relay:
+            relay = std::make_unique<RelayServer>(machine);
+            EXPECT_TRUE(relay->start(0, &error)) << qPrintable(error);
+            texts[kFieldRelayIp1] = QStringLiteral("127");
+            texts[kFieldRelayIp2] = QStringLiteral("0");
+            texts[kFieldRelayIp3] = QStringLiteral("0");
+            texts[kFieldRelayIp4] = QStringLiteral("1");
+            texts[kFieldRelayPort] = QString::number(relay->port());
+            break;
+        case Via::Com:
+            terminal = std::make_unique<PtyMachine>(machine);
+            EXPECT_TRUE(terminal->start(&error)) << qPrintable(error);
+            appMode += "COM=" + terminal->portPath().toUtf8() + "\r\n";
+            break;
+        }
+        EXPECT_TRUE(writeCommFile(user.filePath(QStringLiteral("qev.cnf")), texts, &error))
+            << qPrintable(error);
+        QFile f(user.filePath(QStringLiteral("4150504D4F4445")));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(appMode);
+        f.close();
+        // Without startup an argument that opens nothing: no connection at start.
+        window = std::make_unique<TKsWin_Main>(startup ? QStringList() : QStringList{QStringLiteral("x.txt")},
+                                               dialogs);
+        window->mOnBoxStep = [this](unsigned flags, int textId, const QString& detail) {
+            int detailId = 0;
+            if (!detail.isEmpty()) {
+                detailId = kResultText;
+                for (int id : {4, 17, 103, 119, 121}) {
+                    if (detail == catalogueText(10000, id))
+                        detailId = id;
+                }
+            }
+            steps.push_back({flags, textId, detailId});
+        };
+        window->mtmDelay->useClock(&clock);
+        window->mtm422ConnCheck->useClock(&clock);
+        if (device)
+            window->SetUsbOpener(device->opener());
+    }
+    ~Rig()
+    {
+        // The window's thread ends before the peers it talks to.
+        window.reset();
+    }
+
+    TKsWin_Main& w() { return *window; }
+
+    // The connect command of the link, without pressing anything more.
+    void command()
+    {
+        switch (mVia) {
+        case Via::Usb: w().mfConnectUsb(); return;
+        case Via::Com: w().mfConnectCom(); return;
+        case Via::Relay:
+            dialogs.then([](QDialog& d) {
+                auto* dialog = qobject_cast<TfrmModelSelectInfo*>(&d);
+                ASSERT_NE(dialog, nullptr);
+                dialog->mUnitValid = true;
+                dialog->mUnitInfo = powerUnit();
+                dialog->mPilerValid = true;
+                dialog->mPilerInfo.machine_type = kMachinePiler;
+                dialog->mPilerInfo.real_name = "PL-200";
+                dialog->done(kMachineSelectConnect);
+            });
+            w().mfConnectRelay();
+            return;
+        }
+    }
+
+    // Connects and waits until the status box has closed on the link.
+    void connect()
+    {
+        steps.clear();
+        command();
+        EXPECT_EQ(w().CurrentUiState(), kUiBusy);
+        EXPECT_TRUE(w().StatusBox()->isVisible());
+        clock.advance(500);
+        ASSERT_TRUE(waitUntil([&] { return w().BoxFlags() == kSuccess; })) << w().BoxTextId();
+        EXPECT_EQ(steps, connectSteps(mVia));
+        EXPECT_EQ(w().MenuBar()->ConnectState(), 1);
+        // The machine's stop request that follows is answered before the
+        // next request (the thread takes no other one while it runs).
+        ASSERT_TRUE(waitUntil([&] { return machine.stats().stops >= 1; }));
+        settle(300ms);
+        clock.advance(500);
+        ASSERT_TRUE(waitUntil([&] { return w().CurrentUiState() == kUiConnected; }));
+        EXPECT_FALSE(w().StatusBox()->isVisible());
+    }
+
+    // The user's disconnect, until the box has closed again.
+    void disconnect(bool byMenu = false)
+    {
+        steps.clear();
+        if (byMenu)
+            w().MenuBar()->mBtns[0]->Click();
+        else
+            w().mfDisconnect();
+        EXPECT_EQ(w().CurrentUiState(), kUiBusy);
+        ASSERT_TRUE(waitUntil([&] { return w().CommThread() == nullptr; }))
+            << ::testing::PrintToString(steps);
+        EXPECT_EQ(steps, disconnectSteps(mVia));
+        EXPECT_EQ(w().LinkMode(), 0);
+        EXPECT_EQ(w().MenuBar()->ConnectState(), 0);
+        EXPECT_FALSE(w().PendingDisconnect());
+        clock.advance(500);
+        ASSERT_TRUE(waitUntil([&] { return w().CurrentUiState() == kUiIdle; }));
+        EXPECT_FALSE(w().StatusBox()->isVisible());
+    }
+
+    int requests(bool (*which)(const Bytes&)) const
+    {
+        const auto all = machine.requests();
+        return static_cast<int>(std::count_if(all.begin(), all.end(), which));
+    }
+
+    void post(unsigned id, qintptr wParam = 0, qintptr lParam = 0)
+    {
+        ASSERT_TRUE(PostMessage(window.get(), id, wParam, lParam));
+    }
+
+    Via mVia;
+    Steps steps;
+    ScopedUserFolder user;
+    ScriptedDialogs dialogs;
+    ManualClock clock;
+    MachineSim machine;
+    std::shared_ptr<FakeUsbDevice> device;
+    std::unique_ptr<RelayServer> relay;
+    std::unique_ptr<PtyMachine> terminal;
+    std::unique_ptr<TKsWin_Main> window;
+};
+
+} // namespace linked_window
