@@ -411,6 +411,27 @@ TEST_F(GraphLive, SixPilesByTheDataButtonLeaveTheLastFiveAsComparisonPilesNewest
     EXPECT_EQ(mDialogs.shown(), 0);
 }
 
+TEST_F(GraphLive, TheLinesOfTheNextPileHoldOnlyItsOwnSamples)
+{
+    // Whatever the lines gained frame by frame equals a build over the
+    // record, for the first pile and for the one the data button starts.
+    start();
+    for (int k = 0; k < 2; ++k) {
+        const Pile pile = pileWithForce(100 + 50 * k);
+        const Pile half(pile.begin(), pile.begin() + static_cast<std::ptrdiff_t>(pile.size() / 2));
+        feed(half);
+        for (int id : {500, 501, 502, 300}) {
+            TDraw_Line built(line(id).SharedDef());
+            built.Build(record());
+            EXPECT_EQ(line(id).mPoints, built.mPoints) << "pile " << k << ", line " << id;
+        }
+        feed(Pile(pile.begin() + static_cast<std::ptrdiff_t>(half.size()), pile.end()));
+        ASSERT_EQ(sendEnd(pile), -1);
+        ASSERT_EQ(g().mfStartRecord(1), 1);
+        EXPECT_TRUE(line(500).mPoints.empty()) << k;
+    }
+}
+
 TEST_F(GraphLive, ASaveFailureAtTheEndKeepsTheLogWithEveryRowAndTheRecordUnsaved)
 {
     start();
