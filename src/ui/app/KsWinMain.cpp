@@ -615,6 +615,7 @@ bool TKsWin_Main::FormCloseQuery()
 
 void TKsWin_Main::FormClose()
 {
+    mGraph->mfCloseLogAtExit();
     QStringList failures;
     for (const ClosingFile& file : saveFilesAtClose(mSetupData, mSoilColumn)) {
         if (!file.written)

@@ -219,6 +219,9 @@ public:
     // otherwise it stays, the user is told where, and the record stays
     // unsaved.
     void mfSaveInterruptedPile();
+    // The program closes: the temporary log goes unless it holds the only
+    // copy of samples (an unsaved record), which it then keeps for the user.
+    void mfCloseLogAtExit();
 
     // Saves an unsaved current record as .pilx for the Exit command, under
     // its own name or, for a live record without one, under the automatic

@@ -309,6 +309,19 @@ void TKsWin_Graph::mfSaveInterruptedPile()
     }
 }
 
+void TKsWin_Graph::mfCloseLogAtExit()
+{
+    if (!mpLogWriter)
+        return;
+    std::unique_ptr<TemporaryLog> log = std::move(mpLogWriter);
+    log->close();
+    mbRecordOpen = false;
+    mbRecording = false;
+    const bool onlyCopy = mpPileData && !mbSaved && mpPileData->GetCount() > 0;
+    if (!onlyCopy && !log->remove())
+        qWarning("temporary log %s stays", qUtf8Printable(log->path()));
+}
+
 bool TKsWin_Graph::mfFinishLiveFiles()
 {
     QString error;

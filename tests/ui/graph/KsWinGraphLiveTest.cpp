@@ -494,6 +494,44 @@ TEST_F(GraphLive, ALostLinkSavesThePileSoFar)
     EXPECT_EQ(mDialogs.shown(), 0);
 }
 
+TEST_F(GraphLive, AtExitTheLogGoesUnlessItHoldsTheOnlyCopyOfTheSamples)
+{
+    const Pile pile = generatedPile(kPileDepthMm);
+    struct Case {
+        const char* name;
+        int frames;
+        bool saved;
+        bool logStays;
+    };
+    const Case cases[] = {
+        {"saved by the exit", static_cast<int>(pile.size()), true, false},
+        {"no sample yet", 0, false, false},
+        {"not saved", 20, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (g().mpPileData)
+            answer(MsgButton::No);
+        start();
+        feed(Pile(pile.begin(), pile.begin() + c.frames));
+        if (c.saved) {
+            QString error;
+            ASSERT_TRUE(g().SaveRecordAsEndOfPile(&error)) << qPrintable(error);
+        }
+        const QString log = g().msLogName;
+        ASSERT_TRUE(QFile::exists(log));
+        g().mfCloseLogAtExit();
+        EXPECT_EQ(QFile::exists(log), c.logStays);
+        if (c.logStays) {
+            EXPECT_EQ(fileLines(log), recordRows(record()));
+            ASSERT_TRUE(QFile::remove(log));
+        }
+        EXPECT_FALSE(g().mbRecordOpen);
+        // Nothing more to close.
+        g().mfCloseLogAtExit();
+    }
+}
+
 TEST_F(GraphLive, ALostLinkWhoseSaveFailsKeepsTheLog)
 {
     start();
