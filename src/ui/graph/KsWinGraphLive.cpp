@@ -36,6 +36,7 @@ constexpr int kTextPileKeptInLog = 62;
 
 constexpr unsigned kNotPressInFlags = KS_MSG_ERROR | KS_MSG_CLOSE; // 528
 constexpr unsigned kPileKeptFlags = KS_MSG_ERROR | KS_MSG_OK;
+constexpr int kTextSaveFailed = 60; // "The file could not be saved."
 
 constexpr int kFirstCompareItem = 600;
 constexpr int kMeasuredPptLines = 6;
@@ -161,9 +162,22 @@ void TKsWin_Graph::mfRecvLocation(const unsigned char* frame, int length)
 {
     if (!mpPileData || frame == nullptr || length < kLocationFrameLength)
         return;
-    if (const std::optional<GeoPosition> position = decodeLocationFrame(frame)) {
-        mpPileData->mLatitude = position->latitude;
-        mpPileData->mLongitude = position->longitude;
+    const std::optional<GeoPosition> position = decodeLocationFrame(frame);
+    if (!position)
+        return;
+    const bool moved =
+        mpPileData->mLatitude != position->latitude || mpPileData->mLongitude != position->longitude;
+    mpPileData->mLatitude = position->latitude;
+    mpPileData->mLongitude = position->longitude;
+    // A pile ended by its last frame was saved before the machine was asked
+    // where it stands: its files take the position too, or it would only
+    // ever be in memory.
+    if (!moved || !mbSaved || mbRecordOpen || mpPileData->GetCount() == 0)
+        return;
+    QString error;
+    if (!mfWriteRecordFiles(&error)) {
+        mfSetSaved(false);
+        mfMsgBox(nullptr, kPileKeptFlags, error, catalogueText(miLang, kTextSaveFailed));
     }
 }
 

@@ -197,6 +197,7 @@ TEST(LiveRecording, TheMachinesDataButtonStartsTheNextPile)
     SimOptions options = fastMachine();
     options.buttonDelayMs = 200;
     Rig rig(Via::Relay, options, {first, second});
+    rig.w().SetupDataRef().GPS = true;
     rig.connect();
     graph(rig).mpBtnStart->Click();
     ASSERT_TRUE(waitUntil([&] { return graph(rig).mbSaved && !graph(rig).mbRecordOpen; }, 30s));
@@ -228,6 +229,9 @@ TEST(LiveRecording, TheMachinesDataButtonStartsTheNextPile)
     ASSERT_NE(one, nullptr);
     ASSERT_NE(two, nullptr);
     expectSamplesOfScript(*one, first, static_cast<int>(first.size()));
+    // Asked where it stands before the button, after the pile had ended.
+    EXPECT_NEAR(one->mLatitude, options.latitude, 1e-5);
+    EXPECT_NEAR(one->mLongitude, options.longitude, 1e-5);
     expectSamplesOfScript(*two, second, static_cast<int>(second.size()));
 }
 

@@ -576,6 +576,44 @@ TEST_F(GraphLive, LocationFramesSetThePositionOfTheCurrentRecord)
     EXPECT_NEAR(record().mLatitude, 35.6544, 2e-6);
 }
 
+TEST_F(GraphLive, APileEndedByItsLastFrameKeepsThePositionAskedAfterIt)
+{
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    feed(pile);
+    ASSERT_EQ(sendEnd(pile), -1);
+    ASSERT_TRUE(g().mbSaved);
+    const QString pilx = record().mFilePath;
+    auto positionInFile = [&]() -> std::pair<double, double> {
+        auto read = std::make_unique<TPIn_Data>();
+        TNVOXSetup readSetup;
+        readSetup.SetDefault(0);
+        TPIn_Histogram readSoil;
+        EXPECT_TRUE(g().mfLoadFile(pilx, readSetup, readSoil, read, false));
+        return {read->mLatitude, read->mLongitude};
+    };
+
+    // Between piles the machine is asked where it stands.
+    const std::vector<std::uint8_t> south = MachineSim::locationFrame(-33.8688, -70.6693, 17, 64);
+    g().mfRecvLocation(south.data(), static_cast<int>(south.size()));
+    const auto [latitude, longitude] = positionInFile();
+    EXPECT_NEAR(latitude, -33.8688, 2e-6);
+    EXPECT_NEAR(longitude, -70.6693, 2e-6);
+    EXPECT_TRUE(g().mbSaved);
+
+    // A rewrite that fails says so and leaves the record to be saved later.
+    const std::vector<std::uint8_t> north = MachineSim::locationFrame(35.6544, 139.7447, 17, 64);
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls failing(FailingSaveCalls::Step::Rename);
+        g().mfRecvLocation(north.data(), static_cast<int>(north.size()));
+    }
+    ASSERT_EQ(mBoxTexts.size(), 1);
+    EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 60))) << qPrintable(mBoxTexts[0]);
+    EXPECT_FALSE(g().mbSaved);
+    EXPECT_NEAR(positionInFile().first, -33.8688, 2e-6) << "the file as it was";
+}
+
 TEST_F(GraphLive, StatusLineFollowsClampsAndChuckWhileThePopupKeepsTheFirstStatusAndBadFramesAreNotRead)
 {
     start();
