@@ -8,6 +8,7 @@
 // Goals: under 1 ms per frame, and about the same for both piles.
 #include "MachineSim.h"
 #include "core/data/PInData.h"
+#include "core/graph/DataLines.h"
 #include "support/UserFolder.h"
 #include "ui/app/DialogProvider.h"
 #include "ui/graph/KsWinGraph.h"
@@ -51,12 +52,8 @@ public:
         mMain.resize(1920, 1080);
         mGraph = std::make_unique<TKsWin_Graph>(&mMain, &mMain, &mSetup, &mSoil, &mNow, &mSet, &mLinkMode,
                                                 mDialogs);
-        for (const LineList* lines : {&mSetup.LinesI, &mSetup.LinesC}) {
-            for (const auto& definition : *lines)
-                mGraph->mpGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
-        }
-        for (const auto& definition : mSetup.LinesPPT)
-            mGraph->mpPPTGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
+        addMainLines(*mGraph->mpGraph, mSetup);
+        addPptLines(*mGraph->mpPPTGraph, mSetup);
         mGraph->mfSetLanguage(10000);
         int flag = 0; // a new record: nothing to ask
         mGraph->mfBeginLog(flag);

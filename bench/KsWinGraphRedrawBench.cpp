@@ -43,10 +43,7 @@ public:
         mMain.resize(kWidth, kHeight);
         mGraph = std::make_unique<TKsWin_Graph>(&mMain, &mMain, &mSetup, &mSoil, &mNow, &mSet, &mLinkMode,
                                                 mDialogs);
-        for (const LineList* lines : {&mSetup.LinesI, &mSetup.LinesC}) {
-            for (const auto& definition : *lines)
-                mGraph->mpGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
-        }
+        addMainLines(*mGraph->mpGraph, mSetup);
         mGraph->mfSetLanguage(10000);
         graph_window_setup::layOut(*mGraph, kWidth, kHeight);
         // Ranges a site would set for these values; the lines and the rest of

@@ -372,3 +372,17 @@ void clearAlert(AlertBlink state)
 }
 
 } // namespace talvero
+
+void talvero::addMainLines(TDraw_Graph& mainGraph, const TNVOXSetup& setup)
+{
+    for (const LineList* lines : {&setup.LinesI, &setup.LinesC}) {
+        for (const auto& definition : *lines)
+            mainGraph.mLines.push_back(std::make_shared<TDraw_Line>(definition));
+    }
+}
+
+void talvero::addPptLines(TDraw_Graph& pptGraph, const TNVOXSetup& setup)
+{
+    for (const auto& definition : setup.LinesPPT)
+        pptGraph.mLines.push_back(std::make_shared<TDraw_Line>(definition));
+}

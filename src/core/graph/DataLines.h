@@ -134,4 +134,10 @@ void alertTick(AlertBlink state);
 // Recording over: no alert and a white plot.
 void clearAlert(AlertBlink state);
 
+// A line of its own for each line the settings define, in the places the
+// graph code addresses them by: on the main surface the item lines, then
+// the comparison lines; on the PPT surface the PPT lines.
+void addMainLines(TDraw_Graph& mainGraph, const TNVOXSetup& setup);
+void addPptLines(TDraw_Graph& pptGraph, const TNVOXSetup& setup);
+
 } // namespace talvero

@@ -10,6 +10,7 @@
 #include "core/app/UpdateVersion.h"
 #include "core/comm/ComPortProbe.h"
 #include "core/comm/MacCommThread.h"
+#include "core/graph/DataLines.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Launcher.h"
@@ -209,14 +210,8 @@ void TKsWin_Main::FormCreate()
         qWarning("%s", qUtf8Printable(listError));
     loadDefaultBoreholeLog(mSoilColumn);
 
-    // The graph code addresses a line by its place: the item lines first,
-    // then the comparison lines.
-    for (const talvero::LineList* lines : {&mSetupData.LinesI, &mSetupData.LinesC}) {
-        for (const auto& definition : *lines)
-            mGraph->mpGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
-    }
-    for (const auto& definition : mSetupData.LinesPPT)
-        mGraph->mpPPTGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
+    addMainLines(*mGraph->mpGraph, mSetupData);
+    addPptLines(*mGraph->mpPPTGraph, mSetupData);
     mGraph->mfLoadCompareData();
 
     const StartupFile start = planStartupFile(mArguments, mComName);

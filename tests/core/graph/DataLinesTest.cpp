@@ -146,10 +146,7 @@ protected:
         mSetup.XSt_It = 0;
         mSetup.XEn_It = 200;
         mSurface = makeSurface(500, 300);
-        for (const LineList* lines : {&mSetup.LinesI, &mSetup.LinesC}) {
-            for (const auto& definition : *lines)
-                mSurface->mLines.push_back(std::make_shared<TDraw_Line>(definition));
-        }
+        addMainLines(*mSurface, mSetup);
         mCurrent = std::make_unique<TPIn_Data>();
         mCurrent->AddUnit(0, 10);
     }

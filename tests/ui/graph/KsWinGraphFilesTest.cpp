@@ -3,6 +3,7 @@
 #include "core/files/FormatDetect.h"
 #include "core/files/PildWriter.h"
 #include "core/files/PilxWriter.h"
+#include "core/graph/DataLines.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Folders.h"
@@ -46,12 +47,8 @@ protected:
         mMain.resize(1200, 800);
         mGraph = std::make_unique<TKsWin_Graph>(&mMain, &mMain, &mSetup, &mSoil, &mNow, &mSet, &mLinkMode,
                                                 mDialogs);
-        for (const LineList* lines : {&mSetup.LinesI, &mSetup.LinesC}) {
-            for (const auto& definition : *lines)
-                mGraph->mpGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
-        }
-        for (const auto& definition : mSetup.LinesPPT)
-            mGraph->mpPPTGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
+        addMainLines(*mGraph->mpGraph, mSetup);
+        addPptLines(*mGraph->mpPPTGraph, mSetup);
         mGraph->mfSetBaseTitle(QStringLiteral("T"));
         mGraph->mfSetLanguage(kLangEnglish);
     }

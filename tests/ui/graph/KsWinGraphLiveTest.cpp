@@ -9,6 +9,7 @@
 #include "core/files/AutoFileName.h"
 #include "core/files/PildWriter.h"
 #include "core/graph/CompareData.h"
+#include "core/graph/DataLines.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "core/platform/MessageIds.h"
@@ -95,12 +96,8 @@ protected:
             mSet.emplace_back(QString(), QString(), -1);
         mGraph = std::make_unique<TKsWin_Graph>(&mMain, &mMain, &mSetup, &mSoil, &mNow, &mSet, &mLinkMode,
                                                 mDialogs);
-        for (const LineList* lines : {&mSetup.LinesI, &mSetup.LinesC}) {
-            for (const auto& definition : *lines)
-                mGraph->mpGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
-        }
-        for (const auto& definition : mSetup.LinesPPT)
-            mGraph->mpPPTGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
+        addMainLines(*mGraph->mpGraph, mSetup);
+        addPptLines(*mGraph->mpPPTGraph, mSetup);
         mGraph->mfSetBaseTitle(QStringLiteral("T"));
         mGraph->mfSetLanguage(kLangEnglish);
         mGraph->mhMainWnd = &mReceiver;

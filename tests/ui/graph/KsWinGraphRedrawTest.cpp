@@ -38,10 +38,7 @@ protected:
         mGraph = std::make_unique<TKsWin_Graph>(&mMain, &mMain, &mSetup, &mSoil, &mNow, &mSet, &mLinkMode,
                                                 mDialogs);
         TKsWin_Graph& g = *mGraph;
-        for (const LineList* lines : {&mSetup.LinesI, &mSetup.LinesC}) {
-            for (const auto& definition : *lines)
-                g.mpGraph->mLines.push_back(std::make_shared<TDraw_Line>(definition));
-        }
+        addMainLines(*g.mpGraph, mSetup);
         g.mfSetLanguage(language);
         mSizes = graph_window_setup::layOut(g, width, height);
         return g;
