@@ -15,6 +15,7 @@
 #include "core/platform/Catalogue.h"
 #include "core/platform/MsgEvent.h"
 #include "core/platform/RepeatingTimer.h"
+#include "support/EventWait.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
 #include "ui/app/KsWinMain.h"
@@ -98,24 +99,8 @@ inline Steps disconnectSteps(Via via)
     return {};
 }
 
-template <typename Condition>
-inline bool waitUntil(Condition condition, std::chrono::milliseconds within = 15s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + within;
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        QThread::msleep(1);
-    }
-}
-
-inline void settle(std::chrono::milliseconds time)
-{
-    (void)waitUntil([] { return false; }, time);
-}
+using event_wait::settle;
+using event_wait::waitUntil;
 
 inline qev_struct::_mac_ship_record_information powerUnit()
 {

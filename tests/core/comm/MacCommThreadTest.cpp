@@ -13,6 +13,7 @@
 
 #include "core/comm/StoredDataFrames.h"
 #include "core/platform/Folders.h"
+#include "support/EventWait.h"
 #include "support/FileSizeLimit.h"
 #include "support/UserFolder.h"
 
@@ -72,25 +73,14 @@ public:
     template <typename Condition>
     bool waitUntil(Condition condition, std::chrono::milliseconds within)
     {
-        const auto deadline = std::chrono::steady_clock::now() + within;
-        for (;;) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            if (condition())
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            QThread::msleep(1);
-        }
+        return event_wait::waitUntil(condition, within);
     }
     void clear()
     {
         results.clear();
         mTaken.clear();
     }
-    void settle(std::chrono::milliseconds time)
-    {
-        (void)waitUntil([] { return false; }, time);
-    }
+    void settle(std::chrono::milliseconds time) { event_wait::settle(time); }
 
 protected:
     void customEvent(QEvent* event) override

@@ -17,6 +17,7 @@
 #include "core/platform/MsgEvent.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
+#include "support/EventWait.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
 
@@ -78,19 +79,7 @@ protected:
     }
 };
 
-template <typename Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds within = 15s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + within;
-    for (;;) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        QThread::msleep(1);
-    }
-}
+using event_wait::waitUntil;
 
 template <std::size_t N>
 void setField(char (&field)[N], const char* text)
