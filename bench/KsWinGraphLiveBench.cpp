@@ -10,7 +10,7 @@
 #include "core/data/PInData.h"
 #include "core/graph/DataLines.h"
 #include "support/UserFolder.h"
-#include "ui/app/DialogProvider.h"
+#include "ui/widgets/DialogProvider.h"
 #include "ui/graph/KsWinGraph.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "support/GeneratedPile.h"
 #include "support/GraphWindowSetup.h"
 #include "support/UserFolder.h"
-#include "ui/app/DialogProvider.h"
+#include "ui/widgets/DialogProvider.h"
 #include "ui/graph/KsWinGraph.h"
 
 #include <QApplication>

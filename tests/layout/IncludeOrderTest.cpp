@@ -1,6 +1,9 @@
 // The house rule of the source tree: core folders depend one way, in the
 // order below (platform lowest, app highest), core never includes a window,
-// and windows may use anything. Every quoted #include under src/ is checked.
+// windows may use any core folder, and window folders depend one way too
+// (the kit in widgets lowest, the shell in app highest, the only folder that
+// assembles several window subsystems). Every quoted #include under src/ is
+// checked.
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -14,6 +17,12 @@ const QStringList kCoreOrder = {
     QStringLiteral("platform"), QStringLiteral("soil"),  QStringLiteral("data"), QStringLiteral("settings"),
     QStringLiteral("files"),    QStringLiteral("graph"), QStringLiteral("ppt"),  QStringLiteral("comm"),
     QStringLiteral("print"),    QStringLiteral("app"),
+};
+
+// Windows: each folder may use the ones before it.
+const QStringList kUiOrder = {
+    QStringLiteral("widgets"), QStringLiteral("comm"),  QStringLiteral("print"), QStringLiteral("graph"),
+    QStringLiteral("soil"),    QStringLiteral("setup"), QStringLiteral("app"),
 };
 
 struct Place {
@@ -38,8 +47,15 @@ QString violation(const Place& from, const QString& included)
         return QStringLiteral("includes a path outside core/ and ui/");
     if (to.layer == QLatin1String("core") && !kCoreOrder.contains(to.folder))
         return QStringLiteral("includes an unknown core folder");
-    if (from.layer == QLatin1String("ui"))
+    if (to.layer == QLatin1String("ui") && !kUiOrder.contains(to.folder))
+        return QStringLiteral("includes an unknown window folder");
+    if (from.layer == QLatin1String("ui")) {
+        if (to.layer == QLatin1String("core"))
+            return {};
+        if (kUiOrder.indexOf(to.folder) > kUiOrder.indexOf(from.folder))
+            return QStringLiteral("ui/%1 may not use ui/%2").arg(from.folder, to.folder);
         return {};
+    }
     if (to.layer == QLatin1String("ui"))
         return QStringLiteral("core includes a window");
     if (kCoreOrder.indexOf(to.folder) > kCoreOrder.indexOf(from.folder))
@@ -60,6 +76,10 @@ QStringList checkTree(const QString& root)
         const Place from = placeOf(relative);
         if (from.layer == QLatin1String("core") && !kCoreOrder.contains(from.folder)) {
             found << QStringLiteral("%1: core folder not in the dependency order").arg(relative);
+            continue;
+        }
+        if (from.layer == QLatin1String("ui") && !kUiOrder.contains(from.folder)) {
+            found << QStringLiteral("%1: window folder not in the dependency order").arg(relative);
             continue;
         }
         if (from.layer != QLatin1String("core") && from.layer != QLatin1String("ui")) {
@@ -101,10 +121,10 @@ TEST(IncludeOrder, RulesOnSinglePaths)
         {"core/settings/X.cpp", "core/graph/DrawLine.h", false},
         {"core/platform/X.cpp", "core/soil/PInHistogram.h", false},
         {"core/app/X.cpp", "core/comm/ComPortProbe.h", true},
-        {"core/data/X.cpp", "ui/app/KsBtn.h", false},
+        {"core/data/X.cpp", "ui/widgets/KsBtn.h", false},
         {"core/data/X.cpp", "core/nowhere/X.h", false},
         {"core/data/X.cpp", "Version.h", false},
-        {"ui/graph/X.cpp", "ui/app/KsBtn.h", true},
+        {"ui/graph/X.cpp", "ui/widgets/KsBtn.h", true},
         {"ui/app/X.cpp", "core/app/ExitPlan.h", true},
     };
     for (const Case& c : cases)

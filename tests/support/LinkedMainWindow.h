@@ -20,7 +20,7 @@
 #include "support/UserFolder.h"
 #include "ui/app/KsWinMain.h"
 #include "ui/app/KsWinMenuBar.h"
-#include "ui/app/KsWinMsg.h"
+#include "ui/widgets/KsWinMsg.h"
 #include "ui/comm/ModelSelectInfoWin.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/platform/FileDialogSettings.h"
-#include "ui/app/DialogProvider.h"
+#include "ui/widgets/DialogProvider.h"
 
 #include <QDialog>
 #include <QStringList>

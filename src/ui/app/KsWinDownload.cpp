@@ -5,8 +5,8 @@
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Launcher.h"
-#include "ui/app/DialogProvider.h"
-#include "ui/app/KsBtn.h"
+#include "ui/widgets/DialogProvider.h"
+#include "ui/widgets/KsBtn.h"
 
 #include <QDir>
 #include <QEvent>

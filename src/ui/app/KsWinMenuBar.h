@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/app/MenuBarLayout.h"
-#include "ui/app/KsBtn.h"
+#include "ui/widgets/KsBtn.h"
 
 #include <QFont>
 #include <QPoint>

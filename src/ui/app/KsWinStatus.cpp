@@ -4,7 +4,7 @@
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "core/settings/NVOXSetup.h"
-#include "ui/app/StatusLabel.h"
+#include "ui/widgets/StatusLabel.h"
 
 #include <QGestureEvent>
 #include <QLabel>

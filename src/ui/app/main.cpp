@@ -2,9 +2,9 @@
 // message loop.
 #include "core/platform/Catalogue.h"
 #include "core/platform/SingleInstance.h"
-#include "ui/app/DialogProvider.h"
+#include "ui/widgets/DialogProvider.h"
 #include "ui/app/KsWinMain.h"
-#include "ui/app/KsWinMsgStatus.h"
+#include "ui/widgets/KsWinMsgStatus.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -4,7 +4,7 @@
 #include "core/comm/GetComLayout.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
-#include "ui/app/KsBtn.h"
+#include "ui/widgets/KsBtn.h"
 
 #include <QComboBox>
 #include <QPalette>

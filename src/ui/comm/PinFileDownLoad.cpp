@@ -8,7 +8,7 @@
 #include "core/platform/Folders.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
-#include "ui/app/DialogProvider.h"
+#include "ui/widgets/DialogProvider.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "core/app/MsgBoxLayout.h"
 #include "core/platform/AtomicSave.h"
 #include "core/platform/Catalogue.h"
-#include "ui/app/KsWinMsg.h"
+#include "ui/widgets/KsWinMsg.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -12,9 +12,9 @@
 #include "core/platform/MsgEvent.h"
 #include "core/platform/RepeatingTimer.h"
 #include "core/soil/FigureList.h"
-#include "ui/app/KsBtn.h"
-#include "ui/app/KsWinMsg.h"
-#include "ui/app/KsWinMsgStatus.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
+#include "ui/widgets/KsWinMsgStatus.h"
 #include "ui/graph/GraphImage.h"
 
 #include <QAction>

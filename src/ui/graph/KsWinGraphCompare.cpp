@@ -7,8 +7,8 @@
 #include "core/data/PInData.h"
 #include "core/graph/CompareData.h"
 #include "core/platform/Catalogue.h"
-#include "ui/app/KsBtn.h"
-#include "ui/app/KsWinMsg.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
 
 using namespace talvero;
 

@@ -18,9 +18,9 @@
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/platform/TextFile.h"
-#include "ui/app/DialogProvider.h"
-#include "ui/app/KsBtn.h"
-#include "ui/app/KsWinMsg.h"
+#include "ui/widgets/DialogProvider.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
 
 #include <QApplication>
 #include <QDir>

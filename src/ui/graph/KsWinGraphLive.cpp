@@ -15,7 +15,7 @@
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/ppt/PptPasses.h"
-#include "ui/app/KsWinMsgStatus.h"
+#include "ui/widgets/KsWinMsgStatus.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -12,7 +12,7 @@
 #include "core/platform/Catalogue.h"
 #include "core/platform/Colour.h"
 #include "core/platform/RepeatingTimer.h"
-#include "ui/app/KsBtn.h"
+#include "ui/widgets/KsBtn.h"
 #include "ui/graph/GraphImage.h"
 
 #include <QLabel>

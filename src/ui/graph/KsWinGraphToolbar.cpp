@@ -13,9 +13,9 @@
 #include "core/platform/Folders.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
-#include "ui/app/DialogProvider.h"
-#include "ui/app/KsBtn.h"
-#include "ui/app/KsWinMsgStatus.h"
+#include "ui/widgets/DialogProvider.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsgStatus.h"
 #include "ui/comm/PinFileDownLoad.h"
 #include "ui/graph/GraphImage.h"
 

@@ -6,7 +6,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
-#include "ui/app/KsBtn.h"
+#include "ui/widgets/KsBtn.h"
 #include "ui/app/KsWinMain.h"
 #include "ui/app/KsWinMenuBar.h"
 

@@ -7,7 +7,7 @@
 #include "core/comm/LinkParameters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
-#include "ui/app/KsBtn.h"
+#include "ui/widgets/KsBtn.h"
 #include "ui/comm/KsWinGetCOM.h"
 #include "ui/comm/TcpSetWin.h"
 

@@ -13,9 +13,9 @@
 #include "core/soil/PInHistogram.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
-#include "ui/app/KsBtn.h"
+#include "ui/widgets/KsBtn.h"
 #include "ui/app/KsWinMenuBar.h"
-#include "ui/app/KsWinMsg.h"
+#include "ui/widgets/KsWinMsg.h"
 #include "ui/app/KsWinStatus.h"
 #include "ui/graph/KsWinGraph.h"
 

@@ -9,7 +9,7 @@
 #include "ui/app/KsWinDownload.h"
 #include "ui/app/KsWinMain.h"
 #include "ui/app/KsWinMenuBar.h"
-#include "ui/app/KsWinMsg.h"
+#include "ui/widgets/KsWinMsg.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -3,7 +3,7 @@
 #include "core/app/StatusTables.h"
 #include "core/platform/Catalogue.h"
 #include "core/settings/NVOXSetup.h"
-#include "ui/app/StatusLabel.h"
+#include "ui/widgets/StatusLabel.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "core/soil/PInHistogram.h"
 #include "support/FailingSaveCalls.h"
 #include "support/LinkedMainWindow.h"
-#include "ui/app/KsWinMsg.h"
+#include "ui/widgets/KsWinMsg.h"
 #include "ui/graph/KsWinGraph.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "core/comm/ComPortProbe.h"
 #include "core/comm/GetComLayout.h"
 #include "core/platform/Catalogue.h"
-#include "ui/app/KsBtn.h"
+#include "ui/widgets/KsBtn.h"
 
 #include <QComboBox>
 #include <QWidget>

@@ -14,8 +14,8 @@
 #include "support/GraphWindowSetup.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
-#include "ui/app/KsBtn.h"
-#include "ui/app/KsWinMsg.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
 #include "ui/graph/KsWinGraph.h"
 
 #include <QDir>

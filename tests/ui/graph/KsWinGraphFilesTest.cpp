@@ -10,8 +10,8 @@
 #include "core/platform/TextFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
-#include "ui/app/KsBtn.h"
-#include "ui/app/KsWinMsg.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
 #include "ui/graph/KsWinGraph.h"
 
 #include <QApplication>

@@ -17,9 +17,9 @@
 #include "support/FailingSaveCalls.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
-#include "ui/app/KsBtn.h"
-#include "ui/app/KsWinMsg.h"
-#include "ui/app/KsWinMsgStatus.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
+#include "ui/widgets/KsWinMsgStatus.h"
 #include "ui/graph/KsWinGraph.h"
 
 #include <QApplication>

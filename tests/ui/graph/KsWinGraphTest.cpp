@@ -10,9 +10,9 @@
 #include "core/platform/MessageIds.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
-#include "ui/app/KsBtn.h"
-#include "ui/app/KsWinMsg.h"
-#include "ui/app/KsWinMsgStatus.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
+#include "ui/widgets/KsWinMsgStatus.h"
 #include "ui/graph/GraphImage.h"
 
 #include <QApplication>

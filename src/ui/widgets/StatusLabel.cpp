@@ -1,4 +1,4 @@
-#include "ui/app/StatusLabel.h"
+#include "ui/widgets/StatusLabel.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/app/MsgBoxLayout.h"
-#include "ui/app/DialogProvider.h"
+#include "ui/widgets/DialogProvider.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "ui/app/KsBtn.h"
+#include "ui/widgets/KsBtn.h"
 
 #include <QEnterEvent>
 #include <QFileInfo>

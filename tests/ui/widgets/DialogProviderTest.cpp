@@ -1,4 +1,4 @@
-#include "ui/app/DialogProvider.h"
+#include "ui/widgets/DialogProvider.h"
 
 #include "core/platform/Catalogue.h"
 

@@ -1,4 +1,4 @@
-#include "ui/app/KsWinMsg.h"
+#include "ui/widgets/KsWinMsg.h"
 
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"

@@ -1,4 +1,4 @@
-#include "ui/app/KsWinMsgStatus.h"
+#include "ui/widgets/KsWinMsgStatus.h"
 
 #include "core/platform/Catalogue.h"
 
