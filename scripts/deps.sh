@@ -9,9 +9,9 @@ packages=(
   qt6-base-dev qt6-serialport-dev libmariadb-dev libmariadb-dev-compat fonts-roboto-unhinted
   libusb-1.0-0-dev fonts-noto-cjk fonts-dejavu-core cmake ninja-build g++
   libgtest-dev libbenchmark-dev pkg-config
-  mariadb-server umockdev libumockdev-dev dbus-daemon openssl
+  mariadb-server umockdev libumockdev-dev dbus-daemon openssl poppler-utils
 )
-test_only=(libgtest-dev libbenchmark-dev mariadb-server umockdev libumockdev-dev dbus-daemon openssl)
+test_only=(libgtest-dev libbenchmark-dev mariadb-server umockdev libumockdev-dev dbus-daemon openssl poppler-utils)
 case "${1:-test}" in
   run)
     wanted=()

@@ -5,11 +5,13 @@
 #include "core/platform/FileDialogSettings.h"
 #include "ui/widgets/DialogProvider.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QStringList>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 class ScriptedDialogs : public talvero::DialogProvider {
@@ -67,8 +69,25 @@ public:
         return path;
     }
 
+    // Answers the next colour dialog with this colour (none: cancelled).
+    void thenColour(std::optional<QColor> colour) { mColours.push_back(colour); }
+
+    std::optional<QColor> chooseColour(QWidget*, const QColor& initial) override
+    {
+        colourRequests.push_back(initial);
+        if (mColours.empty()) {
+            ADD_FAILURE() << "unexpected colour dialog";
+            return std::nullopt;
+        }
+        const std::optional<QColor> colour = mColours.front();
+        mColours.pop_front();
+        return colour;
+    }
+
     QStringList titles;
     std::vector<talvero::OpenFileRequest> fileRequests;
+    // The colour every colour dialog started at, in order.
+    std::vector<QColor> colourRequests;
     // The settings of every file chooser shown through openFileNames and
     // saveFileName, in order.
     std::vector<talvero::FileDialogSettings> fileDialogs;
@@ -90,4 +109,5 @@ private:
     std::deque<QStringList> mFileAnswers;
     Answer mAlways;
     std::deque<QString> mFiles;
+    std::deque<std::optional<QColor>> mColours;
 };

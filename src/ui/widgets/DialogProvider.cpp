@@ -2,6 +2,7 @@
 
 #include "core/platform/FileDialogSettings.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -62,6 +63,14 @@ QString DialogProvider::saveFileName(QWidget* parent, const FileDialogSettings& 
     if (exec(dialog) != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
+}
+
+std::optional<QColor> DialogProvider::chooseColour(QWidget* parent, const QColor& initial)
+{
+    QColorDialog dialog(initial, parent);
+    if (exec(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
 }
 
 QString qtFileFilter(const QString& catalogueFilter)

@@ -4,8 +4,10 @@
 // makes, so no window reaches for a global hook.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -34,6 +36,9 @@ public:
     // to save one (empty when cancelled).
     virtual QStringList openFileNames(QWidget* parent, const FileDialogSettings& settings);
     virtual QString saveFileName(QWidget* parent, const FileDialogSettings& settings);
+    // Lets the user pick a colour, starting at the given one; none when the
+    // dialog was cancelled.
+    virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial);
 };
 
 // A filter in the catalogue's form (description and patterns alternating,
