@@ -233,6 +233,7 @@ LogTextRows drawLogFigure(TDraw_Graph& surface, const TPIn_Histogram& column, co
 {
     const long double z = zoomFactor(style.zoom);
     const int fh = style.textHeight;
+    surface.SetBackColor(kLogBackColour);
     surface.mFont.setBold(false);
     const LogFigureColumns c = logFigureColumns(measureLogFigure(surface, fh), style.zoom, surface.Height());
 

@@ -68,9 +68,8 @@ double makeGramFontFactor(int languageBase)
     return LanguageFactors{1.0, 0.95, 0.7, 0.95}.forBase(languageBase);
 }
 
-MakeGramFonts makeGramFonts(int width, int height, int languageBase, int zoom)
+MakeGramFonts makeGramFonts(int height, int languageBase)
 {
-    static_cast<void>(width);
     const long double H = height;
     const long double f = makeGramFontFactor(languageBase);
     MakeGramFonts fonts;
@@ -79,14 +78,13 @@ MakeGramFonts makeGramFonts(int width, int height, int languageBase, int zoom)
     fonts.dropMeasure = trunc(0.5L * trunc(0.057L * H));
     fonts.group = trunc(f * 18);
     fonts.zoom = trunc(f * 0.45L * fonts.headerHeight);
-    fonts.memo = trunc(f * 12 * zoom / 100);
     return fonts;
 }
 
-MakeGramPlaces layoutMakeGram(int width, int height, int languageBase, int zoom, const MakeGramMeasures& m)
+MakeGramPlaces layoutMakeGram(int width, int height, int languageBase, const MakeGramMeasures& m)
 {
     MakeGramPlaces p;
-    p.fonts = makeGramFonts(width, height, languageBase, zoom);
+    p.fonts = makeGramFonts(height, languageBase);
     const long double W = width;
     const long double H = height;
     const long double f = makeGramFontFactor(languageBase);

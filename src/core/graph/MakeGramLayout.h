@@ -29,10 +29,9 @@ struct MakeGramFonts {
     int dropMeasure = 0; // the drop menu's captions are measured at this height
     int group = 0;       // F: input groups, list headings, grids
     int zoom = 0;        // zoom label and edit
-    int memo = 0;        // the layer texts at the zoom
 };
 
-MakeGramFonts makeGramFonts(int width, int height, int languageBase, int zoom);
+MakeGramFonts makeGramFonts(int height, int languageBase);
 
 // Label sizes and control sizes the window measures in the fonts above.
 struct MakeGramMeasures {
@@ -80,7 +79,6 @@ struct MakeGramPlaces {
     QRect zoomLabel, zoomEdit, zoomUpDown; // in the header
 };
 
-MakeGramPlaces layoutMakeGram(int width, int height, int languageBase, int zoom,
-                              const MakeGramMeasures& measures);
+MakeGramPlaces layoutMakeGram(int width, int height, int languageBase, const MakeGramMeasures& measures);
 
 } // namespace talvero

@@ -176,7 +176,6 @@ TKsWin_MakeGram::TKsWin_MakeGram(QWidget* owner, TPIn_Histogram* column, DialogP
     mfMakeButtons();
 
     mGraph = std::make_unique<TDraw_Graph>();
-    mGraph->SetBackColor(kLogBackColour);
     mGraph->mFont.setFamily(mlbSoilTo->font().family());
 
     {
@@ -498,7 +497,7 @@ void TKsWin_MakeGram::FormResize()
 {
     const int W = width();
     const int H = height();
-    const MakeGramFonts fonts = makeGramFonts(W, H, mLangBase, mZoom);
+    const MakeGramFonts fonts = makeGramFonts(H, mLangBase);
 
     // The fonts first: the labels are measured in them.
     setLanguageFont(mpnBigLabel, mLangBase, fonts.header);
@@ -509,7 +508,7 @@ void TKsWin_MakeGram::FormResize()
         setLanguageFont(w, mLangBase, fonts.group);
     for (QWidget* w : {static_cast<QWidget*>(mlbMag), static_cast<QWidget*>(medMag)})
         setLanguageFont(w, mLangBase, fonts.zoom);
-    mPlaces = layoutMakeGram(W, H, mLangBase, mZoom, mfMeasure(fonts));
+    mPlaces = layoutMakeGram(W, H, mLangBase, mfMeasure(fonts));
     const MakeGramPlaces& p = mPlaces;
 
     mpnBigLabel->setGeometry(p.header);
