@@ -35,7 +35,7 @@ struct LogDepthWindow {
 // pixels a metre at 100 %, 84 at 200 %; never more than the 80 m there are.
 int logDepthSpan(int bodyHeight, int zoom);
 // The window refitted to a body height and zoom: the top stays unless the
-// bottom would pass 80 m, and never goes above 0.
+// bottom would pass 80 m, and is never negative.
 LogDepthWindow fitLogDepthWindow(const LogDepthWindow& window, int bodyHeight, int zoom);
 // The scroll bar's maximum for a window (its minimum is 0).
 int logScrollMaximum(const LogDepthWindow& window);

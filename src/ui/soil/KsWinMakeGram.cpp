@@ -265,6 +265,8 @@ void TKsWin_MakeGram::mfMakeComponents()
     // Only the user moves the bar through this signal: the window sets it
     // with its signals blocked.
     connect(msbFigure, &QScrollBar::valueChanged, this, [this](int value) { msbFigureScroll(value); });
+    // A notch over the bar moves it one step too, not the bar's own three.
+    msbFigure->installEventFilter(this);
 
     mpnDropBar = newPanel(this, kHeaderColour);
     mpnDropBar->installEventFilter(this);
@@ -673,7 +675,7 @@ void TKsWin_MakeGram::wheelEvent(QWheelEvent* event)
 
 bool TKsWin_MakeGram::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mScrlBoxFigure->viewport() && event->type() == QEvent::Wheel) {
+    if ((watched == mScrlBoxFigure->viewport() || watched == msbFigure) && event->type() == QEvent::Wheel) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }

@@ -94,7 +94,6 @@ public:
     int Zoom() const { return mZoom; }
     const talvero::LogDepthWindow& DepthWindow() const { return mView; }
     const talvero::MakeGramPlaces& Places() const { return mPlaces; }
-    TDraw_Graph& Graph() { return *mGraph; }
 
     QLabel* mpnBigLabel = nullptr;
     QLabel* mlbMag = nullptr;

@@ -73,12 +73,13 @@ protected:
 
     int span() { return mEditor.DepthWindow().span; }
 
-    void wheel(int delta)
+    // One notch over the figure, or over the scroll bar.
+    void wheel(int delta, QWidget* over = nullptr)
     {
-        QWidget* viewport = mEditor.mScrlBoxFigure->viewport();
-        QWheelEvent event(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, delta),
+        QWidget* target = over ? over : mEditor.mScrlBoxFigure->viewport();
+        QWheelEvent event(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(viewport, &event);
+        QApplication::sendEvent(target, &event);
     }
 
     ScopedUserFolder mUser;
@@ -185,8 +186,11 @@ TEST_F(Editor, TheDepthWindowFollowsZoomWheelAndScrollBarWithinEightyMetres)
     wheel(-120);
     EXPECT_EQ(mEditor.DepthWindow().top, 200);
     EXPECT_EQ(bar->value(), 200);
-    wheel(120);
+    wheel(120, bar);
     EXPECT_EQ(mEditor.DepthWindow().top, 100);
+    wheel(120);
+    wheel(120);
+    EXPECT_EQ(mEditor.DepthWindow().top, 0);
 
     // Scrolled to the bottom, then zoomed out: 80 m stays at the bottom edge.
     bar->setValue(bar->maximum());
