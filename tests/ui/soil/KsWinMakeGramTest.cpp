@@ -17,6 +17,8 @@
 #include "ui/widgets/KsWinMsg.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +26,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -298,6 +299,20 @@ TEST_F(Editor, MenuOpensAndClosesTheDropMenuAndFileCommandsHideIt)
     EXPECT_FALSE(mEditor.mpnDropBar->isVisible());
     // Its right edge is the editor's.
     EXPECT_EQ(mEditor.mpnDropBar->geometry().right(), mEditor.width() - 1);
+}
+
+TEST_F(Editor, LeavingTheDropMenuHidesItOnlyWhenThePointerIsOutside)
+{
+    open(1400, 800);
+    mEditor.mkbMenu->Click();
+    const QRect bar = mEditor.mpnDropBar->geometry();
+    QCursor::setPos(mEditor.mapToGlobal(bar.center()));
+    mEditor.DropMenuMouseLeave();
+    EXPECT_TRUE(mEditor.mpnDropBar->isVisible());
+    // On the left edge counts as outside.
+    QCursor::setPos(mEditor.mapToGlobal(QPoint(bar.left(), bar.center().y())));
+    mEditor.DropMenuMouseLeave();
+    EXPECT_FALSE(mEditor.mpnDropBar->isVisible());
 }
 
 TEST_F(Editor, ALogSavedAndOpenedThroughTheEditorComesBackSorted)
