@@ -124,6 +124,10 @@ TEST_F(Editor, EveryLanguageSetsTheCaptionsAndKeepsTheHiddenButtonsHidden)
             EXPECT_EQ(mEditor.mkbButtons[static_cast<std::size_t>(i)]->Caption(),
                       ids[i] == 0 ? QString() : catalogueText(base, ids[i]))
                 << base << " button " << i;
+        // The caption is a label of its own over the pictures, shown with or without them.
+        const TKsBtn* open = mEditor.mkbButtons[Gram::kOpen];
+        EXPECT_EQ(open->GetCaptionLabel()->text(), catalogueText(base, 2555));
+        EXPECT_TRUE(open->GetCaptionLabel()->isVisibleTo(open->GetPanel()));
         for (int hidden : {Gram::kBackWatL, Gram::kSpecialSoil, Gram::kSpecialWatL})
             EXPECT_FALSE(mEditor.mkbButtons[static_cast<std::size_t>(hidden)]->IsVisible()) << base;
         EXPECT_EQ(mEditor.mlbSoilST_Edit->text(), catalogueText(base, 2560));
