@@ -21,16 +21,17 @@
 #include "core/settings/AppModeFile.h"
 #include "core/soil/FigureList.h"
 #include "core/soil/PInHistogram.h"
-#include "ui/widgets/KsBtn.h"
 #include "ui/app/KsWinDownload.h"
 #include "ui/app/KsWinErrMsg.h"
 #include "ui/app/KsWinMenuBar.h"
-#include "ui/widgets/KsWinMsg.h"
-#include "ui/widgets/KsWinMsgStatus.h"
 #include "ui/app/KsWinStatus.h"
 #include "ui/comm/KsWinGetCOM.h"
 #include "ui/comm/TcpSetWin.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/soil/KsWinMakeGram.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
+#include "ui/widgets/KsWinMsgStatus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,6 +103,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mGraph = std::make_unique<TKsWin_Graph>(this, this, &mSetupData, &mSoilColumn, &NowSts, &SetSts,
                                             &mLinkMode, mDialogs);
     mStatus = std::make_unique<TKsWin_Status>(this, &SetSts, &NowSts, &mSetupData);
+    mMakeGram = std::make_unique<TKsWin_MakeGram>(this, &mSoilColumn, mDialogs);
     mDownload = std::make_unique<TKsWin_Download>(this, mDialogs, mLauncher);
     mMsg = std::make_unique<TKsWin_Msg>(this, false, this);
     mMsg2 = std::make_unique<TKsWin_Msg>(this, false, this);
@@ -152,6 +154,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mBtnStart = mGraph->mpBtnStart;
     mBtnStop = mGraph->mpBtnStop;
     mBtnGraphMenu = mGraph->mpBtnMenu;
+    mBtnGramMenu = mMakeGram->mkbMenu;
     mfSetUiState(kUiIdle);
 
     // Swiping up or down switches between the graph and the machine condition.
@@ -199,6 +202,7 @@ void TKsWin_Main::FormCreate()
     mMenuBar->mfSetLanguage(mLangBase);
     mStatus->mfSetLanguage(mLangBase);
     mGraph->mfSetLanguage(mLangBase);
+    mMakeGram->mfSetLanguage(mLangBase);
     mDownload->mfSetLanguage(mLangBase);
     mMsg->mfSetLanguage(mLangBase);
     mMsg2->mfSetLanguage(mLangBase);
@@ -350,6 +354,8 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
     mMenuBar->mfSetLanguage(languageBase);
     mStatus->mfSetLanguage(languageBase);
     mGraph->mfSetLanguage(languageBase);
+    // The editor reloads the shared soil column's pattern list in the new language.
+    mMakeGram->mfSetLanguage(languageBase);
     mDownload->mfSetLanguage(languageBase);
     mMsg->mfSetLanguage(languageBase);
     mMsg2->mfSetLanguage(languageBase);
@@ -439,7 +445,7 @@ void TKsWin_Main::mfSetUiState(int state)
         const UiStateRules& r = *rules;
         mGraph->setEnabled(r.graphEnabled);
         mGraph->setAcceptDrops(r.graphAcceptsDrops);
-        for (QWidget* w : {static_cast<QWidget*>(mStatus.get()), mMakeGram.get()}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{mStatus.get(), mMakeGram.get()}) {
             if (w)
                 w->setEnabled(r.statusAndGramEnabled);
         }
@@ -463,6 +469,7 @@ void TKsWin_Main::mfSetUiState(int state)
         mGraph->mfSetCompareEnabled(r.compareEnabled);
     }
     mGraph->mpnDropBar->setVisible(false);
+    mMakeGram->mpnDropBar->setVisible(false);
     mUiState = state;
     if (state >= kUiIdle && state <= kUiReceiving)
         mSavedUiState = state;

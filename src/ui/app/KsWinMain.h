@@ -27,6 +27,7 @@ class TMsgEvent;
 class TKsWin_Download;
 class TKsWin_ErrMsg;
 class TKsWin_Graph;
+class TKsWin_MakeGram;
 class TKsWin_MenuBar;
 class TKsWin_Msg;
 class TKsWin_Status;
@@ -168,6 +169,7 @@ public:
     TKsWin_MenuBar* MenuBar() const { return mMenuBar.get(); }
     TKsWin_Graph* Graph() const { return mGraph.get(); }
     TKsWin_Status* Status() const { return mStatus.get(); }
+    TKsWin_MakeGram* MakeGram() const { return mMakeGram.get(); }
     TKsWin_Msg* StatusBox() const { return mMsg.get(); }
     TKsWin_Msg* SecondBox() const { return mMsg2.get(); }
     TKsWin_Download* Download() const { return mDownload.get(); }
@@ -258,7 +260,7 @@ private:
     // Screen windows and the error-text window built by later work: each slot
     // stays empty until its window exists, and every step skips an empty slot.
     std::unique_ptr<TKsWin_Graph> mGraph;       // graph window
-    std::unique_ptr<QWidget> mMakeGram;         // borehole-log editor
+    std::unique_ptr<TKsWin_MakeGram> mMakeGram; // borehole-log editor
     std::unique_ptr<QWidget> mPPTAnalyze;       // estimated-ground-condition window
     std::unique_ptr<TKsWin_Download> mDownload; // manuals window
     std::unique_ptr<QWidget> mSetup;            // settings window

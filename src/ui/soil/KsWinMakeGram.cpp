@@ -1,0 +1,739 @@
+#include "ui/soil/KsWinMakeGram.h"
+
+#include "core/app/MsgBoxLayout.h"
+#include "core/platform/Catalogue.h"
+#include "core/platform/Colour.h"
+#include "core/platform/Folders.h"
+#include "core/soil/BoreholeLogLists.h"
+#include "core/soil/FigureList.h"
+#include "core/soil/PInHistogram.h"
+#include "ui/graph/GraphImage.h"
+#include "ui/widgets/DialogProvider.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
+
+#include <QCursor>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QWheelEvent>
+
+using namespace talvero;
+
+namespace {
+
+constexpr int kClientWidth = 926;
+constexpr int kClientHeight = 705;
+constexpr std::int32_t kHeaderColour = 16744448; // red 0, green 128, blue 255
+constexpr int kEditMaxLength = 5;
+constexpr int kSoilListColumns = 4;
+constexpr int kNValueListColumns = 3;
+
+constexpr int kTextHeader = 5830;
+constexpr int kTextMenu = 5209;
+constexpr int kTextStart = 2560;
+constexpr int kTextEnd = 2561;
+constexpr int kTextSoilGroup = 2571;
+constexpr int kTextDepth = 2563;
+constexpr int kTextNValue = 2564;
+constexpr int kTextWaterLevel = 2566;
+constexpr int kTextZoom = 6051;
+constexpr int kTextOpenTitle = 2256;
+constexpr int kTextSaveTitle = 2255;
+constexpr int kTextFilter = 2257;
+constexpr int kTextDialogTitle = 2105;
+constexpr int kTextSaveFailed = 60;
+
+// Caption ids of mkbButtons by index; 0 leaves the caption empty.
+constexpr int kButtonCaptions[TKsWin_MakeGram::kButtonCount] = {
+    kTextMenu, 2555, 2559, 2551, 2552, 2553, 2554, // drop menu
+    2565,      2565, 2565,                         // Add
+    2567,      2567, 2567,                         // Back
+    0,         2261, 0,                            // special: N/P
+    2568,      2569, 2570,                         // Delete
+};
+
+// Picture names of the input groups' rows: Add, Back, special, Delete.
+constexpr const char* kRowPictures[] = {"Add", "Del", "Check", "Del"};
+
+QString picturePath(const char* name)
+{
+    return pathBeside(resourceFolder(), QStringLiteral("bmp/") + QLatin1String(name));
+}
+
+QWidget* newPanel(QWidget* parent, std::int32_t colour)
+{
+    auto* panel = new QWidget(parent);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colourOf(colour));
+    panel->setPalette(palette);
+    return panel;
+}
+
+QWidget* newGroup(QWidget* parent)
+{
+    auto* group = new QFrame(parent);
+    group->setFrameStyle(QFrame::Box | QFrame::Plain);
+    group->setAutoFillBackground(true);
+    QPalette palette = group->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+    group->setPalette(palette);
+    return group;
+}
+
+QLabel* newLabel(QWidget* parent, const QString& text = {})
+{
+    auto* label = new QLabel(text, parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+QLineEdit* newEdit(QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setMaxLength(kEditMaxLength);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
+QTableWidget* newGrid(QWidget* parent, int columns)
+{
+    auto* grid = new QTableWidget(logListRowCount(0), columns, parent);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The lists never show a selection and never keep the focus.
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setFocusPolicy(Qt::NoFocus);
+    grid->setRowHeight(0, 0);
+    return grid;
+}
+
+void setLanguageFont(QWidget* w, int languageBase, int height)
+{
+    QFont font = w->font();
+    applyLanguageFont(font, languageBase);
+    setFontHeight(font, height);
+    w->setFont(font);
+}
+
+QSize textSize(const QLabel* label)
+{
+    const QFontMetrics fm(label->font());
+    return {fm.horizontalAdvance(label->text()), fm.height()};
+}
+
+void place(TKsBtn* button, const ButtonPlace& where)
+{
+    button->SetTop(where.button.top());
+    button->SetLeft(where.button.left());
+    button->SetWidth(where.button.width());
+    button->SetHeight(where.button.height());
+    button->GetCaptionLabel()->setGeometry(where.caption);
+    QFont font = button->CaptionFont();
+    setFontHeight(font, where.fontHeight);
+    button->SetCaptionFont(font);
+}
+
+void setCell(QTableWidget* grid, int row, int column, const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    // Numbers to the right, names to the left.
+    item->setTextAlignment((column < 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    grid->setItem(row, column, item);
+}
+
+} // namespace
+
+TKsWin_MakeGram::TKsWin_MakeGram(QWidget* owner, TPIn_Histogram* column, DialogProvider& dialogs)
+    : QWidget(owner), mDialogs(dialogs), mHist(column)
+{
+    resize(kClientWidth, kClientHeight);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+
+    mfMakeComponents();
+    mfMakeButtons();
+
+    mGraph = std::make_unique<TDraw_Graph>();
+    mGraph->mFont.setFamily(mlbSoilTo->font().family());
+
+    {
+        const QSignalBlocker block(msbFigure);
+        msbFigure->setRange(0, logScrollMaximum(mView));
+        msbFigure->setValue(0);
+    }
+    mZoom = kLogZoomMax;
+    mfInitFileDialogs();
+    hide();
+}
+
+TKsWin_MakeGram::~TKsWin_MakeGram()
+{
+    // The buttons first: their panels belong to the window's panels.
+    mOwnedButtons.clear();
+    mGraph.reset();
+}
+
+void TKsWin_MakeGram::mfMakeComponents()
+{
+    auto* header = new QLabel(this);
+    header->setAutoFillBackground(true);
+    QPalette headerPalette = header->palette();
+    headerPalette.setColor(QPalette::Window, colourOf(kHeaderColour));
+    headerPalette.setColor(QPalette::WindowText, Qt::white);
+    header->setPalette(headerPalette);
+    header->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    mpnBigLabel = header;
+
+    mlbMag = new QLabel(mpnBigLabel);
+    mlbMag->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    medMag = new QLineEdit(QStringLiteral("200"), mpnBigLabel);
+    medMag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    medMag->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), medMag));
+    connect(medMag, &QLineEdit::returnPressed, this, [this] { medMagKeyPress(); });
+    mudMag = new QWidget(mpnBigLabel);
+    mudMagUp = new QToolButton(mudMag);
+    mudMagUp->setArrowType(Qt::UpArrow);
+    mudMagDown = new QToolButton(mudMag);
+    mudMagDown->setArrowType(Qt::DownArrow);
+    connect(mudMagUp, &QToolButton::clicked, this, [this] { mudMagClick(true); });
+    connect(mudMagDown, &QToolButton::clicked, this, [this] { mudMagClick(false); });
+
+    mpnGramEdit = newPanel(this, kLogBackColour);
+    mpnSoil = newGroup(mpnGramEdit);
+    mpnNVal = newGroup(mpnGramEdit);
+    mpnWatL = newGroup(mpnGramEdit);
+    mlbSoilST_Edit = newLabel(mpnSoil);
+    mlbSoilED_Edit = newLabel(mpnSoil);
+    mlbSoilTo = newLabel(mpnSoil, QStringLiteral("～"));
+    medSoilST = newEdit(mpnSoil);
+    medSoilED = newEdit(mpnSoil);
+    mlbNValDep_Edit = newLabel(mpnNVal);
+    mlbNVal_Edit = newLabel(mpnNVal);
+    medNValDep = newEdit(mpnNVal);
+    medNVal = newEdit(mpnNVal);
+    mlbWatL = newLabel(mpnWatL);
+    medWatL = newEdit(mpnWatL);
+    mlbWatLNow = newLabel(mpnWatL, QStringLiteral("(--.--)"));
+    mlbWatLNow->setAlignment(Qt::AlignCenter);
+
+    mpnListItem = newGroup(mpnGramEdit);
+    mlbSoilST_List = newLabel(mpnListItem);
+    mlbSoilED_List = newLabel(mpnListItem);
+    mlbSoil = newLabel(mpnListItem);
+    mlbNValDep_List = newLabel(mpnListItem);
+    mlbNVal_List = newLabel(mpnListItem);
+    msgSoilList = newGrid(mpnGramEdit, kSoilListColumns);
+    msgNValList = newGrid(mpnGramEdit, kNValueListColumns);
+
+    mScrlBoxFigure = new QScrollArea(this);
+    mScrlBoxFigure->setFrameShape(QFrame::NoFrame);
+    mScrlBoxFigure->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mScrlBoxFigure->setWidgetResizable(false);
+    mpnFigure = newPanel(nullptr, kLogBackColour);
+    mScrlBoxFigure->setWidget(mpnFigure);
+    mimFigure = new GraphImage(mpnFigure);
+    // The wheel scrolls the depth window wherever the pointer is in the figure.
+    mScrlBoxFigure->viewport()->installEventFilter(this);
+
+    msbFigure = new QScrollBar(Qt::Vertical, this);
+    msbFigure->setFocusPolicy(Qt::NoFocus);
+    msbFigure->setSingleStep(kLogScrollStep);
+    msbFigure->setPageStep(kLogScrollStep);
+    // Only the user moves the bar through this signal: the window sets it
+    // with its signals blocked.
+    connect(msbFigure, &QScrollBar::valueChanged, this, [this](int value) { msbFigureScroll(value); });
+    // A notch over the bar moves it one step too, not the bar's own three.
+    msbFigure->installEventFilter(this);
+
+    mpnDropBar = newPanel(this, kHeaderColour);
+    mpnDropBar->installEventFilter(this);
+}
+
+TKsBtn* TKsWin_MakeGram::mfNewButton(QWidget* parent, const char* picture, int index)
+{
+    auto& button = mOwnedButtons.emplace_back(std::make_unique<TKsBtn>(parent));
+    button->ToggleMode = false;
+    button->SetHeight(10);
+    button->SetWidth(10);
+    button->SetTop(0);
+    button->SetLeft(0);
+    if (index >= 0)
+        button->SetCaption(QString::number(index));
+    button->LoadPictures(picturePath(picture));
+    return button.get();
+}
+
+void TKsWin_MakeGram::mfMakeButtons()
+{
+    mkbMenu = mfNewButton(mpnBigLabel, "Menu", -1);
+    mkbMenu->SetOnClick(this, &TKsWin_MakeGram::MenuClick);
+    for (int i = kDropMenu; i <= kClearWatL; ++i) {
+        TKsBtn* item = mfNewButton(mpnDropBar, i == kDropMenu ? "Menu" : "Default", i);
+        item->GetCaptionLabel()->setAlignment(i == kDropMenu ? Qt::AlignCenter
+                                                             : Qt::AlignLeft | Qt::AlignVCenter);
+        item->OnMouseLeave = [this](TKsBtn*) { DropMenuMouseLeave(); };
+        mkbButtons[static_cast<std::size_t>(i)] = item;
+    }
+    for (TKsBtn* bold :
+         {mkbMenu, mkbButtons[kDropMenu], mkbButtons[kOpen], mkbButtons[kSave], mkbButtons[kClearAll],
+          mkbButtons[kClearSoil], mkbButtons[kClearNVal], mkbButtons[kClearWatL]}) {
+        QFont font = bold->CaptionFont();
+        font.setBold(true);
+        bold->SetCaptionFont(font);
+    }
+    // On the header, whose white text the caption would take over.
+    QPalette menuCaption = mkbMenu->GetCaptionLabel()->palette();
+    menuCaption.setColor(QPalette::WindowText, Qt::black);
+    mkbMenu->GetCaptionLabel()->setPalette(menuCaption);
+    mkbMenu->GetCaptionLabel()->setAlignment(Qt::AlignCenter);
+    mkbButtons[kDropMenu]->SetOnClick(this, &TKsWin_MakeGram::MenuClick);
+    mkbButtons[kOpen]->SetOnClick(this, &TKsWin_MakeGram::mfDPSFileOpen);
+    mkbButtons[kSave]->SetOnClick(this, &TKsWin_MakeGram::mfDPSFileSave);
+    mpnDropBar->raise();
+    mpnDropBar->hide();
+
+    QWidget* const groups[] = {mpnSoil, mpnNVal, mpnWatL};
+    for (int row = 0; row < kGramGroupButtons; ++row) {
+        for (int g = 0; g < 3; ++g) {
+            const int index = kAddSoil + row * 3 + g;
+            TKsBtn* button = mfNewButton(groups[g], kRowPictures[row], index);
+            button->GetCaptionLabel()->setAlignment(Qt::AlignCenter);
+            mkbButtons[static_cast<std::size_t>(index)] = button;
+        }
+    }
+    for (int i = kAddSoil; i < kButtonCount; ++i)
+        mkbButtons[static_cast<std::size_t>(i)]->SetEnabled(i == kNotPenetrated);
+    for (int hidden : {kBackWatL, kSpecialSoil, kSpecialWatL})
+        mkbButtons[static_cast<std::size_t>(hidden)]->SetVisible(false);
+}
+
+void TKsWin_MakeGram::mfInitFileDialogs()
+{
+    const QString folder = boreholeLogFolder();
+    // A folder that cannot be made leaves the dialogs starting where the
+    // system puts them.
+    static_cast<void>(ensureFolder(folder));
+    for (FileDialogSettings* dialog : {&modOpenDlg, &msdSaveDlg}) {
+        dialog->title = catalogueText(mLangBase, kTextDialogTitle);
+        dialog->defaultSuffix = QStringLiteral("dps");
+        dialog->filter = catalogueText(mLangBase, kTextFilter);
+        dialog->folder = folder;
+    }
+    msdSaveDlg.save = true;
+}
+
+void TKsWin_MakeGram::mfSetLanguage(int languageBase)
+{
+    const std::vector<TPIn_Figure> previous = mHist->figures;
+
+    mpnBigLabel->setText(QLatin1Char(' ') + catalogueText(languageBase, kTextHeader));
+    mkbMenu->SetCaption(catalogueText(languageBase, kTextMenu));
+    for (int i = 0; i < kButtonCount; ++i) {
+        const int id = kButtonCaptions[i];
+        mkbButtons[static_cast<std::size_t>(i)]->SetCaption(id == 0 ? QString()
+                                                                    : catalogueText(languageBase, id));
+    }
+    const std::pair<QLabel*, int> labels[] = {
+        {mlbSoilST_Edit, kTextStart},  {mlbSoilST_List, kTextStart}, {mlbSoilED_Edit, kTextEnd},
+        {mlbSoilED_List, kTextEnd},    {mlbSoil, kTextSoilGroup},    {mlbNValDep_Edit, kTextDepth},
+        {mlbNValDep_List, kTextDepth}, {mlbNVal_Edit, kTextNValue},  {mlbNVal_List, kTextNValue},
+        {mlbWatL, kTextWaterLevel},
+    };
+    for (const auto& [label, id] : labels)
+        label->setText(catalogueText(languageBase, id));
+    mlbMag->setText(catalogueText(languageBase, kTextZoom) + QStringLiteral("(%)"));
+
+    // The pattern names follow the language; the colour classes keep what
+    // the user named and coloured them.
+    QString error;
+    if (!LoadFigureList(*mHist, figureListFileName(languageBase), &error))
+        qWarning("%s", qUtf8Printable(error));
+    if (!previous.empty())
+        carryColourClasses(mHist->figures, previous);
+
+    modOpenDlg.title = catalogueText(languageBase, kTextOpenTitle);
+    msdSaveDlg.title = catalogueText(languageBase, kTextSaveTitle);
+    modOpenDlg.filter = msdSaveDlg.filter = catalogueText(languageBase, kTextFilter);
+    mLangBase = languageBase;
+
+    const QString family = languageFontFamily(languageBase);
+    for (QWidget* w : {static_cast<QWidget*>(mpnBigLabel), static_cast<QWidget*>(mlbMag),
+                       static_cast<QWidget*>(medMag), mpnSoil, mpnNVal, mpnWatL, mpnListItem,
+                       static_cast<QWidget*>(msgSoilList), static_cast<QWidget*>(msgNValList)}) {
+        QFont font = w->font();
+        font.setFamily(family);
+        w->setFont(font);
+    }
+    for (const auto& button : mOwnedButtons) {
+        QFont font = button->CaptionFont();
+        font.setFamily(family);
+        button->SetCaptionFont(font);
+    }
+    mGraph->mFont.setFamily(family);
+    FormResize();
+}
+
+double TKsWin_MakeGram::mfFontFactor() const
+{
+    return makeGramFontFactor(mLangBase);
+}
+
+void TKsWin_MakeGram::mfShowZoomControls(bool hide)
+{
+    for (QWidget* w : {static_cast<QWidget*>(mlbMag), static_cast<QWidget*>(medMag), mudMag})
+        w->setVisible(!hide);
+}
+
+void TKsWin_MakeGram::MenuClick(TKsBtn*)
+{
+    mpnDropBar->setVisible(!mpnDropBar->isVisible());
+    if (mpnDropBar->isVisible())
+        mpnDropBar->raise();
+}
+
+void TKsWin_MakeGram::DropMenuMouseLeave()
+{
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    const QRect bar = mpnDropBar->geometry();
+    const int right = bar.left() + bar.width();
+    const int bottom = bar.top() + bar.height();
+    if (at.x() <= bar.left() || at.x() >= right || at.y() <= bar.top() || at.y() >= bottom)
+        mpnDropBar->hide();
+}
+
+int TKsWin_MakeGram::mfMessageBox(unsigned flags, const QString& text, const QString& detail)
+{
+    TKsWin_Msg box(this, true, this);
+    box.mfSetLanguage(mLangBase);
+    box.mfSetFlags(flags);
+    box.mfSetTexts(text, detail);
+    return box.mfShowModal(mDialogs);
+}
+
+void TKsWin_MakeGram::mfShowAlert(const QString& text, const QString& detail)
+{
+    mfMessageBox(KS_MSG_ALERT | KS_MSG_CLOSE, text, detail);
+}
+
+bool TKsWin_MakeGram::mfAskAlert(const QString& text, const QString& detail)
+{
+    return mfMessageBox(KS_MSG_ALERT | KS_MSG_YES | KS_MSG_NO, text, detail) == KS_RESULT_YES;
+}
+
+bool TKsWin_MakeGram::mfAskQuestion(const QString& text, const QString& detail)
+{
+    return mfMessageBox(KS_MSG_QUEST | KS_MSG_YES | KS_MSG_NO, text, detail) == KS_RESULT_YES;
+}
+
+void TKsWin_MakeGram::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TKsWin_MakeGram::FormShow()
+{
+    medSoilST->setFocus();
+    FormResize();
+    mkbMenu->SetEnabled(true);
+}
+
+void TKsWin_MakeGram::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+MakeGramMeasures TKsWin_MakeGram::mfMeasure(const MakeGramFonts& fonts) const
+{
+    MakeGramMeasures m;
+    m.soilStart = textSize(mlbSoilST_Edit);
+    m.tilde = textSize(mlbSoilTo);
+    m.soilEnd = textSize(mlbSoilED_Edit);
+    m.nValDepth = textSize(mlbNValDep_Edit);
+    m.nVal = textSize(mlbNVal_Edit);
+    m.waterLevel = textSize(mlbWatL);
+    m.editHeight = medSoilST->sizeHint().height();
+    m.soilStartList = textSize(mlbSoilST_List);
+    m.soilEndList = textSize(mlbSoilED_List);
+    m.soilList = textSize(mlbSoil);
+    m.nValDepthList = textSize(mlbNValDep_List);
+    m.nValList = textSize(mlbNVal_List);
+    QFont dropFont = mkbButtons[kOpen]->CaptionFont();
+    setFontHeight(dropFont, fonts.dropMeasure);
+    const QFontMetrics dropMetrics(dropFont);
+    for (int i = kDropMenu; i <= kClearWatL; ++i)
+        m.widestDropCaption =
+            std::max(m.widestDropCaption,
+                     dropMetrics.horizontalAdvance(mkbButtons[static_cast<std::size_t>(i)]->Caption()));
+    m.zoomLabelWidth = textSize(mlbMag).width();
+    m.scrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, msbFigure);
+    m.horizontalBarHeight = m.scrollBarWidth;
+    return m;
+}
+
+void TKsWin_MakeGram::FormResize()
+{
+    const int W = width();
+    const int H = height();
+    const MakeGramFonts fonts = makeGramFonts(H, mLangBase);
+
+    // The fonts first: the labels are measured in them.
+    setLanguageFont(mpnBigLabel, mLangBase, fonts.header);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             mlbSoilST_Edit, mlbSoilED_Edit, mlbSoilTo, medSoilST, medSoilED, mlbNValDep_Edit, mlbNVal_Edit,
+             medNValDep, medNVal, mlbWatL, medWatL, mlbWatLNow, mlbSoilST_List, mlbSoilED_List, mlbSoil,
+             mlbNValDep_List, mlbNVal_List, msgSoilList, msgNValList})
+        setLanguageFont(w, mLangBase, fonts.group);
+    for (QWidget* w : {static_cast<QWidget*>(mlbMag), static_cast<QWidget*>(medMag)})
+        setLanguageFont(w, mLangBase, fonts.zoom);
+    mPlaces = layoutMakeGram(W, H, mLangBase, mfMeasure(fonts));
+    const MakeGramPlaces& p = mPlaces;
+
+    mpnBigLabel->setGeometry(p.header);
+    place(mkbMenu, p.menu);
+    mpnDropBar->setGeometry(p.dropBar);
+    for (int i = 0; i < kGramDropItems; ++i)
+        place(mkbButtons[static_cast<std::size_t>(i)], p.dropItems[static_cast<std::size_t>(i)]);
+
+    mpnGramEdit->setGeometry(p.gramEdit);
+    const std::tuple<QWidget*, const GramGroupPlaces*, QLabel*, QLabel*, QLineEdit*, QLineEdit*, QWidget*>
+        groups[] = {{mpnSoil, &p.soil, mlbSoilST_Edit, mlbSoilED_Edit, medSoilST, medSoilED, mlbSoilTo},
+                    {mpnNVal, &p.nValue, mlbNValDep_Edit, mlbNVal_Edit, medNValDep, medNVal, nullptr},
+                    {mpnWatL, &p.water, mlbWatL, nullptr, medWatL, nullptr, mlbWatLNow}};
+    for (std::size_t g = 0; g < 3; ++g) {
+        const auto& [panel, places, heading0, heading1, edit0, edit1, between] = groups[g];
+        panel->setGeometry(places->panel);
+        heading0->setGeometry(places->headings[0]);
+        edit0->setGeometry(places->edits[0]);
+        if (heading1)
+            heading1->setGeometry(places->headings[1]);
+        if (edit1)
+            edit1->setGeometry(places->edits[1]);
+        if (between)
+            between->setGeometry(places->between);
+        for (int row = 0; row < kGramGroupButtons; ++row)
+            place(mkbButtons[static_cast<std::size_t>(kAddSoil + row * 3) + g],
+                  places->buttons[static_cast<std::size_t>(row)]);
+    }
+
+    mpnListItem->setGeometry(p.listHeadings);
+    mlbSoilST_List->setGeometry(p.soilHeadings[0]);
+    mlbSoilED_List->setGeometry(p.soilHeadings[1]);
+    mlbSoil->setGeometry(p.soilHeadings[2]);
+    mlbNValDep_List->setGeometry(p.nValueHeadings[0]);
+    mlbNVal_List->setGeometry(p.nValueHeadings[1]);
+    msgSoilList->setGeometry(p.soilList);
+    msgNValList->setGeometry(p.nValueList);
+    const int rowHeight = QFontMetrics(msgSoilList->font()).height() + 4;
+    for (QTableWidget* grid : {msgSoilList, msgNValList}) {
+        grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+        grid->setRowHeight(0, 0);
+    }
+    for (int c = 0; c < kSoilListColumns; ++c)
+        msgSoilList->setColumnWidth(c, p.soilColumns[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < kNValueListColumns; ++c)
+        msgNValList->setColumnWidth(c, p.nValueColumns[static_cast<std::size_t>(c)]);
+
+    mScrlBoxFigure->setGeometry(p.figureBox);
+    mScrlBoxFigure->setHorizontalScrollBarPolicy(p.horizontalBar ? Qt::ScrollBarAlwaysOn
+                                                                 : Qt::ScrollBarAlwaysOff);
+    mpnFigure->resize(p.figure);
+    mimFigure->setGeometry(QRect(QPoint(0, 0), p.figure));
+    mimFigure->fitBitmap(p.figure);
+    mGraph->SetWidth(p.figure.width());
+    mGraph->SetHeight(p.figure.height());
+    msbFigure->setGeometry(p.figureScroll);
+
+    mfApplyDepthWindow();
+
+    mlbMag->setGeometry(p.zoomLabel);
+    medMag->setGeometry(p.zoomEdit);
+    mudMag->setGeometry(p.zoomUpDown);
+    const int half = p.zoomUpDown.height() / 2;
+    mudMagUp->setGeometry(0, 0, p.zoomUpDown.width(), half);
+    mudMagDown->setGeometry(0, half, p.zoomUpDown.width(), p.zoomUpDown.height() - half);
+
+    mfDraw();
+}
+
+LogFigureColumns TKsWin_MakeGram::mfCalcColumns()
+{
+    return logFigureColumns(measureLogFigure(*mGraph, mPlaces.fonts.group), mZoom, mGraph->Height());
+}
+
+void TKsWin_MakeGram::mfApplyDepthWindow()
+{
+    const LogFigureColumns c = mfCalcColumns();
+    mView = fitLogDepthWindow(mView, c.body.bottom - c.body.top, mZoom);
+    const QSignalBlocker block(msbFigure);
+    msbFigure->setRange(0, logScrollMaximum(mView));
+    msbFigure->setValue(mView.top);
+}
+
+void TKsWin_MakeGram::mfDraw()
+{
+    if (mGraph->Width() <= 0 || mGraph->Height() <= 0)
+        return;
+    LogFigureStyle style;
+    style.zoom = mZoom;
+    style.fontFactor = mfFontFactor();
+    style.languageBase = mLangBase;
+    style.textHeight = mPlaces.fonts.group;
+    LogTextRows rows = drawLogFigure(*mGraph, *mHist, mView, style, mimFigure->bitmap());
+    mTextTop = std::move(rows.top);
+    mTextBottom = std::move(rows.bottom);
+    mimFigure->refresh();
+    mfRefreshLists();
+}
+
+void TKsWin_MakeGram::mfRefreshLists()
+{
+    const QLocale locale;
+    const auto soilRows = soilListRows(*mHist, mLangBase, locale);
+    msgSoilList->clearContents();
+    msgSoilList->setRowCount(logListRowCount(static_cast<int>(soilRows.size())));
+    for (std::size_t i = 0; i < soilRows.size(); ++i) {
+        for (int c = 0; c < 3; ++c)
+            setCell(msgSoilList, static_cast<int>(i) + 1, c, soilRows[i][static_cast<std::size_t>(c)]);
+    }
+    const auto nRows = nValueListRows(*mHist, mLangBase, locale);
+    msgNValList->clearContents();
+    msgNValList->setRowCount(logListRowCount(static_cast<int>(nRows.size())));
+    for (std::size_t i = 0; i < nRows.size(); ++i) {
+        for (int c = 0; c < 2; ++c)
+            setCell(msgNValList, static_cast<int>(i) + 1, c, nRows[i][static_cast<std::size_t>(c)]);
+    }
+    mlbWatLNow->setText(waterLevelNowText(*mHist, locale));
+    mkbButtons[kDelWatL]->SetEnabled(!mHist->WaterLevels().empty());
+}
+
+void TKsWin_MakeGram::msbFigureScroll(int position)
+{
+    mView = scrollLogDepthWindow(mView, position);
+    mfDraw();
+}
+
+void TKsWin_MakeGram::FormMouseWheelDown()
+{
+    const int position = msbFigure->value();
+    if (position >= msbFigure->maximum())
+        return;
+    const int moved = logWheelPosition(position, msbFigure->maximum(), true);
+    {
+        const QSignalBlocker block(msbFigure);
+        msbFigure->setValue(moved);
+    }
+    msbFigureScroll(moved);
+}
+
+void TKsWin_MakeGram::FormMouseWheelUp()
+{
+    const int position = msbFigure->value();
+    if (position <= msbFigure->minimum())
+        return;
+    const int moved = logWheelPosition(position, msbFigure->maximum(), false);
+    {
+        const QSignalBlocker block(msbFigure);
+        msbFigure->setValue(moved);
+    }
+    msbFigureScroll(moved);
+}
+
+void TKsWin_MakeGram::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta < 0)
+        FormMouseWheelDown();
+    else if (delta > 0)
+        FormMouseWheelUp();
+    event->accept();
+}
+
+bool TKsWin_MakeGram::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == mScrlBoxFigure->viewport() || watched == msbFigure) && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    if (watched == mpnDropBar && event->type() == QEvent::Leave)
+        DropMenuMouseLeave();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TKsWin_MakeGram::mudMagClick(bool up)
+{
+    mZoom = clampLogZoom(mZoom + (up ? 1 : -1));
+    medMag->setText(QString::number(mZoom));
+    FormResize();
+}
+
+void TKsWin_MakeGram::medMagKeyPress()
+{
+    mZoom = logZoomFromText(medMag->text());
+    medMag->setText(QString::number(mZoom));
+    FormResize();
+}
+
+void TKsWin_MakeGram::mfDPSFileOpen(TKsBtn*)
+{
+    mpnDropBar->hide();
+    const QString path = mDialogs.openFileNames(this, modOpenDlg).value(0);
+    if (path.isEmpty())
+        return;
+    setEnabled(false);
+    // A file that cannot be read leaves the column as the reader left it:
+    // untouched when it could not be opened, the lines before a damaged one
+    // otherwise.
+    QString error;
+    const bool loaded = mHist->LoadDimgFile(path, &error);
+    if (!loaded)
+        qWarning("%s", qUtf8Printable(error));
+    TPIn_Histogram::SortByDepth(mHist->Layers());
+    TPIn_Histogram::SortByDepth(mHist->NValues());
+    TPIn_Histogram::SortByDepth(mHist->WaterLevels());
+    modOpenDlg.folder = QFileInfo(path).absolutePath();
+    if (loaded) {
+        medSoilST->clear();
+        medSoilED->clear();
+    }
+    mfDraw();
+    setEnabled(true);
+}
+
+void TKsWin_MakeGram::mfDPSFileSave(TKsBtn*)
+{
+    mpnDropBar->hide();
+    const QString path = mDialogs.saveFileName(this, msdSaveDlg);
+    if (path.isEmpty())
+        return;
+    // The save is atomic: when it fails the file on the disk stays as it was.
+    QString error;
+    if (!mHist->SaveDimgFile(path, &error))
+        mfShowAlert(catalogueText(mLangBase, kTextSaveFailed), error);
+    msdSaveDlg.folder = QFileInfo(path).absolutePath();
+    mfDraw();
+}

@@ -1,0 +1,111 @@
+// The main window and its borehole-log editor: shown from the menu, given
+// the language (which names the shared soil column's patterns), switched by
+// the user-interface states.
+#include "core/app/UiState.h"
+#include "core/soil/FigureList.h"
+#include "core/soil/PInHistogram.h"
+#include "support/ScriptedDialogs.h"
+#include "support/UserFolder.h"
+#include "ui/app/KsWinMain.h"
+#include "ui/app/KsWinMenuBar.h"
+#include "ui/graph/KsWinGraph.h"
+#include "ui/soil/KsWinMakeGram.h"
+#include "ui/widgets/KsBtn.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace talvero;
+
+namespace {
+
+class MainWithEditor : public ::testing::Test {
+protected:
+    void writeAppMode(const char* language)
+    {
+        QFile f(mUser.filePath(QStringLiteral("4150504D4F4445")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[Mode]\r\nLNG=") + language + "\r\nCOM=ttyS3\r\n");
+    }
+
+    static QString nameOf(const TPIn_Histogram& column, int id, int kind)
+    {
+        const int i = column.FindFigure(id, kind);
+        return i < 0 ? QStringLiteral("<none>") : column.figures[static_cast<std::size_t>(i)].name;
+    }
+
+    ScopedUserFolder mUser;
+    ScriptedDialogs mDialogs;
+};
+
+} // namespace
+
+TEST_F(MainWithEditor, TheBoreholeLogButtonShowsTheEditorInPlaceOfTheGraph)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    w.show();
+    TKsWin_MakeGram* editor = w.MakeGram();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editor->LanguageBase(), 10000);
+
+    w.MenuBar()->mBtns[3]->Click();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(w.Graph()->isVisible());
+    EXPECT_EQ(editor->geometry(), w.Graph()->geometry());
+    EXPECT_EQ(editor->mpnBigLabel->text(), QStringLiteral(" Borehole Log"));
+    // It draws the main window's own column.
+    EXPECT_EQ(editor->mlbWatLNow->text(),
+              QStringLiteral("(-") + QLocale().decimalPoint() + QStringLiteral("--)"));
+
+    w.MenuBar()->mBtns[1]->Click();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(w.Graph()->isVisible());
+    w.mfExit();
+}
+
+TEST_F(MainWithEditor, ALanguageChangeNamesThePatternsInTheNewLanguageAndKeepsTheColourClasses)
+{
+    writeAppMode("EN");
+    // The default log names a colour class of its own.
+    QFile log(mUser.filePath(QStringLiteral("536F696C")));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("//DIMG FILE VER0.0\r\n//COLOR CLASS\r\nDC,6\r\n1002,65535,Beach sand\r\n");
+    log.close();
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    EXPECT_EQ(nameOf(w.SoilColumn(), 7, TPIn_Figure::BaseSoil), QStringLiteral("Sand"));
+
+    w.mfNextLanguage();
+    TPIn_Histogram chinese;
+    ASSERT_TRUE(LoadFigureList(chinese, QStringLiteral("bmplist_ch.txt")));
+    EXPECT_EQ(w.MakeGram()->LanguageBase(), 20000);
+    EXPECT_EQ(nameOf(w.SoilColumn(), 7, TPIn_Figure::BaseSoil), nameOf(chinese, 7, TPIn_Figure::BaseSoil));
+    EXPECT_NE(nameOf(w.SoilColumn(), 7, TPIn_Figure::BaseSoil), QStringLiteral("Sand"));
+    EXPECT_EQ(nameOf(w.SoilColumn(), 1002, TPIn_Figure::ColourClass), QStringLiteral("Beach sand"));
+    w.mfExit();
+}
+
+TEST_F(MainWithEditor, UserInterfaceStatesSwitchTheEditorsMenuAndCloseItsDropMenu)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    w.show();
+    w.mfShowMakeGram();
+    TKsWin_MakeGram* editor = w.MakeGram();
+    editor->mkbMenu->Click();
+    ASSERT_TRUE(editor->mpnDropBar->isVisible());
+
+    w.mfSetUiState(kUiReceiving);
+    EXPECT_FALSE(editor->mkbMenu->IsEnabled());
+    EXPECT_TRUE(editor->isEnabled());
+    EXPECT_FALSE(editor->mpnDropBar->isVisible());
+    w.mfSetUiState(kUiBusy);
+    EXPECT_FALSE(editor->isEnabled());
+    w.mfSetUiState(kUiIdle);
+    EXPECT_TRUE(editor->isEnabled());
+    EXPECT_TRUE(editor->mkbMenu->IsEnabled());
+    w.mfExit();
+}
