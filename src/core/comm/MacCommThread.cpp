@@ -88,7 +88,6 @@ void TMacCommThread::Execute()
         Pause();
         if (!Terminated() && mConnected)
             CheckLink();
-        DropUnfinishedDownload();
     }
     mGate.clear();
     // The thread's end abandons any download in progress.
@@ -121,7 +120,8 @@ void TMacCommThread::Gate(Message message)
     case GateVerdict::Drop: return;
     case GateVerdict::Admit: break;
     }
-    // A request in progress is abandoned.
+    // A request in progress is abandoned, a download with its partial file
+    // before anything of the new request is reported.
     mPreviousType = mRequestType;
     mRequestType = entry->second.newType;
     mPhase = entry->second.newPhase;
@@ -129,6 +129,7 @@ void TMacCommThread::Gate(Message message)
     mLParam = message.lParam;
     mMsgId = message.id;
     mPayload = std::move(message.payload);
+    DropUnfinishedDownload();
 }
 
 void TMacCommThread::Pause()
@@ -280,6 +281,8 @@ void TMacCommThread::RestoreSnapshot()
 
 void TMacCommThread::PostFailure(int code)
 {
+    // Whoever hears of the failure finds no partial file left.
+    DropUnfinishedDownload();
     if (!Terminated() && !mLinkClosed)
         Post(mSnapshot.resultMsg, code, mSnapshot.resultLParam);
 }

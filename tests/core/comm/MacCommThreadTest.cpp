@@ -21,10 +21,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace talvero;
@@ -45,6 +48,8 @@ struct Result {
 class Owner : public QObject {
 public:
     std::vector<Result> results;
+    // Runs as each result arrives, before the test looks at it.
+    std::function<void(const Result&)> onArrival;
 
     // The first result with the id not taken yet, waiting for it.
     std::optional<Result> take(unsigned id, std::chrono::milliseconds within = 15s)
@@ -88,6 +93,8 @@ protected:
         if (const TMsgEvent* m = asMsgEvent(event)) {
             results.push_back({m->Id(), m->WParam(), m->LParam(), m->Payload()});
             mTaken.push_back(false);
+            if (onArrival)
+                onArrival(results.back());
         }
     }
 
@@ -972,5 +979,41 @@ TEST_P(OverEveryLink, ADownloadCutShortLeavesNoFileBehind)
         }
         EXPECT_TRUE(rig.owner.waitUntil([] { return downloadFiles().isEmpty(); }, 5s))
             << "cut " << static_cast<int>(cut);
+    }
+}
+
+TEST_P(OverEveryLink, ACancelledDownloadsFileIsGoneWhenTheCancelIsReported)
+{
+    ScopedUserFolder folder;
+    Rig rig(GetParam(), storingOptions(true), storedPiles());
+    startCommunication(rig);
+    // The file is looked at the moment the report arrives: the receiver
+    // waits in its event loop, so it takes the report as soon as it is
+    // posted. A file removed only after the report is seen in some of the
+    // rounds.
+    std::optional<bool> goneAtReport;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    rig.owner.onArrival = [&](const Result& r) {
+        if (r.id == WM_MC_CANCELLED) {
+            goneAtReport = downloadFiles().isEmpty();
+            loop.quit();
+        }
+    };
+    // A machine that stays busy keeps each download going with its file open.
+    rig.machine.inject(SimFault::BusyBlock, 100000);
+    for (int round = 0; round < 15; ++round) {
+        rig.post(WM_MC_READ_DATA, rig.machine.storedRecordNumber(0), 0);
+        ASSERT_TRUE(rig.owner.waitUntil([&] { return !downloadFiles().isEmpty(); }, 10s));
+        goneAtReport.reset();
+        rig.post(WM_MC_CANCEL);
+        limit.start(15s);
+        loop.exec();
+        limit.stop();
+        ASSERT_TRUE(goneAtReport.has_value()) << "no cancel reported";
+        EXPECT_TRUE(*goneAtReport) << "round " << round;
+        rig.owner.clear();
     }
 }
