@@ -167,6 +167,12 @@ bool TMacCommThread::IsUsb() const
     return mLinkKind == kLinkUsb;
 }
 
+std::chrono::milliseconds TMacCommThread::BusyLimit() const
+{
+    const std::chrono::milliseconds timeout = mLinkKind == kLinkRelay ? mNormalTimeout : mDirectTimeout;
+    return timeout * std::max(mRetries, 1);
+}
+
 void TMacCommThread::Post(unsigned id, qintptr wParam, qintptr lParam, QByteArray payload)
 {
     // A thread without an owner has nobody to tell.

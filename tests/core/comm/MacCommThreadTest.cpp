@@ -946,6 +946,45 @@ TEST_P(OverEveryLink, BusyBlocksAreAskedForAgainUnderTheirNumber)
     EXPECT_EQ(firstBlockRequests, 3);
 }
 
+TEST_P(OverEveryLink, AMachineBusyForEverEndsTheDownloadAfterTheAttemptsOfARequest)
+{
+    ScopedUserFolder folder;
+    Rig rig(GetParam(), storingOptions(true), storedPiles());
+    // Short time-outs: three attempts of 300 ms (USB, COM) or 1 s (relay).
+    setField(rig.config.mUsbTimeOut, "300");
+    setField(rig.config.mRelayTimeOut, "1");
+    startCommunication(rig);
+    rig.machine.inject(SimFault::BusyForever);
+    rig.post(WM_MC_READ_DATA, rig.machine.storedRecordNumber(0), 0);
+    // Without a limit the machine would keep the download going: no end would come.
+    std::optional<Result> end;
+    ASSERT_TRUE(rig.owner.waitUntil(
+        [&] {
+            for (const Result& r : rig.owner.results) {
+                if (r.id == WM_MC_DATA_PROGRESS && r.wParam != kLinkOk)
+                    end = r;
+            }
+            return end.has_value();
+        },
+        30s));
+    EXPECT_EQ(end->wParam, kLinkTimeout);
+    // The busy blocks were written to a file, which is gone.
+    QString path;
+    for (const Result& r : rig.owner.results) {
+        if (const std::optional<mac_comm::TDownloadProgress> p = downloadProgressOf(r.payload))
+            path = downloadProgressPath(*p);
+    }
+    EXPECT_FALSE(path.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(downloadFiles().isEmpty());
+    // Every block asked for was block 1.
+    for (const Bytes& f : rig.machine.requests()) {
+        if (f.size() == 16 && f[4] == 0x61) {
+            EXPECT_EQ(f[9] << 8 | f[10], 1);
+        }
+    }
+}
+
 TEST_P(OverEveryLink, ADownloadCutShortLeavesNoFileBehind)
 {
     enum class Cut {
