@@ -1024,8 +1024,6 @@ TEST_P(OverEveryLink, ADownloadCutShortLeavesNoFileBehind)
 TEST_P(OverEveryLink, ACancelledDownloadsFileIsGoneWhenTheCancelIsReported)
 {
     ScopedUserFolder folder;
-    Rig rig(GetParam(), storingOptions(true), storedPiles());
-    startCommunication(rig);
     // The file is looked at the moment the report arrives: the receiver
     // waits in its event loop, so it takes the report as soon as it is
     // posted. A file removed only after the report is seen in some of the
@@ -1033,6 +1031,9 @@ TEST_P(OverEveryLink, ACancelledDownloadsFileIsGoneWhenTheCancelIsReported)
     std::optional<bool> goneAtReport;
     QEventLoop loop;
     QTimer limit;
+    // The thread, which posts to the owner, ends before them.
+    Rig rig(GetParam(), storingOptions(true), storedPiles());
+    startCommunication(rig);
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     rig.owner.onArrival = [&](const Result& r) {
