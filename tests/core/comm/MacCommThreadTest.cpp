@@ -1044,7 +1044,11 @@ TEST_P(OverEveryLink, ACancelledDownloadsFileIsGoneWhenTheCancelIsReported)
     };
     // A machine that stays busy keeps each download going with its file open.
     rig.machine.inject(SimFault::BusyBlock, 100000);
-    for (int round = 0; round < 15; ++round) {
+    // Over TCP and COM the cancel's reply may be taken in the same pass of
+    // the thread's loop that sends it, so a late removal shows only when the
+    // receiver is quick: more rounds there. USB reads its reply a pass later.
+    const int rounds = rig.via() == Via::Usb ? 5 : 30;
+    for (int round = 0; round < rounds; ++round) {
         rig.post(WM_MC_READ_DATA, rig.machine.storedRecordNumber(0), 0);
         ASSERT_TRUE(rig.owner.waitUntil([&] { return !downloadFiles().isEmpty(); }, 10s));
         goneAtReport.reset();
