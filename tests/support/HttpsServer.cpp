@@ -250,9 +250,22 @@ void HttpsServer::Answer(QSslSocket* socket, const Request& request)
         head += "Location: " + response.location + "\r\n";
     if (response.status == 401)
         head += "WWW-Authenticate: Basic realm=\"update\"\r\n";
+    if (response.chunked)
+        head += "Transfer-Encoding: chunked\r\n";
     head += "\r\n";
     socket->write(head);
     if (request.method != "HEAD") {
+        if (response.chunked) {
+            const QByteArray body =
+                response.cutAfter >= 0 ? response.body.left(response.cutAfter) : response.body;
+            for (qsizetype at = 0; at < body.size(); at += 4096) {
+                const QByteArray chunk = body.mid(at, 4096);
+                socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+            }
+            socket->write("0\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
         if (response.cutAfter >= 0) {
             socket->write(response.body.left(response.cutAfter));
             socket->disconnectFromHost();

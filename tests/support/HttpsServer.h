@@ -28,6 +28,10 @@ public:
         // Closes the connection after this many bytes of the body, with the
         // full length announced; -1 sends it all.
         qint64 cutAfter = -1;
+        // Sends the body in chunks, the full length still announced; with
+        // cutAfter the chunks end properly after that many bytes, so that
+        // the transfer itself shows no fault.
+        bool chunked = false;
     };
     struct Request {
         QByteArray method;

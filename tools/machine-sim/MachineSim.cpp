@@ -451,7 +451,7 @@ void MachineSim::answerBlock(const std::vector<std::uint8_t>& r, Clock::time_poi
     std::uint8_t percent = 0;
     const std::size_t size = mDownload.bytes.size();
     if (mDownload.compressed) {
-        if (takeFault(SimFault::BusyBlock)) {
+        if (mFaults[static_cast<int>(SimFault::BusyForever)] > 0 || takeFault(SimFault::BusyBlock)) {
             // Not ready: nothing this time, the same block is asked for again.
             // Two filler bytes keep the reply at the shortest frame's length.
             data.assign(2, 0);

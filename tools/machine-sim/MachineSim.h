@@ -35,6 +35,7 @@ enum class SimFault {
     WrongBlockNumber, // a block reply carries the number after the one asked for
     ZeroTotal,        // an information reply offers no blocks
     FirstBlockTwo,    // an information reply starts at block 2 (block 1's data are never sent)
+    BusyForever,      // from now on every data block in compressed mode comes busy: no last block ever comes
     DropConnection,   // the relay server closes, the terminal hangs up, the USB device is unplugged
 };
 

@@ -35,7 +35,8 @@ Commands on standard input while it runs:
   button                       press the machine's data button
   fault NAME [COUNT]           bad-xor, garbage, split, wrong-echo, silence, wrong-length,
                                oversized, busy-block, wrong-block, zero-total,
-                               first-block-two (next COUNT replies)
+                               first-block-two (next COUNT replies),
+                               busy-forever (every compressed data block from then on)
   drop                         drop the connection (the terminal hangs up)
   stats                        counts of requests and replies
   quit
@@ -167,6 +168,7 @@ int main(int argc, char** argv)
         {"wrong-block", SimFault::WrongBlockNumber},
         {"zero-total", SimFault::ZeroTotal},
         {"first-block-two", SimFault::FirstBlockTwo},
+        {"busy-forever", SimFault::BusyForever},
     };
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -88,7 +88,6 @@ void TMacCommThread::Execute()
         Pause();
         if (!Terminated() && mConnected)
             CheckLink();
-        DropUnfinishedDownload();
     }
     mGate.clear();
     // The thread's end abandons any download in progress.
@@ -121,7 +120,8 @@ void TMacCommThread::Gate(Message message)
     case GateVerdict::Drop: return;
     case GateVerdict::Admit: break;
     }
-    // A request in progress is abandoned.
+    // A request in progress is abandoned, a download with its partial file
+    // before anything of the new request is reported.
     mPreviousType = mRequestType;
     mRequestType = entry->second.newType;
     mPhase = entry->second.newPhase;
@@ -129,6 +129,7 @@ void TMacCommThread::Gate(Message message)
     mLParam = message.lParam;
     mMsgId = message.id;
     mPayload = std::move(message.payload);
+    DropUnfinishedDownload();
 }
 
 void TMacCommThread::Pause()
@@ -164,6 +165,12 @@ bool TMacCommThread::HasPumps() const
 bool TMacCommThread::IsUsb() const
 {
     return mLinkKind == kLinkUsb;
+}
+
+std::chrono::milliseconds TMacCommThread::BusyLimit() const
+{
+    const std::chrono::milliseconds timeout = mLinkKind == kLinkRelay ? mNormalTimeout : mDirectTimeout;
+    return timeout * std::max(mRetries, 1);
 }
 
 void TMacCommThread::Post(unsigned id, qintptr wParam, qintptr lParam, QByteArray payload)
@@ -280,6 +287,8 @@ void TMacCommThread::RestoreSnapshot()
 
 void TMacCommThread::PostFailure(int code)
 {
+    // Whoever hears of the failure finds no partial file left.
+    DropUnfinishedDownload();
     if (!Terminated() && !mLinkClosed)
         Post(mSnapshot.resultMsg, code, mSnapshot.resultLParam);
 }

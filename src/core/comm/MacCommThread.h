@@ -160,6 +160,9 @@ private:
     void FinishDownload(unsigned progressMsg);
     void FailDownload(unsigned progressMsg, int code);
     void PostProgress(unsigned progressMsg, int percent, bool withPath);
+    // How long a block may stay busy: as long as the attempts of a request
+    // may take on this link.
+    std::chrono::milliseconds BusyLimit() const;
     // Closes and deletes the file of an unfinished download, if one is open.
     void AbandonDownload();
     // A download file still open while no download is in progress is
@@ -233,6 +236,9 @@ private:
     int mDataBlock = 0;
     int mDataTotal = 0;
     bool mFirstDataBlock = false;
+    // Compressed mode: since when the machine has answered the block asked
+    // for as busy.
+    std::optional<Clock::time_point> mBusySince;
     std::unique_ptr<QFile> mDownloadFile;
     TDownloadProgress mProgress;
     // Kept for the thread's life: the machine compresses against all it has sent.

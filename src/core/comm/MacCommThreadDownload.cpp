@@ -128,6 +128,7 @@ void TMacCommThread::ParseDataInfo()
     mRequestType = kRequestDataBlock;
     mPhase = kPhaseBuild;
     mFirstDataBlock = true;
+    mBusySince.reset();
     PostProgress(WM_MC_DATA_PROGRESS, 0, false);
 }
 
@@ -210,11 +211,24 @@ void TMacCommThread::StoreDataBlock()
         mDataBlock = 0;
         return;
     }
+    // In compressed mode a block without compressed data ("busy") is asked
+    // for again under the same number, but not for ever: a machine that
+    // stays busy longer than the attempts of a request would take has failed.
+    const bool busy = mCompressed && !(block->flags & kBlockCompressed);
+    if (busy) {
+        const Clock::time_point now = Clock::now();
+        if (!mBusySince)
+            mBusySince = now;
+        else if (now - *mBusySince > BusyLimit()) {
+            FailDownload(WM_MC_DATA_PROGRESS, kLinkTimeout);
+            return;
+        }
+    } else {
+        mBusySince.reset();
+    }
     const int percent = mCompressed ? std::min<int>(block->percent, 99) : mDataBlock * 100 / mDataTotal;
     PostProgress(WM_MC_DATA_PROGRESS, percent, true);
-    // In compressed mode a block without compressed data ("busy") is asked
-    // for again under the same number.
-    if (!mCompressed || (block->flags & kBlockCompressed))
+    if (!busy)
         ++mDataBlock;
     mRequestType = kRequestDataBlock;
     mPhase = kPhaseBuild;

@@ -240,19 +240,30 @@ TEST_F(UpdateServer, RedirectsAreFollowedAndNameTheSavedFile)
 
 TEST_F(UpdateServer, AFileRenamedByARedirectStopsTheUpdate)
 {
-    publish("1.0.0.1", {{"setup.run", "new installer"}});
-    mServer.redirect(QStringLiteral("/nvox/setup.run"), QStringLiteral("/cdn/setup-1.0.0.1.run"));
-    mServer.serve(QStringLiteral("/cdn/setup-1.0.0.1.run"), "renamed installer");
-    answers = {true, true};
-    UpdateChain& chain = makeChain();
-    chain.RunStartupCheck(QStringLiteral("0"));
-    runChain();
-    ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures[0].contains(QStringLiteral("setup.run"))) << qPrintable(failures[0]);
-    EXPECT_EQ(chain.StartupState(), kStartupNoCheck);
-    EXPECT_FALSE(QFile::exists(program("setup.run")));
-    EXPECT_EQ(tmpFiles(), QStringList{});
-    EXPECT_EQ(terminated, 0);
+    // A file of the asked name may lie in tmp from an earlier run: it did not
+    // come with this update and must not be installed in its place.
+    for (const bool leftOver : {false, true}) {
+        publish("1.0.0.1", {{"setup.run", "new installer"}});
+        mServer.redirect(QStringLiteral("/nvox/setup.run"), QStringLiteral("/cdn/setup-1.0.0.1.run"));
+        mServer.serve(QStringLiteral("/cdn/setup-1.0.0.1.run"), "renamed installer");
+        if (leftOver) {
+            ASSERT_TRUE(QDir().mkpath(tmp()));
+            write(tmp() + QStringLiteral("/setup.run"), "left over");
+        }
+        answers = {true, true};
+        failures.clear();
+        UpdateChain& chain = makeChain();
+        chain.RunStartupCheck(QStringLiteral("0"));
+        runChain();
+        ASSERT_EQ(failures.size(), 1) << leftOver;
+        EXPECT_TRUE(failures[0].contains(QStringLiteral("setup.run"))) << qPrintable(failures[0]);
+        EXPECT_EQ(chain.StartupState(), kStartupNoCheck) << leftOver;
+        EXPECT_FALSE(QFile::exists(program("setup.run"))) << leftOver;
+        EXPECT_FALSE(QFile::exists(program("download.lst"))) << leftOver;
+        EXPECT_EQ(tmpFiles(), leftOver ? QStringList{"setup.run"} : QStringList{});
+        EXPECT_EQ(mLauncher.opened, QList<QUrl>{}) << leftOver;
+        EXPECT_EQ(terminated, 0) << leftOver;
+    }
 }
 
 TEST_F(UpdateServer, CredentialsTheServerRefusesEndTheCheck)
@@ -299,6 +310,9 @@ TEST_F(UpdateServer, AFileMissingOrCutHalfWayKeepsTheInstalledFiles)
     const Case cases[] = {
         {"404", HttpsServer::Response{404, "not found", {}, -1}},
         {"cut half-way", HttpsServer::Response{200, content, {}, content.size() / 2}},
+        // The transfer itself ends cleanly: only the announced length tells.
+        {"ended short of its announced length",
+         HttpsServer::Response{200, content, {}, content.size() / 2, true}},
     };
     for (const Case& c : cases) {
         publish("1.0.0.1", {{"setup.run", "new installer"}, {"data.bin", {}}, {"more.bin", "more"}});
@@ -375,6 +389,8 @@ TEST_F(UpdateServer, UrlIniIsReplacedOnlyByACompleteIndexWithAnAddress)
         {"no address", HttpsServer::Response{200, "<html>maintenance</html>\r\n", {}, -1}},
         {"plain http", HttpsServer::Response{200, "http://elsewhere.example/download.lst\r\n", {}, -1}},
         {"cut", HttpsServer::Response{200, longIndex, {}, 20}},
+        // A whole first line, but less than the length announced.
+        {"ended short of its announced length", HttpsServer::Response{200, longIndex, {}, 60, true}},
     };
     for (const Case& c : cases) {
         write(program("url.ini"), oldIni);
@@ -394,6 +410,42 @@ TEST_F(UpdateServer, UrlIniIsReplacedOnlyByACompleteIndexWithAnAddress)
     chain.RunStartupCheck(QStringLiteral("0"));
     EXPECT_EQ(chain.StartupState(), kStartupNoCheck);
     EXPECT_FALSE(QFile::exists(program("url.ini")));
+}
+
+TEST_F(UpdateServer, IndexAndListUpToOneMebibyte)
+{
+    // Past their lines, padding brings the files to the size of the case.
+    constexpr qsizetype kCap = 1024 * 1024;
+    const auto padded = [](QByteArray lines, qsizetype size) {
+        lines += "\r\n";
+        return lines + QByteArray(size - lines.size(), '#');
+    };
+    const QByteArray oldIni = mServer.url(QStringLiteral("/old/download.lst")).toString().toUtf8() + "\r\n";
+    for (const qsizetype size : {kCap, kCap + 1}) {
+        const bool taken = size <= kCap;
+        publish("1.0.0.0", {{"setup.run", "installer"}});
+        mServer.serve(QStringLiteral("/old/download.lst"), mList);
+
+        // The index: url.ini is replaced by it only when it is not too large.
+        const QByteArray index = padded(mServer.url(kListPath).toString().toUtf8() + "\r\n", size);
+        mServer.serve(kIndexPath, index);
+        write(program("url.ini"), oldIni);
+        UpdateChain& chain = makeChain();
+        chain.RunStartupCheck(QStringLiteral("0"));
+        runChain();
+        EXPECT_EQ(read(program("url.ini")) == index, taken) << size;
+        EXPECT_EQ(chain.StartupState(), kStartupNoUpdate) << size;
+
+        // The list, wherever url.ini points: one too large ends the check.
+        mServer.serve(kListPath, padded(mList, size));
+        mServer.serve(QStringLiteral("/old/download.lst"), padded(mList, size));
+        chain.RunStartupCheck(QString());
+        runChain();
+        EXPECT_EQ(chain.StartupState(), taken ? kStartupNoUpdate : kStartupNoCheck) << size;
+        EXPECT_EQ(chain.LastError().contains(QStringLiteral("too large")), !taken)
+            << size << ": " << qPrintable(chain.LastError());
+        EXPECT_EQ(tmpFiles(), QStringList{}) << size;
+    }
 }
 
 TEST_F(UpdateServer, WithoutServerOrChannel)

@@ -103,6 +103,15 @@ TEST(ScanFrame, FindsTheFrameAtTheReadPositionOrAfterWhatPrecedesIt)
     lineEndInside[21] = 0x0A;
     lineEndInside[39 - 2] = frameXor(std::span(lineEndInside).first(37));
 
+    // Two valid frames that end at the same byte: a 32-byte frame whose
+    // payload ends with a whole 16-byte one. Its first 16 bytes XOR to zero,
+    // so that both checksums are the inner frame's.
+    const Bytes sameEnd = join({Bytes{kReplyMark, 0x00, 0x20, 0xDD}, Bytes(12, 0x00), shortReply});
+    // A frame inside a longer one that ends earlier is the nearer end.
+    Bytes innerEndsFirst = reply(40, 0x0A);
+    std::copy(shortReply.begin(), shortReply.end(), innerEndsFirst.begin() + 4);
+    innerEndsFirst[37] = frameXor(std::span(innerEndsFirst).first(37));
+
     struct Case {
         const char* name;
         Bytes bytes;
@@ -118,6 +127,8 @@ TEST(ScanFrame, FindsTheFrameAtTheReadPositionOrAfterWhatPrecedesIt)
         {"two frames: the first is taken", join({shortReply, live}), 16, 0},
         {"garbage, a bad frame, a good one", join({garbage, badXor(shortReply), live}), 138, 19},
         {"garbage that never ends a frame", Bytes(40, 0xFD), 0, 0},
+        {"two frames ending at the same byte: the one that starts first", sameEnd, 32, 0},
+        {"a frame inside a longer one ends first", innerEndsFirst, 16, 4},
     };
     for (const Case& c : cases) {
         const FrameScan s = scanFrame(c.bytes);

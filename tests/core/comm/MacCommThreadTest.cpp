@@ -21,10 +21,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace talvero;
@@ -45,6 +48,8 @@ struct Result {
 class Owner : public QObject {
 public:
     std::vector<Result> results;
+    // Runs as each result arrives, before the test looks at it.
+    std::function<void(const Result&)> onArrival;
 
     // The first result with the id not taken yet, waiting for it.
     std::optional<Result> take(unsigned id, std::chrono::milliseconds within = 15s)
@@ -88,6 +93,8 @@ protected:
         if (const TMsgEvent* m = asMsgEvent(event)) {
             results.push_back({m->Id(), m->WParam(), m->LParam(), m->Payload()});
             mTaken.push_back(false);
+            if (onArrival)
+                onArrival(results.back());
         }
     }
 
@@ -939,6 +946,45 @@ TEST_P(OverEveryLink, BusyBlocksAreAskedForAgainUnderTheirNumber)
     EXPECT_EQ(firstBlockRequests, 3);
 }
 
+TEST_P(OverEveryLink, AMachineBusyForEverEndsTheDownloadAfterTheAttemptsOfARequest)
+{
+    ScopedUserFolder folder;
+    Rig rig(GetParam(), storingOptions(true), storedPiles());
+    // Short time-outs: three attempts of 300 ms (USB, COM) or 1 s (relay).
+    setField(rig.config.mUsbTimeOut, "300");
+    setField(rig.config.mRelayTimeOut, "1");
+    startCommunication(rig);
+    rig.machine.inject(SimFault::BusyForever);
+    rig.post(WM_MC_READ_DATA, rig.machine.storedRecordNumber(0), 0);
+    // Without a limit the machine would keep the download going: no end would come.
+    std::optional<Result> end;
+    ASSERT_TRUE(rig.owner.waitUntil(
+        [&] {
+            for (const Result& r : rig.owner.results) {
+                if (r.id == WM_MC_DATA_PROGRESS && r.wParam != kLinkOk)
+                    end = r;
+            }
+            return end.has_value();
+        },
+        30s));
+    EXPECT_EQ(end->wParam, kLinkTimeout);
+    // The busy blocks were written to a file, which is gone.
+    QString path;
+    for (const Result& r : rig.owner.results) {
+        if (const std::optional<mac_comm::TDownloadProgress> p = downloadProgressOf(r.payload))
+            path = downloadProgressPath(*p);
+    }
+    EXPECT_FALSE(path.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(downloadFiles().isEmpty());
+    // Every block asked for was block 1.
+    for (const Bytes& f : rig.machine.requests()) {
+        if (f.size() == 16 && f[4] == 0x61) {
+            EXPECT_EQ(f[9] << 8 | f[10], 1);
+        }
+    }
+}
+
 TEST_P(OverEveryLink, ADownloadCutShortLeavesNoFileBehind)
 {
     enum class Cut {
@@ -972,5 +1018,46 @@ TEST_P(OverEveryLink, ADownloadCutShortLeavesNoFileBehind)
         }
         EXPECT_TRUE(rig.owner.waitUntil([] { return downloadFiles().isEmpty(); }, 5s))
             << "cut " << static_cast<int>(cut);
+    }
+}
+
+TEST_P(OverEveryLink, ACancelledDownloadsFileIsGoneWhenTheCancelIsReported)
+{
+    ScopedUserFolder folder;
+    // The file is looked at the moment the report arrives: the receiver
+    // waits in its event loop, so it takes the report as soon as it is
+    // posted. A file removed only after the report is seen in some of the
+    // rounds.
+    std::optional<bool> goneAtReport;
+    QEventLoop loop;
+    QTimer limit;
+    // The thread, which posts to the owner, ends before them.
+    Rig rig(GetParam(), storingOptions(true), storedPiles());
+    startCommunication(rig);
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    rig.owner.onArrival = [&](const Result& r) {
+        if (r.id == WM_MC_CANCELLED) {
+            goneAtReport = downloadFiles().isEmpty();
+            loop.quit();
+        }
+    };
+    // A machine that stays busy keeps each download going with its file open.
+    rig.machine.inject(SimFault::BusyBlock, 100000);
+    // Over TCP and COM the cancel's reply may be taken in the same pass of
+    // the thread's loop that sends it, so a late removal shows only when the
+    // receiver is quick: more rounds there. USB reads its reply a pass later.
+    const int rounds = rig.via() == Via::Usb ? 5 : 30;
+    for (int round = 0; round < rounds; ++round) {
+        rig.post(WM_MC_READ_DATA, rig.machine.storedRecordNumber(0), 0);
+        ASSERT_TRUE(rig.owner.waitUntil([&] { return !downloadFiles().isEmpty(); }, 10s));
+        goneAtReport.reset();
+        rig.post(WM_MC_CANCEL);
+        limit.start(15s);
+        loop.exec();
+        limit.stop();
+        ASSERT_TRUE(goneAtReport.has_value()) << "no cancel reported";
+        EXPECT_TRUE(*goneAtReport) << "round " << round;
+        rig.owner.clear();
     }
 }

@@ -1,11 +1,15 @@
 // The stored-data download's pieces without a thread: the block decoder
 // (against the simulated machine's compressor too), the fields of the
-// replies, the temporary files' names and the progress as messages carry it.
+// replies, the temporary files' names, the progress as messages carry it and
+// the index file the index download leaves.
 #include "StoredCompressor.h"
 #include "core/comm/StoredDataDecoder.h"
 #include "core/comm/StoredDataFrames.h"
+#include "core/comm/StoredDataIndex.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -131,4 +135,49 @@ TEST(StoredDataFrames, TemporaryNamesAndProgress)
     QByteArray unended = downloadProgressPayload(p);
     unended.replace(4, 1024, QByteArray(1024, 'a'));
     EXPECT_FALSE(downloadProgressOf(unended).has_value());
+}
+
+TEST(StoredDataIndex, SevenByteRecordsUpToTheLastWholeOne)
+{
+    using Entry = std::array<int, 6>; // number, year, month, day, hour, minute
+    const Bytes first = {0x01, 0x2C, 0x15, 0x03, 0x18, 0x0E, 0x05};
+    // A high byte with its top bit set, the low byte small: a swapped or
+    // sign-extended number shows.
+    const Bytes second = {0xFF, 0x01, 0x00, 0x0C, 0x1F, 0x17, 0x3B};
+    const Entry firstEntry = {300, 2021, 3, 24, 14, 5};
+    const Entry secondEntry = {65281, 2000, 12, 31, 23, 59};
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::vector<Entry> entries;
+    };
+    auto join = [](Bytes a, const Bytes& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"empty", {}, {}},
+        {"one byte short of a record", Bytes(first.begin(), first.end() - 1), {}},
+        {"one record", first, {firstEntry}},
+        {"two records, the file ending with the second", join(first, second), {firstEntry, secondEntry}},
+        {"a byte past the last whole record", join(join(first, second), {0x07}), {firstEntry, secondEntry}},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("PInDataIndex.pdi.1"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(reinterpret_cast<const char*>(c.bytes.data()), qint64(c.bytes.size())),
+                  qint64(c.bytes.size()));
+        f.close();
+        const auto read = readStoredIndex(path);
+        ASSERT_TRUE(read.has_value()) << c.name;
+        std::vector<Entry> entries;
+        for (const qev_struct::_pin_data_index& e : *read)
+            entries.push_back({e.mNumber, e.mYear, e.mMonth, e.mDay, e.mHour, e.mMinute});
+        EXPECT_EQ(entries, c.entries) << c.name;
+    }
+    EXPECT_FALSE(readStoredIndex(dir.filePath(QStringLiteral("missing"))).has_value());
+    EXPECT_EQ(storedIndexLine({300, 2021, 3, 24, 14, 5}), QStringLiteral("0300 - 2021/03/24 14:05"));
 }

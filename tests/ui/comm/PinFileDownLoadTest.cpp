@@ -312,7 +312,7 @@ TEST_F(DownloadDialog, CancellingTheListTheDownloadAndTheDialog)
     ASSERT_TRUE(waitUntil([&] { return idle(); }));
     EXPECT_EQ(status(), text(1618));
     EXPECT_TRUE(mDialog->mBtnDownload->isEnabled());
-    EXPECT_TRUE(waitUntil([] { return downloadFiles().isEmpty(); })) << "the partial file is deleted";
+    EXPECT_TRUE(downloadFiles().isEmpty()) << "the partial file is gone when the cancel is reported";
 
     // Closing while busy cancels first and closes when the cancel is reported.
     mDialog->mListOpeHis->setCurrentRow(0);
