@@ -35,6 +35,7 @@ constexpr StateMarker kStateMarkers[] = {
 };
 
 const QString kFirstSettings = QStringLiteral(u"初期設定:");
+constexpr int kStateBoreholeLogEnd = 89;
 
 class SectionReader {
 public:
@@ -141,7 +142,7 @@ bool SectionReader::line(const QString& text)
         return true;
     }
     if (has(text, QLatin1StringView("[COLUMNAR END]"))) {
-        mState = 89;
+        mState = kStateBoreholeLogEnd;
         // A damaged borehole log keeps what could be read; the press-in
         // data does not depend on it.
         static_cast<void>(mSoil.ParseColumnar(mColumnar));
@@ -433,6 +434,16 @@ void SectionReader::finishFile()
     mSetInfo.clear();
 }
 
+// A file cut short: the totals of its head describe the whole pile, so they
+// are taken from the rows that were read instead.
+void takeTotalsFromRows(TPIn_Data& record)
+{
+    const TPIn_Unit* last = record.GetCount() > 0 ? record.mUnits.back().get() : nullptr;
+    record.mLastTime = last ? last->mTime : 0;
+    record.mLastDepth = last ? last->mDepth : 0;
+    record.mWaterTotal = last ? last->mCur.mWaterTotal : 0.0;
+}
+
 } // namespace
 
 QString talvero::numberedPilxName(const QString& givenName, int n)
@@ -472,8 +483,16 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
     QString text;
     if (!readTextFile(fileToRead, TextFallback::Utf8, &text))
         return false;
-    const QStringList lines = splitLines(text);
+    const bool lastLineEnded = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
+    QStringList lines = splitLines(text);
     text.clear();
+    // The current layout ends every line with a line end: a last line
+    // without one was cut inside, and a cut value is no value. Only the
+    // closing marker itself is taken as it stands.
+    const bool currentLayout = dataMode >= 11 && formatVersion == 0;
+    if (currentLayout && !lastLineEnded && !lines.isEmpty()
+        && lines.constLast() != QLatin1StringView("[COLUMNAR END]"))
+        lines.removeLast();
 
     bool cancelled = false;
     long long count = 0;
@@ -493,6 +512,11 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
     if (cancelled)
         return false;
 
+    const bool cutShort = currentLayout && reader.state() != -1 && reader.state() != kStateBoreholeLogEnd;
+    // Only the last pile can have been cut; the piles before it were closed
+    // by the start of the next.
+    if (cutShort)
+        takeTotalsFromRows(*records.back());
     if (reader.state() != -1) {
         const bool current = (dataMode >= 10 && formatVersion == 0) || (dataMode == 2 && formatVersion == 6);
         if (current && fileToRead == givenName) {
@@ -530,6 +554,11 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
     if (records.size() > 1)
         records.erase(records.begin(), records.end() - 1);
 
+    if (cutShort) {
+        if (hooks.cutShort)
+            hooks.cutShort();
+        return true;
+    }
     const int remainder = reader.state() % 10;
     return remainder == 0 || remainder == 9;
 }
