@@ -440,7 +440,8 @@ private:
 
     // Files (KsWinGraphFiles.cpp).
     void mfBindFileCommands();
-    // Replaces the current record by the file's, which counts as saved.
+    // Replaces the current record by the file's, which counts as saved; a
+    // file that does not exist is reported and changes nothing.
     void mfOpenPileFile(const QString& fileName);
     void mfShowProgressBox();
     void mfCloseProgressBox();
@@ -450,6 +451,8 @@ private:
     void mfShowLoadedRecord(TPIn_Data& record);
     void mfShowNoRecord();
     void mfShowDamaged();
+    // True, with the not-found box when show is set, when the file does not exist.
+    bool mfFileMissing(const QString& fileName, bool show);
     // The .pild and, unless descriptionOnly, the .pilx of the record under
     // one name; a failure is shown and leaves the record as it was.
     [[nodiscard]] bool mfSavePileFiles(const QString& fileName, TPIn_Data* record, bool descriptionOnly);
