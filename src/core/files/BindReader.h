@@ -40,6 +40,10 @@ struct BindHooks {
     // record has no machine name, or the names or numbers differ, and once
     // more after the read when the file did not name its machine exactly once.
     std::function<bool(const BindNames&)> confirm;
+    // Told when a file of the current layout ends before its last section
+    // (a file cut short), unless the read was cancelled or declined: only
+    // its whole rows are bound, if it reached its rows at all.
+    std::function<void()> cutShort;
 };
 
 // Rows read for binding, not yet part of the record.

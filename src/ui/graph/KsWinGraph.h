@@ -254,8 +254,9 @@ public:
     // was read and the machines match or the user agreed. False otherwise.
     [[nodiscard]] bool mfBindFile(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
                                   std::unique_ptr<TPIn_Data>& slot, bool show);
+    // cutShort, when given, is set when the file was cut short.
     [[nodiscard]] bool mfReadBindSections(const QString& fileToRead, talvero::BindLayout layout,
-                                          std::unique_ptr<TPIn_Data>& slot);
+                                          std::unique_ptr<TPIn_Data>& slot, bool* cutShort = nullptr);
     static QString mfPilerNameText(const QString& text, int languageBase);
     // Loads a file into a record of a print page; useWindowStartDepth gives
     // the record the start depth of the shared settings.

@@ -299,7 +299,8 @@ bool TKsWin_Graph::mfBindFile(const QString& fileName, TNVOXSetup& settings, TPI
     } else {
         if (show)
             mfShowProgressBox();
-        bound = mfReadBindSections(format.fileToRead, layout, slot);
+        bool cutShort = false;
+        bound = mfReadBindSections(format.fileToRead, layout, slot, &cutShort);
         if (show)
             mfCloseProgressBox();
         if (bound && &slot == &mpPileData) {
@@ -307,6 +308,10 @@ bool TKsWin_Graph::mfBindFile(const QString& fileName, TNVOXSetup& settings, TPI
                               PptPassCause::FileBound, settings, soil, *mpGraph, *mpPPTGraph, mvPPTValues);
             mfShowLoadedRecord(*slot);
         }
+        // Rows up to the damage are bound, if any were reached: the user
+        // must know that the file held more.
+        if (cutShort && show)
+            mfShowDamaged();
     }
     mfUpdateTickSteps();
     mfUpdateDepthRange();
@@ -315,7 +320,7 @@ bool TKsWin_Graph::mfBindFile(const QString& fileName, TNVOXSetup& settings, TPI
 }
 
 bool TKsWin_Graph::mfReadBindSections(const QString& fileToRead, BindLayout layout,
-                                      std::unique_ptr<TPIn_Data>& slot)
+                                      std::unique_ptr<TPIn_Data>& slot, bool* cutShort)
 {
     mbLoadCancel = false;
     BindHooks hooks;
@@ -324,6 +329,8 @@ bool TKsWin_Graph::mfReadBindSections(const QString& fileToRead, BindLayout layo
     hooks.confirm = [this](const BindNames& names) {
         return mfMsgBox(nullptr, kBindFlags, QString(), bindQuestionText(miLang, names)) == KS_RESULT_YES;
     };
+    if (cutShort)
+        hooks.cutShort = [cutShort] { *cutShort = true; };
     BoundRows rows;
     if (!::mfReadBindSections(fileToRead, layout, *slot, hooks, rows))
         return false;

@@ -316,6 +316,16 @@ TEST_F(GraphFiles, ACutFileShowsWhatItHoldsAndSaysItIsDamaged)
               QString::asprintf("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60));
     EXPECT_EQ(lineOf(*g().mpGraph, 500)->mPoints.empty(), false);
     EXPECT_TRUE(g().mbSaved);
+
+    // Printed, it gives the page of what it holds, after the same message.
+    auto page = std::make_unique<TPIn_Data>();
+    TNVOXSetup pageSettings = mSetup;
+    TPIn_Histogram pageSoil;
+    answer(MsgButton::Close);
+    EXPECT_TRUE(g().mfLoadForPrint(whole, pageSettings, pageSoil, page, true, false));
+    ASSERT_EQ(mBoxTexts.size(), 2);
+    EXPECT_TRUE(mBoxTexts[1].contains(damaged())) << qPrintable(mBoxTexts[1]);
+    EXPECT_EQ(page->GetCount(), rows);
 }
 
 // A file that does not exist is not found, not damaged, and the window keeps
@@ -515,6 +525,32 @@ TEST_F(GraphFiles, BindingAppendsOnlyAgreedCurrentRows)
     EXPECT_EQ(g().mlbTime->text().left(8), QStringLiteral("00:25:09"));
     EXPECT_EQ(g().mpPileData->mTimeLabels.size(), 3u);
     EXPECT_EQ(mSetup.PrjName, QStringLiteral("Mine")) << "binding reads rows only";
+}
+
+// Binding a file cut inside its rows binds the whole rows before the cut and
+// says the file is damaged; binding a missing file says it was not found.
+TEST_F(GraphFiles, BindingACutFileBindsWhatItHoldsAndSaysItIsDamaged)
+{
+    ASSERT_TRUE(open(writePile("first.pilx")));
+    g().mpPileData->MarkResume();
+    const QString part = writePile("part.pilx", 300);
+    QFile file(part);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+    answer(MsgButton::Close);
+    EXPECT_TRUE(g().mfBindFile(part, mSetup, mSoil, g().mpPileData, true));
+    ASSERT_EQ(mBoxTexts.size(), 1);
+    EXPECT_TRUE(mBoxTexts[0].contains(damaged())) << qPrintable(mBoxTexts[0]);
+    const int rows = g().mpPileData->GetCount() - kRows;
+    EXPECT_GT(rows, 10);
+    EXPECT_LT(rows, 300);
+
+    answer(MsgButton::Close);
+    EXPECT_FALSE(g().mfBindFile(path("gone.pilx"), mSetup, mSoil, g().mpPileData, true));
+    ASSERT_EQ(mBoxTexts.size(), 2);
+    EXPECT_TRUE(mBoxTexts[1].startsWith(catalogueText(kLangEnglish, 71))) << qPrintable(mBoxTexts[1]);
+    EXPECT_EQ(g().mpPileData->GetCount(), kRows + rows);
 }
 
 TEST_F(GraphFiles, LoadsForPrintingNeverPrintAnUnrecognisedFile)
