@@ -1,6 +1,7 @@
 #include "core/files/BindReader.h"
 
 #include "core/data/PInData.h"
+#include "core/files/PressInLines.h"
 #include "core/files/SampleRows.h"
 #include "core/platform/TextFile.h"
 
@@ -132,23 +133,9 @@ bool mfReadBindSections(const QString& fileToRead, BindLayout layout, const TPIn
     QString text;
     if (!readTextFile(fileToRead, TextFallback::Utf8, &text))
         return false;
-    const bool lastLineEnded = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
-    QStringList lines = splitLines(text);
+    const PressInLines file = splitPressInLines(text, layout == BindLayout::Current);
     text.clear();
-    // As in the sectioned reader: a current file ends every line with a line
-    // end and ends with the borehole log's end marker; a last line without a
-    // line end was cut inside.
-    const QLatin1StringView lastMarker("[COLUMNAR END]");
-    const bool current = layout == BindLayout::Current;
-    if (current && !lastLineEnded && !lines.isEmpty() && lines.constLast() != lastMarker)
-        lines.removeLast();
-    bool cutShort = current;
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        if (!it->isEmpty()) {
-            cutShort = current && *it != lastMarker;
-            break;
-        }
-    }
+    const QStringList& lines = file.lines;
 
     BindSectionReader reader(layout, record, hooks, rows);
     long long count = 0;
@@ -181,7 +168,7 @@ bool mfReadBindSections(const QString& fileToRead, BindLayout layout, const TPIn
         declined = true;
         ok = false;
     }
-    if (cutShort && !cancelled && !declined && hooks.cutShort)
+    if (file.cutShort && !cancelled && !declined && hooks.cutShort)
         hooks.cutShort();
     if (!ok) {
         rows = BoundRows();

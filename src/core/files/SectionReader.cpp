@@ -4,6 +4,7 @@
 #include "core/files/IniLines.h"
 #include "core/files/OldRows.h"
 #include "core/files/PilxWriter.h"
+#include "core/files/PressInLines.h"
 #include "core/files/SampleRows.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Numbers.h"
@@ -35,7 +36,6 @@ constexpr StateMarker kStateMarkers[] = {
 };
 
 const QString kFirstSettings = QStringLiteral(u"初期設定:");
-constexpr int kStateBoreholeLogEnd = 89;
 
 class SectionReader {
 public:
@@ -142,7 +142,7 @@ bool SectionReader::line(const QString& text)
         return true;
     }
     if (has(text, QLatin1StringView("[COLUMNAR END]"))) {
-        mState = kStateBoreholeLogEnd;
+        mState = 89;
         // A damaged borehole log keeps what could be read; the press-in
         // data does not depend on it.
         static_cast<void>(mSoil.ParseColumnar(mColumnar));
@@ -483,16 +483,10 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
     QString text;
     if (!readTextFile(fileToRead, TextFallback::Utf8, &text))
         return false;
-    const bool lastLineEnded = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
-    QStringList lines = splitLines(text);
-    text.clear();
-    // The current layout ends every line with a line end: a last line
-    // without one was cut inside, and a cut value is no value. Only the
-    // closing marker itself is taken as it stands.
     const bool currentLayout = dataMode >= 11 && formatVersion == 0;
-    if (currentLayout && !lastLineEnded && !lines.isEmpty()
-        && lines.constLast() != QLatin1StringView("[COLUMNAR END]"))
-        lines.removeLast();
+    const PressInLines file = splitPressInLines(text, currentLayout);
+    text.clear();
+    const QStringList& lines = file.lines;
 
     bool cancelled = false;
     long long count = 0;
@@ -512,7 +506,7 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
     if (cancelled)
         return false;
 
-    const bool cutShort = currentLayout && reader.state() != -1 && reader.state() != kStateBoreholeLogEnd;
+    const bool cutShort = file.cutShort && reader.state() != -1;
     // Only the last pile can have been cut; the piles before it were closed
     // by the start of the next.
     if (cutShort)
