@@ -251,7 +251,9 @@ public:
     // Appends the rows of another file of the same pile to the record in the
     // slot (which the caller has marked with MarkResume). Current files and
     // data mode 10 files bind; the record is changed only when the whole file
-    // was read and the machines match or the user agreed. False otherwise.
+    // was read (a file cut short up to its last whole row, with the
+    // damaged-file message) and the machines match or the user agreed. False
+    // otherwise.
     [[nodiscard]] bool mfBindFile(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
                                   std::unique_ptr<TPIn_Data>& slot, bool show);
     // cutShort, when given, is set when the file was cut short.
