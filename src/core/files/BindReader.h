@@ -58,7 +58,8 @@ struct BoundRows {
 // Reads the rows of fileToRead (from DetectPressInFormat) as they continue
 // the record; the record is not changed. False when the file cannot be read,
 // a row is damaged, the read was cancelled, the file has no row section or
-// ends badly, or the user declined the binding question.
+// ends badly, or the user declined the binding question. A current file cut
+// short gives its whole rows and is told through hooks.cutShort.
 [[nodiscard]] bool mfReadBindSections(const QString& fileToRead, talvero::BindLayout layout,
                                       const TPIn_Data& record, const talvero::BindHooks& hooks,
                                       talvero::BoundRows& rows);
