@@ -1,5 +1,6 @@
 #include "core/app/MainFiles.h"
 
+#include "core/platform/AtomicSave.h"
 #include "core/platform/Folders.h"
 #include "core/settings/AppModeFile.h"
 #include "core/settings/NVOXSetup.h"
@@ -8,29 +9,104 @@
 #include "core/soil/DimgText.h"
 #include "core/soil/PInHistogram.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace talvero {
 
 namespace {
+
+constexpr int kTextCopyKept = 72;
+constexpr int kTextFileKept = 73;
+
 QString userFile(const char* name)
 {
     return userFilePath(QString::fromLatin1(name));
 }
+
+std::optional<QByteArray> bytesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFile::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+const DamagedSettingsFile* damagedOf(const QList<DamagedSettingsFile>& damaged, const QString& path)
+{
+    for (const DamagedSettingsFile& file : damaged) {
+        if (file.path == path)
+            return &file;
+    }
+    return nullptr;
+}
+
 } // namespace
 
-void loadSettingsAtStart(TNVOXSetup& setup)
+DamagedSettingsFile keepDamagedSettingsFile(const QString& path, const QString& error)
 {
+    DamagedSettingsFile damaged{path, error, QString(), true};
+    const std::optional<QByteArray> bytes = bytesOf(path);
+    if (!bytes)
+        return damaged;
+    for (int n = 1; n <= 99; ++n) {
+        const QString copy = path + QStringLiteral(".damaged") + (n > 1 ? QString::number(n) : QString());
+        if (QFileInfo::exists(copy)) {
+            if (bytesOf(copy) == bytes) {
+                damaged.copy = copy;
+                damaged.keep = false;
+                return damaged;
+            }
+            continue;
+        }
+        if (saveBytesAtomic(copy, *bytes)) {
+            damaged.copy = copy;
+            damaged.keep = false;
+        }
+        return damaged;
+    }
+    return damaged;
+}
+
+int damagedSettingsTextId(const DamagedSettingsFile& file)
+{
+    return file.copy.isEmpty() ? kTextFileKept : kTextCopyKept;
+}
+
+QString damagedSettingsDetail(const DamagedSettingsFile& file)
+{
+    return QDir::toNativeSeparators(file.copy.isEmpty() ? file.path : file.copy) + QLatin1Char('\n')
+           + file.error;
+}
+
+QList<DamagedSettingsFile> loadSettingsAtStart(TNVOXSetup& setup)
+{
+    QList<DamagedSettingsFile> damaged;
     setup.SetDefault(0);
     QString error;
     const QString settings = userFile(kSetupFileName);
     if (QFileInfo::exists(settings) && !setup.LoadIni(settings, &error)) {
-        qWarning("%s", qUtf8Printable(error));
         setup.SetDefault(0);
+        damaged.append(keepDamagedSettingsFile(settings, error));
     }
     const QString ppt = userFile(kPPTParamFileName);
+    error.clear();
     if (QFileInfo::exists(ppt) && !setup.LoadPPTIni(ppt, &error))
-        qWarning("%s", qUtf8Printable(error));
+        damaged.append(DamagedSettingsFile{ppt, error, QString(), true});
+    return damaged;
+}
+
+std::optional<DamagedSettingsFile> loadAppModeAtStart(TNVOXSetup& setup)
+{
+    const QString path = userFile(kAppModeFileName);
+    QString error;
+    if (setup.LoadAppMode(path, &error))
+        return std::nullopt;
+    return keepDamagedSettingsFile(path, error);
 }
 
 void loadDefaultBoreholeLog(TPIn_Histogram& soil)
@@ -45,14 +121,21 @@ void loadDefaultBoreholeLog(TPIn_Histogram& soil)
     }
 }
 
-QList<ClosingFile> saveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soil)
+QList<ClosingFile> saveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soil,
+                                    const QList<DamagedSettingsFile>& damaged)
 {
     QList<ClosingFile> files;
     auto record = [&files](const char* name, bool written, const QString& error) {
         files.append({QString::fromLatin1(name), written, written ? QString() : error});
     };
+    auto kept = [&damaged](const QString& path) {
+        const DamagedSettingsFile* file = damagedOf(damaged, path);
+        return file && file->keep;
+    };
     QString error;
-    record(kSetupFileName, setup.SaveIni(userFile(kSetupFileName), &error), error);
+    const QString settings = userFile(kSetupFileName);
+    if (!kept(settings))
+        record(kSetupFileName, setup.SaveIni(settings, &error), error);
     const QString ppt = userFile(kPPTParamFileName);
     if (!QFileInfo::exists(ppt)) {
         error.clear();
@@ -61,7 +144,12 @@ QList<ClosingFile> saveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soi
     error.clear();
     record(kDefaultBoreholeLogName, soil.SaveDimgFile(userFile(kDefaultBoreholeLogName), &error), error);
     error.clear();
-    record(kAppModeFileName, setup.SaveAppMode(userFile(kAppModeFileName), &error), error);
+    const QString appMode = userFile(kAppModeFileName);
+    if (!kept(appMode)) {
+        // A damaged file whose bytes were kept in a copy takes the keys anew.
+        const bool replace = damagedOf(damaged, appMode) != nullptr;
+        record(kAppModeFileName, saveAppModeFile(setup, appMode, replace, &error), error);
+    }
     return files;
 }
 

@@ -7,6 +7,8 @@ namespace {
 constexpr int kLeftColumn = 270;
 constexpr int kRightColumn = 420;
 constexpr int kSideBySideShift = 150;
+constexpr int kDesignLabelHeight = 59;
+constexpr int kDesignClientHeight = 131;
 
 // Where each button stands in the designed box, in flag-bit order.
 constexpr int kDesignLeft[kMsgButtonCount] = {
@@ -42,6 +44,12 @@ MsgBoxLayout msgBoxLayout(unsigned flags, bool sideBySide, bool extraBesideCance
     for (int i = 0; i < kMsgIconCount; ++i)
         layout.icons[i] = (flags & (0x100u << i)) != 0;
     return layout;
+}
+
+MsgBoxHeights msgBoxHeights(int textHeight)
+{
+    const int grow = textHeight > kDesignLabelHeight ? textHeight - kDesignLabelHeight : 0;
+    return {kDesignLabelHeight + grow, kDesignClientHeight + grow};
 }
 
 int msgErrorTextId(int resultCode)

@@ -54,6 +54,15 @@ struct MsgBoxLayout {
 // button beside the second when the low byte is exactly Cancel + both extras.
 MsgBoxLayout msgBoxLayout(unsigned flags, bool sideBySide, bool extraBesideCancel = false);
 
+// The box's height for its text: the designed text label (59 pixels high)
+// and client area (131) when the text fits, else both grown by what the text
+// needs beyond the label, so that no line of a long text is cut.
+struct MsgBoxHeights {
+    int label = 0;
+    int client = 0;
+};
+MsgBoxHeights msgBoxHeights(int textHeight);
+
 // Catalogue id of the detail text for a communication result code.
 int msgErrorTextId(int resultCode);
 

@@ -1,6 +1,7 @@
 #include "core/files/BindReader.h"
 
 #include "core/data/PInData.h"
+#include "core/files/PressInLines.h"
 #include "core/files/SampleRows.h"
 #include "core/platform/TextFile.h"
 
@@ -39,6 +40,7 @@ public:
     int state() const { return mState; }
     int machineLines() const { return mMachineLines; }
     const BindNames& names() const { return mNames; }
+    bool declined() const { return mDeclined; }
     bool untimed() const { return mScratch.mTimeColumn == 0; }
 
 private:
@@ -59,6 +61,7 @@ private:
     int mState = -1;
     int mMachineLines = 0;
     bool mMatch = false;
+    bool mDeclined = false;
 };
 
 bool BindSectionReader::line(const QString& text)
@@ -78,8 +81,10 @@ bool BindSectionReader::line(const QString& text)
         else
             mMatch = mMatch && sameName(mRecord.mPilerNumber, mNames.selectedNumber);
         // Asked before any row is read, so that No costs no reading.
-        if (!mMatch && !(mHooks.confirm && mHooks.confirm(mNames)))
+        if (!mMatch && !(mHooks.confirm && mHooks.confirm(mNames))) {
+            mDeclined = true;
             return false;
+        }
         return true;
     }
     if (has(text, QLatin1StringView("[GRAPH_START]"))
@@ -128,14 +133,17 @@ bool mfReadBindSections(const QString& fileToRead, BindLayout layout, const TPIn
     QString text;
     if (!readTextFile(fileToRead, TextFallback::Utf8, &text))
         return false;
-    const QStringList lines = splitLines(text);
+    const PressInLines file = splitPressInLines(text, layout == BindLayout::Current);
     text.clear();
+    const QStringList& lines = file.lines;
 
     BindSectionReader reader(layout, record, hooks, rows);
     long long count = 0;
     bool ok = true;
+    bool cancelled = false;
     for (const QString& line : lines) {
         if (hooks.cancelled && hooks.cancelled()) {
+            cancelled = true;
             ok = false;
             break;
         }
@@ -147,14 +155,21 @@ bool mfReadBindSections(const QString& fileToRead, BindLayout layout, const TPIn
         }
     }
     // A Cancel pressed during the yield at the last line still counts.
-    if (hooks.cancelled && hooks.cancelled())
+    if (hooks.cancelled && hooks.cancelled()) {
+        cancelled = true;
         ok = false;
+    }
     const int remainder = reader.state() % 10;
     if (ok && remainder != 0 && remainder != 9)
         ok = false;
     // A file that did not name its machine exactly once is asked about now.
-    if (ok && reader.machineLines() != 2 && !(hooks.confirm && hooks.confirm(reader.names())))
+    bool declined = reader.declined();
+    if (ok && reader.machineLines() != 2 && !(hooks.confirm && hooks.confirm(reader.names()))) {
+        declined = true;
         ok = false;
+    }
+    if (file.cutShort && !cancelled && !declined && hooks.cutShort)
+        hooks.cutShort();
     if (!ok) {
         rows = BoundRows();
         return false;

@@ -40,6 +40,10 @@ struct BindHooks {
     // record has no machine name, or the names or numbers differ, and once
     // more after the read when the file did not name its machine exactly once.
     std::function<bool(const BindNames&)> confirm;
+    // Told when a file of the current layout ends before its last section
+    // (a file cut short), unless the read was cancelled or declined: only
+    // its whole rows are bound, if it reached its rows at all.
+    std::function<void()> cutShort;
 };
 
 // Rows read for binding, not yet part of the record.
@@ -54,7 +58,8 @@ struct BoundRows {
 // Reads the rows of fileToRead (from DetectPressInFormat) as they continue
 // the record; the record is not changed. False when the file cannot be read,
 // a row is damaged, the read was cancelled, the file has no row section or
-// ends badly, or the user declined the binding question.
+// ends badly, or the user declined the binding question. A current file cut
+// short gives its whole rows and is told through hooks.cutShort.
 [[nodiscard]] bool mfReadBindSections(const QString& fileToRead, talvero::BindLayout layout,
                                       const TPIn_Data& record, const talvero::BindHooks& hooks,
                                       talvero::BoundRows& rows);

@@ -4,6 +4,7 @@
 #include "core/files/IniLines.h"
 #include "core/files/OldRows.h"
 #include "core/files/PilxWriter.h"
+#include "core/files/PressInLines.h"
 #include "core/files/SampleRows.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Numbers.h"
@@ -433,6 +434,16 @@ void SectionReader::finishFile()
     mSetInfo.clear();
 }
 
+// A file cut short: the totals of its head describe the whole pile, so they
+// are taken from the rows that were read instead.
+void takeTotalsFromRows(TPIn_Data& record)
+{
+    const TPIn_Unit* last = record.GetCount() > 0 ? record.mUnits.back().get() : nullptr;
+    record.mLastTime = last ? last->mTime : 0;
+    record.mLastDepth = last ? last->mDepth : 0;
+    record.mWaterTotal = last ? last->mCur.mWaterTotal : 0.0;
+}
+
 } // namespace
 
 QString talvero::numberedPilxName(const QString& givenName, int n)
@@ -472,8 +483,10 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
     QString text;
     if (!readTextFile(fileToRead, TextFallback::Utf8, &text))
         return false;
-    const QStringList lines = splitLines(text);
+    const bool currentLayout = dataMode >= 11 && formatVersion == 0;
+    const PressInLines file = splitPressInLines(text, currentLayout);
     text.clear();
+    const QStringList& lines = file.lines;
 
     bool cancelled = false;
     long long count = 0;
@@ -493,6 +506,11 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
     if (cancelled)
         return false;
 
+    const bool cutShort = file.cutShort && reader.state() != -1;
+    // Only the last pile can have been cut; the piles before it were closed
+    // by the start of the next.
+    if (cutShort)
+        takeTotalsFromRows(*records.back());
     if (reader.state() != -1) {
         const bool current = (dataMode >= 10 && formatVersion == 0) || (dataMode == 2 && formatVersion == 6);
         if (current && fileToRead == givenName) {
@@ -530,6 +548,11 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
     if (records.size() > 1)
         records.erase(records.begin(), records.end() - 1);
 
+    if (cutShort) {
+        if (hooks.cutShort)
+            hooks.cutShort();
+        return true;
+    }
     const int remainder = reader.state() % 10;
     return remainder == 0 || remainder == 9;
 }

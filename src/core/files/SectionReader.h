@@ -32,6 +32,9 @@ struct SectionReadHooks {
     // Told once, before the first pile is written, when the folder of the
     // given name cannot be written: the folder the piles go to instead.
     std::function<void(const QString& folder)> writingElsewhere;
+    // Told when a file of the current layout ends before its last section
+    // (a file cut short): the read keeps what it read and counts as true.
+    std::function<void()> cutShort;
 };
 
 // The name of the n-th pile (from 1) written out of an older file.
@@ -51,8 +54,12 @@ QString writableGivenName(const QString& givenName);
 // The write-out flag decides whether the display units are read. On return
 // the slot holds the last pile read. False when the file cannot be read, a
 // value is damaged, a converted pile cannot be written, the read was
-// cancelled, or the file ends inside a section that must be closed. Piles
-// written before a cancel or a failure stay written.
+// cancelled, or a file of an older layout ends inside a section that must be
+// closed. A file of the current layout ends with its borehole log's end
+// marker; one that ends before it was cut short: its rows are read up to the
+// last whole line, the totals of its head (time and depth of the last sample,
+// water) become those of the rows read, hooks.cutShort is told and the
+// result is true. Piles written before a cancel or a failure stay written.
 [[nodiscard]] bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersion,
                                        TNVOXSetup& settings, TPIn_Histogram& soil,
                                        std::unique_ptr<TPIn_Data>& slot, const QString& givenName,

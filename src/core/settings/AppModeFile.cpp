@@ -62,12 +62,17 @@ static bool loadAppModeFile(TNVOXSetup& setup, const QString& path, QString* err
     return true;
 }
 
-static bool saveAppModeFile(const TNVOXSetup& setup, const QString& path, QString* error)
+bool talvero::saveAppModeFile(const TNVOXSetup& setup, const QString& path, bool replaceUnreadable,
+                              QString* error)
 {
     IniFile ini;
-    // A file that exists but cannot be read is not replaced: its other keys would be lost.
-    if (QFileInfo::exists(path) && !ini.load(path, error))
-        return false;
+    // A file that exists but cannot be read is not replaced: its other keys
+    // would be lost, unless they were kept elsewhere.
+    if (QFileInfo::exists(path) && !ini.load(path, error)) {
+        if (!replaceUnreadable)
+            return false;
+        ini.clear();
+    }
     ini.writeString(kSection, "LNG", appModeLanguageCode(setup.LanguageBase));
     ini.writeBool(kSection, "GPS", setup.GPS);
     ini.writeBool(kSection, "TCP", setup.TCP);
@@ -77,7 +82,7 @@ static bool saveAppModeFile(const TNVOXSetup& setup, const QString& path, QStrin
 
 bool TNVOXSetup::SaveAppMode(const QString& path, QString* error) const
 {
-    return saveAppModeFile(*this, path, error);
+    return saveAppModeFile(*this, path, false, error);
 }
 
 bool TNVOXSetup::LoadAppMode(const QString& path, QString* error)

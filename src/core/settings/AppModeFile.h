@@ -17,4 +17,10 @@ QString appModeLanguageCode(int languageBase);
 // The inverse, letter case included; any other text gives 0 (Japanese).
 int appModeLanguageBase(const QString& code);
 
+// TNVOXSetup::SaveAppMode; with replaceUnreadable a file that exists but
+// cannot be read is replaced by the four keys alone instead of being refused
+// (for a file whose bytes were kept elsewhere first).
+[[nodiscard]] bool saveAppModeFile(const TNVOXSetup& setup, const QString& path, bool replaceUnreadable,
+                                   QString* error = nullptr);
+
 } // namespace talvero

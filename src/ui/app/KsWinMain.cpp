@@ -89,8 +89,8 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mSetupData.COM.clear();
     mSetupData.UpdateChannel = QStringLiteral("0");
     const bool firstStart = isFirstStart();
-    if (!mSetupData.LoadAppMode(userFilePath(QString::fromLatin1(kAppModeFileName)), &error))
-        qWarning("%s", qUtf8Printable(error));
+    if (const std::optional<DamagedSettingsFile> damaged = loadAppModeAtStart(mSetupData))
+        mDamagedSettings.append(*damaged);
     mLangBase = mSetupData.LanguageBase;
     mComName = mSetupData.COM;
 
@@ -193,7 +193,7 @@ void TKsWin_Main::FormCreate()
 {
     if (mStartupState >= kStartupUpdateAccepted)
         return;
-    loadSettingsAtStart(mSetupData);
+    mDamagedSettings += loadSettingsAtStart(mSetupData);
 
     mMenuBar->RelayShown = mSetupData.TCP;
     mMenuBar->mfLayout();
@@ -207,6 +207,11 @@ void TKsWin_Main::FormCreate()
     mMsg->mfSetLanguage(mLangBase);
     mMsg2->mfSetLanguage(mLangBase);
     mErrMsg->mfSetLanguage(mLangBase);
+    // Settings files that could not be read are named, with where their
+    // bytes are, before the defaults that stand in for them are used.
+    for (const DamagedSettingsFile& file : mDamagedSettings)
+        mfMsgBox(KS_MSG_ERROR | KS_MSG_OK, damagedSettingsDetail(file),
+                 catalogueText(mLangBase, damagedSettingsTextId(file)));
 
     // The pattern list comes first: the default log names its colour classes over it.
     QString listError;
@@ -619,7 +624,7 @@ void TKsWin_Main::FormClose()
 {
     mGraph->mfCloseLogAtExit();
     QStringList failures;
-    for (const ClosingFile& file : saveFilesAtClose(mSetupData, mSoilColumn)) {
+    for (const ClosingFile& file : saveFilesAtClose(mSetupData, mSoilColumn, mDamagedSettings)) {
         if (!file.written)
             failures << file.error;
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/app/AcquisitionState.h"
+#include "core/app/MainFiles.h"
 #include "core/app/ScreenSelector.h"
 #include "core/comm/CommConfig.h"
 #include "core/comm/MacShipRecord.h"
@@ -303,6 +304,9 @@ private:
     qev_struct::_mac_ship_record_information mPilerRecord;
     qev_struct::_mac_ship_record_information mPowerUnitRecord;
     QStringList mArguments;
+    // Settings files that could not be read at start: named to the user, and
+    // at close replaced only where their bytes were kept in a copy.
+    QList<talvero::DamagedSettingsFile> mDamagedSettings;
 
     talvero::DialogProvider& mDialogs;
     std::unique_ptr<talvero::Launcher> mOwnLauncher; // when no launcher was given

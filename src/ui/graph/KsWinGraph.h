@@ -251,11 +251,14 @@ public:
     // Appends the rows of another file of the same pile to the record in the
     // slot (which the caller has marked with MarkResume). Current files and
     // data mode 10 files bind; the record is changed only when the whole file
-    // was read and the machines match or the user agreed. False otherwise.
+    // was read (a file cut short up to its last whole row, with the
+    // damaged-file message) and the machines match or the user agreed. False
+    // otherwise.
     [[nodiscard]] bool mfBindFile(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
                                   std::unique_ptr<TPIn_Data>& slot, bool show);
+    // cutShort, when given, is set when the file was cut short.
     [[nodiscard]] bool mfReadBindSections(const QString& fileToRead, talvero::BindLayout layout,
-                                          std::unique_ptr<TPIn_Data>& slot);
+                                          std::unique_ptr<TPIn_Data>& slot, bool* cutShort = nullptr);
     static QString mfPilerNameText(const QString& text, int languageBase);
     // Loads a file into a record of a print page; useWindowStartDepth gives
     // the record the start depth of the shared settings.
@@ -440,7 +443,8 @@ private:
 
     // Files (KsWinGraphFiles.cpp).
     void mfBindFileCommands();
-    // Replaces the current record by the file's, which counts as saved.
+    // Replaces the current record by the file's, which counts as saved; a
+    // file that does not exist is reported and changes nothing.
     void mfOpenPileFile(const QString& fileName);
     void mfShowProgressBox();
     void mfCloseProgressBox();
@@ -450,6 +454,8 @@ private:
     void mfShowLoadedRecord(TPIn_Data& record);
     void mfShowNoRecord();
     void mfShowDamaged();
+    // True, with the not-found box when show is set, when the file does not exist.
+    bool mfFileMissing(const QString& fileName, bool show);
     // The .pild and, unless descriptionOnly, the .pilx of the record under
     // one name; a failure is shown and leaves the record as it was.
     [[nodiscard]] bool mfSavePileFiles(const QString& fileName, TPIn_Data* record, bool descriptionOnly);

@@ -42,6 +42,8 @@ constexpr int kTextSaveFailed = 60;
 constexpr int kTextOpeningFile = 2001;
 // "The converted files were saved in this folder:"
 constexpr int kTextWrittenElsewhere = 61;
+// "The file was not found:"
+constexpr int kTextNotFound = 71;
 constexpr int kTextDamaged = 2002;
 constexpr int kTextAddToGraph = 2050;
 constexpr int kTextSavePressIn = 2202;
@@ -149,6 +151,10 @@ void TKsWin_Graph::mfOpenStartupFile(const QString& fileName)
 
 void TKsWin_Graph::mfOpenPileFile(const QString& fileName)
 {
+    // A dropped file that is gone, or a start-up argument naming none: the
+    // window keeps what it shows.
+    if (mfFileMissing(fileName, true))
+        return;
     DeletePileData(mpPileData);
     mpPileData = std::make_unique<TPIn_Data>();
     const bool loaded = mfLoadFile(fileName, *mpSetup, *mpSoilColumn, mpPileData, true);
@@ -182,6 +188,8 @@ void TKsWin_Graph::dropEvent(QDropEvent* event)
 bool TKsWin_Graph::mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
                               std::unique_ptr<TPIn_Data>& slot, bool show)
 {
+    if (mfFileMissing(fileName, show))
+        return false;
     const LoadScope scope(this);
     const bool own = &slot == &mpPileData;
     if (!slot)
@@ -233,11 +241,14 @@ bool TKsWin_Graph::mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPI
             mfSetSaved(true);
         }
         break;
-    case PileFileKind::Sectioned:
+    case PileFileKind::Sectioned: {
         if (show)
             mfShowProgressBox();
+        bool cutShort = false;
+        SectionReadHooks hooks = mfReadHooks();
+        hooks.cutShort = [&cutShort] { cutShort = true; };
         loaded = mfReadSectionFormat(format.fileToRead, format.dataMode, format.formatVersion, *readSettings,
-                                     *readSoil, slot, fileName, true, mfReadHooks());
+                                     *readSoil, slot, fileName, true, hooks);
         if (show) {
             mfCloseProgressBox();
             mfShowWrittenElsewhere();
@@ -258,7 +269,12 @@ bool TKsWin_Graph::mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPI
                               PptPassCause::FileOpened, settings, soil, *mpGraph, *mpPPTGraph, mvPPTValues);
             mfShowLoadedRecord(*slot);
         }
+        // What the file held up to its damage is shown; the user must know
+        // that it is not the whole pile.
+        if (loaded && cutShort && show)
+            mfShowDamaged();
         break;
+    }
     }
     mfUpdateTickSteps();
     mfUpdateDepthRange();
@@ -269,7 +285,7 @@ bool TKsWin_Graph::mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPI
 bool TKsWin_Graph::mfBindFile(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
                               std::unique_ptr<TPIn_Data>& slot, bool show)
 {
-    if (!slot)
+    if (!slot || mfFileMissing(fileName, show))
         return false;
     const LoadScope scope(this);
     const PressInFormat format = DetectPressInFormat(fileName);
@@ -283,7 +299,8 @@ bool TKsWin_Graph::mfBindFile(const QString& fileName, TNVOXSetup& settings, TPI
     } else {
         if (show)
             mfShowProgressBox();
-        bound = mfReadBindSections(format.fileToRead, layout, slot);
+        bool cutShort = false;
+        bound = mfReadBindSections(format.fileToRead, layout, slot, &cutShort);
         if (show)
             mfCloseProgressBox();
         if (bound && &slot == &mpPileData) {
@@ -291,6 +308,10 @@ bool TKsWin_Graph::mfBindFile(const QString& fileName, TNVOXSetup& settings, TPI
                               PptPassCause::FileBound, settings, soil, *mpGraph, *mpPPTGraph, mvPPTValues);
             mfShowLoadedRecord(*slot);
         }
+        // Rows up to the damage are bound, if any were reached: the user
+        // must know that the file held more.
+        if (cutShort && show)
+            mfShowDamaged();
     }
     mfUpdateTickSteps();
     mfUpdateDepthRange();
@@ -299,7 +320,7 @@ bool TKsWin_Graph::mfBindFile(const QString& fileName, TNVOXSetup& settings, TPI
 }
 
 bool TKsWin_Graph::mfReadBindSections(const QString& fileToRead, BindLayout layout,
-                                      std::unique_ptr<TPIn_Data>& slot)
+                                      std::unique_ptr<TPIn_Data>& slot, bool* cutShort)
 {
     mbLoadCancel = false;
     BindHooks hooks;
@@ -308,6 +329,8 @@ bool TKsWin_Graph::mfReadBindSections(const QString& fileToRead, BindLayout layo
     hooks.confirm = [this](const BindNames& names) {
         return mfMsgBox(nullptr, kBindFlags, QString(), bindQuestionText(miLang, names)) == KS_RESULT_YES;
     };
+    if (cutShort)
+        hooks.cutShort = [cutShort] { *cutShort = true; };
     BoundRows rows;
     if (!::mfReadBindSections(fileToRead, layout, *slot, hooks, rows))
         return false;
@@ -323,6 +346,8 @@ QString TKsWin_Graph::mfPilerNameText(const QString& text, int languageBase)
 bool TKsWin_Graph::mfLoadForPrint(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
                                   std::unique_ptr<TPIn_Data>& slot, bool show, bool useWindowStartDepth)
 {
+    if (mfFileMissing(fileName, show))
+        return false;
     if (!slot)
         slot = std::make_unique<TPIn_Data>();
     const PressInFormat format = DetectPressInFormat(fileName);
@@ -343,11 +368,16 @@ bool TKsWin_Graph::mfLoadForPrint(const QString& fileName, TNVOXSetup& settings,
         if (show)
             mfShowDamaged();
         break;
-    case PileFileKind::Sectioned:
+    case PileFileKind::Sectioned: {
+        bool cutShort = false;
+        SectionReadHooks hooks = mfReadHooks();
+        hooks.cutShort = [&cutShort] { cutShort = true; };
         loaded = mfReadSectionFormat(format.fileToRead, format.dataMode, format.formatVersion, settings, soil,
-                                     slot, fileName, false, mfReadHooks());
+                                     slot, fileName, false, hooks);
         if (!show)
             break;
+        if (cutShort)
+            mfShowDamaged();
         if (loaded) {
             if (useWindowStartDepth)
                 slot->mStartDepth = mpSetup->StartDepth;
@@ -361,6 +391,7 @@ bool TKsWin_Graph::mfLoadForPrint(const QString& fileName, TNVOXSetup& settings,
             mfShowNoRecord();
         }
         break;
+    }
     }
     return loaded;
 }
@@ -458,6 +489,16 @@ void TKsWin_Graph::mfShowNoRecord()
 void TKsWin_Graph::mfShowDamaged()
 {
     mfMsgBox(nullptr, kDamagedFlags, QString(), catalogueText(miLang, kTextDamaged));
+}
+
+bool TKsWin_Graph::mfFileMissing(const QString& fileName, bool show)
+{
+    if (QFileInfo::exists(fileName))
+        return false;
+    if (show)
+        mfMsgBox(nullptr, kDamagedFlags, QDir::toNativeSeparators(fileName),
+                 catalogueText(miLang, kTextNotFound));
+    return true;
 }
 
 // ---- Saving --------------------------------------------------------------

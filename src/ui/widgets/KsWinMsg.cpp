@@ -6,6 +6,7 @@
 #include "core/platform/MsgEvent.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHideEvent>
 #include <QIcon>
@@ -27,6 +28,7 @@ constexpr int kButtonTop = 12;
 constexpr int kButtonWidth = 140;
 constexpr int kButtonHeight = 29;
 constexpr int kFontHeight = -13;
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 struct ButtonInfo {
     int captionId;
@@ -145,6 +147,7 @@ void TKsWin_Msg::mfSetLanguage(int languageBase)
         applyLanguageFont(f, languageBase);
         b->setFont(f);
     }
+    FitText();
 }
 
 void TKsWin_Msg::mfSetFlags(unsigned flags, bool sideBySide, bool extraBesideCancel)
@@ -167,6 +170,17 @@ void TKsWin_Msg::mfSetTexts(const QString& first, const QString& second)
 {
     mLbl1->setText(first + QLatin1Char('\n') + second);
     mLbl2->setText(second);
+    FitText();
+}
+
+void TKsWin_Msg::FitText()
+{
+    // Measured as the label draws it: word-wrapped within its width.
+    const QRect room(0, 0, mLbl1->width(), QWIDGETSIZE_MAX);
+    const int textHeight = QFontMetrics(mLbl1->font()).boundingRect(room, kTextFlags, mLbl1->text()).height();
+    const MsgBoxHeights heights = msgBoxHeights(textHeight);
+    mLbl1->resize(mLbl1->width(), heights.label);
+    setFixedSize(kClientWidth, heights.client);
 }
 
 QString TKsWin_Msg::mfErrorText(int resultCode) const

@@ -32,7 +32,8 @@ public:
     // Shows and enables the flag word's buttons and icons; the two rules of
     // buttons side by side are msgBoxLayout's.
     void mfSetFlags(unsigned flags, bool sideBySide = false, bool extraBesideCancel = false);
-    // mLbl1 shows both texts on two lines, mLbl2 the second alone.
+    // mLbl1 shows both texts on two lines, mLbl2 the second alone. A text
+    // longer than the designed label makes the box taller.
     void mfSetTexts(const QString& first, const QString& second);
     QString mfErrorText(int resultCode) const;
 
@@ -79,6 +80,8 @@ protected:
 
 private:
     void ButtonPressed(talvero::MsgButton b);
+    // Grows or shrinks the box so that every line of the text shows.
+    void FitText();
 
     std::array<QPushButton*, talvero::kMsgButtonCount> mButtons{};
     std::array<QLabel*, talvero::kMsgIconCount> mIcons{};

@@ -1,6 +1,7 @@
 #include "core/app/MainFiles.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
+#include "support/FailingSaveCalls.h"
 #include "support/UserFolder.h"
 
 #include <QDir>
@@ -110,4 +111,115 @@ TEST(MainFiles, StartReadsWhatCloseWroteAndFallsBackToDefaults)
     read.YEn = 12345;
     loadSettingsAtStart(read);
     EXPECT_EQ(read.YEn, defaults().YEn);
+}
+
+namespace {
+
+// Bytes that are neither UTF-8 nor code page 932: a lead byte without its
+// second byte at the end.
+const QByteArray kUndecodable("[Mode]\r\nLNG=EN\r\n\x82", 17);
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(path);
+    return f.readAll();
+}
+
+} // namespace
+
+// Settings files that cannot be decoded are reported with their reason; the
+// settings and application-mode files are copied beside themselves before the
+// defaults replace them at close, the PPT parameter file is never replaced.
+TEST(MainFiles, UnreadableSettingsFilesAreKeptAndNamed)
+{
+    ScopedUserFolder dir;
+    const QString settings = dir.filePath(kClosingOrder[0]);
+    const QString ppt = dir.filePath(kClosingOrder[1]);
+    const QString appMode = dir.filePath(kClosingOrder[3]);
+    for (const QString& path : {settings, ppt, appMode})
+        writeBytes(path, kUndecodable);
+
+    TNVOXSetup setup;
+    setup.YEn = 12345;
+    const std::optional<DamagedSettingsFile> mode = loadAppModeAtStart(setup);
+    const QList<DamagedSettingsFile> damaged = loadSettingsAtStart(setup);
+    EXPECT_EQ(setup.YEn, defaults().YEn);
+    ASSERT_TRUE(mode);
+    ASSERT_EQ(damaged.size(), 2);
+    const struct {
+        DamagedSettingsFile file;
+        QString path;
+        QString copy;
+        int textId;
+    } cases[] = {
+        {damaged[0], settings, settings + ".damaged", 72},
+        {damaged[1], ppt, QString(), 73},
+        {*mode, appMode, appMode + ".damaged", 72},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.path));
+        EXPECT_EQ(c.file.path, c.path);
+        EXPECT_EQ(c.file.copy, c.copy);
+        EXPECT_EQ(c.file.keep, c.copy.isEmpty());
+        EXPECT_EQ(damagedSettingsTextId(c.file), c.textId);
+        EXPECT_TRUE(c.file.error.contains(c.path)) << qPrintable(c.file.error);
+        const QStringList detail = damagedSettingsDetail(c.file).split('\n');
+        ASSERT_EQ(detail.size(), 2);
+        EXPECT_EQ(detail[0], c.copy.isEmpty() ? c.path : c.copy);
+        EXPECT_EQ(detail[1], c.file.error);
+        if (!c.copy.isEmpty())
+            EXPECT_EQ(bytesOf(c.copy), kUndecodable);
+    }
+
+    // The close writes the defaults where a copy holds the old bytes.
+    TPIn_Histogram soil;
+    const QList<DamagedSettingsFile> all = damaged + QList<DamagedSettingsFile>{*mode};
+    const QList<ClosingFile> files = saveFilesAtClose(setup, soil, all);
+    EXPECT_EQ(names(files), (QStringList{kClosingOrder[0], kClosingOrder[2], kClosingOrder[3]}));
+    for (const ClosingFile& f : files)
+        EXPECT_TRUE(f.written) << qPrintable(f.name) << qPrintable(f.error);
+    EXPECT_EQ(bytesOf(ppt), kUndecodable);
+    TNVOXSetup again;
+    EXPECT_TRUE(loadSettingsAtStart(again).size() == 1) << "only the PPT parameter file is still damaged";
+    EXPECT_FALSE(loadAppModeAtStart(again));
+    EXPECT_EQ(bytesOf(settings + ".damaged"), kUndecodable);
+}
+
+// The same damage met again uses its copy; other damage gets a copy of its
+// own. Where no copy can be made the file is kept and not replaced at close.
+TEST(MainFiles, DamagedCopiesNeverReplaceEachOther)
+{
+    ScopedUserFolder dir;
+    const QString settings = dir.filePath(kClosingOrder[0]);
+    writeBytes(settings, kUndecodable);
+    EXPECT_EQ(keepDamagedSettingsFile(settings, "e").copy, settings + ".damaged");
+    EXPECT_EQ(keepDamagedSettingsFile(settings, "e").copy, settings + ".damaged");
+    const QByteArray other = kUndecodable + "\x82";
+    writeBytes(settings, other);
+    EXPECT_EQ(keepDamagedSettingsFile(settings, "e").copy, settings + ".damaged2");
+    EXPECT_EQ(bytesOf(settings + ".damaged"), kUndecodable);
+
+    const QByteArray third = other + "\x82";
+    writeBytes(settings, third);
+    DamagedSettingsFile kept;
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Write, ENOSPC);
+        kept = keepDamagedSettingsFile(settings, "e");
+    }
+    EXPECT_TRUE(kept.copy.isEmpty());
+    EXPECT_TRUE(kept.keep);
+    EXPECT_EQ(damagedSettingsTextId(kept), 73);
+    TNVOXSetup setup = defaults();
+    TPIn_Histogram soil;
+    const QList<ClosingFile> files = saveFilesAtClose(setup, soil, {kept});
+    EXPECT_FALSE(names(files).contains(kClosingOrder[0]));
+    EXPECT_EQ(bytesOf(settings), third);
 }

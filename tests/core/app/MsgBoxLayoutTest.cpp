@@ -68,6 +68,21 @@ TEST(MsgBoxLayout, GraphWindowBoxesAlsoPutTheFirstExtraButtonBesideTheSecond)
     EXPECT_EQ(question.left[static_cast<int>(MsgButton::No)], 270);
 }
 
+TEST(MsgBoxLayout, ATallerTextGrowsLabelAndBoxAlike)
+{
+    struct Case {
+        int textHeight;
+        int label;
+        int client;
+    };
+    const Case cases[] = {{0, 59, 131}, {38, 59, 131}, {59, 59, 131}, {60, 60, 132}, {120, 120, 192}};
+    for (const Case& c : cases) {
+        const MsgBoxHeights h = msgBoxHeights(c.textHeight);
+        EXPECT_EQ(h.label, c.label) << c.textHeight;
+        EXPECT_EQ(h.client, c.client) << c.textHeight;
+    }
+}
+
 TEST(MsgBoxLayout, ErrorTextsForResultCodes)
 {
     const std::pair<int, int> cases[] = {

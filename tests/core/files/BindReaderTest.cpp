@@ -8,6 +8,7 @@
 #include "core/soil/PInHistogram.h"
 #include "support/UserFolder.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -225,6 +226,60 @@ TEST_F(BindReader, CancelDamageAndBadEndsLeaveTheRecordAsItWas)
     // A missing file.
     EXPECT_FALSE(bind(mDir.filePath(QStringLiteral("none.pilx")), answering(true)));
     expectUnchanged();
+}
+
+// A current file cut short binds the rows it holds whole, a row cut inside
+// is left out, and the cut is told; a whole file tells nothing, and neither
+// does a refused one.
+TEST_F(BindReader, ACutFileBindsItsWholeRowsAndIsTold)
+{
+    const QString whole = writeFile("whole.pilx", QStringLiteral("PX"), QStringLiteral("12"));
+    QByteArray bytes;
+    {
+        QFile f(whole);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    const qsizetype firstRow = bytes.indexOf("\r\n", bytes.indexOf("[GRAPH_START]")) + 2;
+    const qsizetype secondRow = bytes.indexOf("\r\n", firstRow) + 2;
+    const qsizetype thirdRow = bytes.indexOf("\r\n", secondRow) + 2;
+    struct Case {
+        const char* where;
+        qsizetype size;
+        bool bound;
+        int rows; // bound onto the record
+    };
+    const Case cases[] = {
+        {"inside the third row", thirdRow + 30, true, 2},
+        {"after the third row", bytes.indexOf("\r\n", thirdRow) + 2, true, 3},
+        {"before the rows", bytes.indexOf("[SET_UNIT_END]"), false, 0},
+        {"whole", bytes.size(), true, 3},
+    };
+    const QString cut = mDir.filePath(QStringLiteral("cut.pilx"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        {
+            QFile f(cut);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(bytes.first(c.size)), c.size);
+        }
+        const int before = mRecord.GetCount();
+        int told = 0;
+        BindHooks hooks = answering(true);
+        hooks.cutShort = [&told] { ++told; };
+        EXPECT_EQ(bind(cut, hooks), c.bound);
+        EXPECT_EQ(told, c.size < bytes.size() ? 1 : 0);
+        EXPECT_EQ(mRecord.GetCount(), before + c.rows);
+    }
+
+    // Declined: no damage to report, as nothing was bound by the user's choice.
+    int told = 0;
+    BindHooks hooks = answering(false);
+    hooks.cutShort = [&told] { ++told; };
+    EXPECT_FALSE(bind(editFile(writeFile("other.pilx", QStringLiteral("QY"), QStringLiteral("3")),
+                               [](QStringList& lines) { lines.removeLast(); }),
+                      hooks));
+    EXPECT_EQ(told, 0);
 }
 
 TEST_F(BindReader, Mode10RowsHoldCentimetresAndOlderLayoutsAreRefused)

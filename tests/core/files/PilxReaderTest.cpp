@@ -309,36 +309,135 @@ TEST_F(PilxReader, UnitLines)
     EXPECT_FALSE(read(writeLines("bad.pilx", lines), 11, 0));
 }
 
+// A current file ends with its borehole log's end marker; one that ends
+// before it was cut short and is read as far as it goes. Older layouts may
+// end in any section whose state ends in 0 or 9.
 TEST_F(PilxReader, EndStateDecidesTheResult)
 {
     struct Case {
+        int mode;
         QStringList tail;
         bool ok;
+        bool cut;
         int rows = 0;
     };
+    const QStringList log = {"[COLUMNAR START]", "//DIMG FILE VER0.0", "[COLUMNAR END]"};
     const Case cases[] = {
-        {{"[SET_UNIT_START]", "-1,0,-1,1,0,0,-1,0,0", "[SET_UNIT_END]"}, false},
-        {{"[SET_PPTUNIT_START]"}, false},
-        {{"[GSOIL_DATA_START]", "0,100,1,25"}, false},
-        {{"[GSOIL_DATA_START]", "0,100,1,25", "[GSOIL_DATA_END]"}, true},
-        {{"[GRAPH_START]", "1.0,10", "", "2.0,20"}, true, 2},
-        {{"[COLUMNAR START]", "//DIMG FILE VER0.0"}, true},
-        {{"[GRAPH_START]", "1.0,10", "1.0,zz"}, false, 1},
+        {11, QStringList{"[GRAPH_START]", "1.0,10", "[GRAPH_END]"} + log, true, false, 1},
+        {11, {"[SET_UNIT_START]", "-1,0,-1,1,0,0,-1,0,0", "[SET_UNIT_END]"}, true, true},
+        {11, {"[SET_PPTUNIT_START]"}, true, true},
+        {11, {"[GSOIL_DATA_START]", "0,100,1,25"}, true, true},
+        {11, {"[ITEMLIST_START]"}, true, true},
+        {11, {"[GRAPH_START]", "1.0,10", "", "2.0,20"}, true, true, 2},
+        {11,
+         {"[GRAPH_START]", "1.0,10", "[GRAPH_END]", "[COLUMNAR START]", "//DIMG FILE VER0.0"},
+         true,
+         true,
+         1},
+        // A damaged value is damage, not an end.
+        {11, {"[GRAPH_START]", "1.0,10", "1.0,zz"}, false, false, 1},
         // A depth beyond any pile is a damaged row, not a line of a billion points.
-        {{"[GRAPH_START]", "1.0,10", "2.0,1000000"}, true, 2},
-        {{"[GRAPH_START]", "1.0,10", "2.0,1000001"}, false, 1},
-        {{"[GRAPH_START]", "1.0,10", "2.0,-2000000000"}, false, 1},
-        {{"[GSOIL_DATA_START]", "0,100", "[GSOIL_DATA_END]"}, false},
+        {11, {"[GRAPH_START]", "1.0,10", "2.0,1000000"}, true, true, 2},
+        {11, {"[GRAPH_START]", "1.0,10", "2.0,1000001"}, false, false, 1},
+        {11, {"[GRAPH_START]", "1.0,10", "2.0,-2000000000"}, false, false, 1},
+        {11, {"[GSOIL_DATA_START]", "0,100", "[GSOIL_DATA_END]"}, false, false},
+        {10, {"[SET_UNIT_START]", "-1,0,-1,1,0,0,-1,0,0", "[SET_UNIT_END]"}, false, false},
+        {10, {"[GSOIL_DATA_START]", "0,100,1,25", "[GSOIL_DATA_END]"}, true, false},
+        {10, {"[GRAPH_START]", "1.0,10", "", "2.0,20"}, true, false, 2},
+        {10, {"[COLUMNAR START]", "//DIMG FILE VER0.0"}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tail.join(" | ").toStdString());
+        SCOPED_TRACE(c.mode);
         mSlot = std::make_unique<TPIn_Data>();
-        EXPECT_EQ(read(writeLines("cut.pilx", currentHead() + c.tail), 11, 0), c.ok);
+        int cutTold = 0;
+        SectionReadHooks hooks;
+        hooks.cutShort = [&cutTold] { ++cutTold; };
+        EXPECT_EQ(read(writeLines("cut.pilx", currentHead() + c.tail), c.mode, 0, true, hooks), c.ok);
+        EXPECT_EQ(cutTold, c.cut ? 1 : 0);
         EXPECT_EQ(mSlot->GetCount(), c.rows);
     }
 
     EXPECT_FALSE(read(writeLines("nomarker.pilx", {"hello", "world"}), 11, 0));
     EXPECT_FALSE(read(path("missing.pilx"), 11, 0));
+}
+
+// A current file cut off after its first bytes, as a full disk or an
+// interrupted copy leaves it: the whole rows before the cut are read, a row
+// cut inside is not, and the totals of the head are those of the rows read.
+TEST_F(PilxReader, ACutFileIsReadUpToItsLastWholeRow)
+{
+    TNVOXSetup s;
+    s.SetDefault(0);
+    TPIn_Data r;
+    constexpr int kWhole = 2800;
+    for (int i = 0; i < kWhole; ++i) {
+        r.AddUnit(10 * (i + 1), 10 * i);
+        TPIn_Unit* u = r.GetLastUnit();
+        EXPECT_TRUE(u->SetItemValue(500, 123456 + i));
+        EXPECT_TRUE(u->SetItemValue(319, 40));
+        u->mCur.mAcqTime = 1700000000 + i;
+        static_cast<void>(r.ApplyLoadedUnit());
+    }
+    TPIn_Histogram log;
+    const QString whole = path("whole.pilx");
+    ASSERT_TRUE(mfWritePilx(whole, &r, s, &log));
+    const QByteArray bytes = readAll(whole);
+    EXPECT_GT(bytes.size(), 500 * 1000) << "a file of the size users meet";
+    const qsizetype graphStart = bytes.indexOf("[GRAPH_START]");
+    const qsizetype itemList = bytes.indexOf("[ITEMLIST_START]");
+    ASSERT_GT(graphStart, 0);
+    ASSERT_GT(itemList, 0);
+
+    struct Cut {
+        const char* where;
+        qsizetype size;
+    };
+    // Inside a row, right after a row's line end, and inside the column names.
+    const qsizetype middle = bytes.size() / 2;
+    const qsizetype rowEnd = bytes.indexOf("\r\n", middle) + 2;
+    const Cut cuts[] = {
+        {"inside a row", middle},
+        {"after a row", rowEnd},
+        {"inside the item list", itemList + 40},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.where);
+        const QByteArray kept = bytes.first(c.size);
+        // The rows that end within the kept bytes.
+        const int wholeRows =
+            c.size < graphStart ? 0 : static_cast<int>(kept.sliced(graphStart).count("\r\n")) - 1;
+        const QString file = path("cut.pilx");
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(kept), kept.size());
+        }
+        mSlot = std::make_unique<TPIn_Data>();
+        int cutTold = 0;
+        SectionReadHooks hooks;
+        hooks.cutShort = [&cutTold] { ++cutTold; };
+        ASSERT_TRUE(read(file, 11, 0, true, hooks));
+        EXPECT_EQ(cutTold, 1);
+        ASSERT_EQ(mSlot->GetCount(), wholeRows);
+        for (int i = 0; i < wholeRows; ++i)
+            ASSERT_EQ(mSlot->GetCsvLine(i), r.GetCsvLine(i)) << i;
+        const TPIn_Unit* last = wholeRows > 0 ? mSlot->mUnits.back().get() : nullptr;
+        EXPECT_EQ(mSlot->mLastTime, last ? last->mTime : 0) << "not the whole pile's";
+        EXPECT_EQ(mSlot->mLastDepth, last ? last->mDepth : 0);
+        EXPECT_DOUBLE_EQ(mSlot->mWaterTotal, last ? last->mCur.mWaterTotal : 0.0);
+        EXPECT_EQ(mSlot->mFilePath, file);
+    }
+
+    // The whole file is no cut file.
+    mSlot = std::make_unique<TPIn_Data>();
+    int cutTold = 0;
+    SectionReadHooks hooks;
+    hooks.cutShort = [&cutTold] { ++cutTold; };
+    ASSERT_TRUE(read(whole, 11, 0, true, hooks));
+    EXPECT_EQ(cutTold, 0);
+    EXPECT_EQ(mSlot->GetCount(), kWhole);
+    EXPECT_EQ(mSlot->mLastTime, r.mLastTime);
 }
 
 TEST_F(PilxReader, CancelAndWriteFailureEndWithFalse)

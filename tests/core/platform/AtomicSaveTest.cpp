@@ -8,8 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace talvero;
 
@@ -32,6 +36,51 @@ QStringList leftovers(const QTemporaryDir& dir, const QString& target)
     names.removeAll(QFileInfo(target).fileName());
     return names;
 }
+
+// Makes a file read-only in a way that also holds for root, who ignores
+// permission bits: the immutable attribute then, the mode otherwise. Undone
+// when the object goes, so that the folder can be removed.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString& path) : mPath(QFile::encodeName(path))
+    {
+        if (::geteuid() != 0) {
+            mMade = ::chmod(mPath.constData(), 0444) == 0;
+            return;
+        }
+        const int fd = ::open(mPath.constData(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            mMade = mImmutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~ReadOnlyFile()
+    {
+        if (!mImmutable) {
+            static_cast<void>(::chmod(mPath.constData(), 0644)); // the folder goes either way
+            return;
+        }
+        const int fd = ::open(mPath.constData(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            static_cast<void>(::ioctl(fd, FS_IOC_SETFLAGS, &flags)); // checked by the folder's removal
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    bool made() const { return mMade; }
+
+private:
+    QByteArray mPath;
+    bool mMade = false;
+    bool mImmutable = false;
+};
 
 class AtomicSave : public ::testing::Test {
 protected:
@@ -138,6 +187,23 @@ TEST_F(AtomicSave, AMissingFolderGivesTheSystemsReason)
     QString error;
     EXPECT_FALSE(saveBytesAtomic(path, "x", &error));
     EXPECT_EQ(error, QStringLiteral("Cannot write %1: No such file or directory").arg(path));
+}
+
+// A target its owner made read-only is refused before anything is written in
+// its folder, with the system's reason, and keeps its contents.
+TEST_F(AtomicSave, AReadOnlyTargetIsRefusedBeforeAnythingIsWritten)
+{
+    const ReadOnlyFile readOnly(mPath);
+    if (!readOnly.made())
+        GTEST_SKIP() << "this file system cannot make the file read-only for this user";
+    QString error;
+    FailingSaveCalls calls;
+    EXPECT_FALSE(saveBytesAtomic(mPath, "new contents", &error));
+    EXPECT_TRUE(calls.steps().empty()) << "no temporary file, no rename";
+    const char* reason = ::geteuid() == 0 ? "Operation not permitted" : "Permission denied";
+    EXPECT_EQ(error, QStringLiteral("Cannot write %1: %2").arg(mPath, QLatin1String(reason)));
+    EXPECT_EQ(readAll(mPath), QByteArray("old contents"));
+    EXPECT_TRUE(leftovers(mDir, mPath).isEmpty());
 }
 
 // The replacement keeps the old file's permissions, and a link stays a link

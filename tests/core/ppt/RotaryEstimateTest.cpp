@@ -106,6 +106,29 @@ TEST(RotaryEstimate, DeepestSampleOnAStepBoundaryBelongsToTheLastStep)
     EXPECT_EQ(entriesOf(w.soil.blocks[4].second), (Entries{{5000, 174}, {10000, 200}}));
 }
 
+// Live, a sample exactly on the boundary of the steps so far opens the next
+// step, as the full form puts it there too; the sample after it adds to that
+// step.
+TEST(RotaryEstimate, LiveSampleOnAStepBoundaryOpensTheNextStep)
+{
+    TPIn_Data record;
+    fillRecord(record, {turning(10, 200, 100, 200, 300), turning(20, 500, 120, 220, 320),
+                        turning(30, 700, 130, 230, 330)});
+    RotaryWorld live;
+    live.live(record);
+    RotaryWorld full;
+    full.full(record);
+    ASSERT_EQ(live.works.size(), 2u);
+    EXPECT_EQ(live.works, full.works);
+    RotaryWorld firstTwo;
+    record.mUnits.pop_back();
+    firstTwo.live(record);
+    ASSERT_EQ(firstTwo.works.size(), 2u) << "the boundary sample's own step";
+    EXPECT_GT(firstTwo.works[1], 0.0);
+    EXPECT_GT(live.works[1], firstTwo.works[1]) << "the deeper sample adds to it";
+    EXPECT_EQ(live.works[0], firstTwo.works[0]);
+}
+
 // Above the ground surface the pile does no work on it, live as in full.
 TEST(RotaryEstimate, LiveFormLeavesOutDepthsAtOrAboveZero)
 {

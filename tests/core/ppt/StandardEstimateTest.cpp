@@ -135,6 +135,28 @@ TEST(StandardEstimate, ZeroLengthSegmentTakesItsFirstPoint)
     EXPECT_EQ(entriesOf(nValues), (std::vector<std::pair<int, int>>{{15000, 400}, {17500, 700}}));
 }
 
+// A window from 1.0 m to 1.5 m below the stroke's start at 1000 mm: samples
+// exactly at its bottom count as those inside it do, unlike those just below.
+TEST(StandardEstimate, SamplesAtTheWindowsBottomCount)
+{
+    auto estimate = [](int lastDepth) {
+        StandardWorld w;
+        w.settings.UpperLimits = 0;
+        w.settings.LowerLimits = 50;
+        TPIn_Data record;
+        fillRecord(record, {down(1000, 100), down(1130, 203), down(1170, 301), down(lastDepth, 700),
+                            down(1600, 800), up(1000, 900), down(1000, 40), down(1130, 60), down(1170, 81),
+                            down(lastDepth, 300), down(1600, 320)});
+        w.setForceDepths({100, 125, 150});
+        w.run(record);
+        return std::vector<std::vector<TLineData>>{w.pptLine(706).mPoints, w.pptLine(707).mPoints,
+                                                   w.pptLine(714).mPoints};
+    };
+    const auto atBottom = estimate(1500);
+    EXPECT_EQ(atBottom, estimate(1400));
+    EXPECT_NE(atBottom, estimate(1510));
+}
+
 // Records that give no stroke with a usable force difference write nothing.
 TEST(StandardEstimate, NoUsableStrokeWritesNothing)
 {

@@ -13,11 +13,11 @@
 #include "core/soil/PInHistogram.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
-#include "ui/widgets/KsBtn.h"
 #include "ui/app/KsWinMenuBar.h"
-#include "ui/widgets/KsWinMsg.h"
 #include "ui/app/KsWinStatus.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -574,10 +574,11 @@ TEST_F(MainWindowFolder, ExitBetweenPilesWritesNothingMoreOfASavedPile)
 TEST_F(MainWindowFolder, ASettingsFileThatCannotBeWrittenIsNamedAtClose)
 {
     writeAppMode("EN");
-    // A folder where the settings file belongs cannot be replaced by a file.
-    ASSERT_TRUE(QDir(mUser.path()).mkdir(QStringLiteral("5365747570")));
     TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
     w.show();
+    // A folder where the settings file belongs, made while the program runs,
+    // cannot be replaced by a file.
+    ASSERT_TRUE(QDir(mUser.path()).mkdir(QStringLiteral("5365747570")));
     QString shown;
     mDialogs.then([&](QDialog& d) {
         auto* box = qobject_cast<TKsWin_Msg*>(&d);
@@ -590,6 +591,39 @@ TEST_F(MainWindowFolder, ASettingsFileThatCannotBeWrittenIsNamedAtClose)
     EXPECT_TRUE(shown.contains(path("5365747570"))) << qPrintable(shown);
     EXPECT_TRUE(shown.contains(QStringLiteral("The file could not be saved."))) << qPrintable(shown);
     EXPECT_EQ(storedLanguage(), QStringLiteral("EN")) << "the other files are still written";
+}
+
+// A settings file that cannot be decoded is named at start with the copy of
+// its bytes; the close then writes the defaults in its place and the copy
+// stays.
+TEST_F(MainWindowFolder, AnUnreadableSettingsFileIsNamedAtStartAndKeptBeforeExit)
+{
+    writeAppMode("EN");
+    const QByteArray damaged("[Dr]\r\nYEn=700\r\n\x82", 16);
+    {
+        QFile f(path("5365747570"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(damaged), damaged.size());
+    }
+    QString shown;
+    mDialogs.then([&](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        ASSERT_NE(box, nullptr);
+        shown = box->mLbl1->text();
+        box->Button(MsgButton::Ok)->click();
+    });
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    EXPECT_EQ(mDialogs.shown(), 1);
+    const QString copy = path("5365747570") + QStringLiteral(".damaged");
+    EXPECT_TRUE(shown.startsWith(catalogueText(kLangEnglish, 72))) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(copy)) << qPrintable(shown);
+    w.mfExit();
+    EXPECT_EQ(mDialogs.shown(), 1) << "nothing failed at close";
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    IniFile written;
+    EXPECT_TRUE(written.load(path("5365747570")));
 }
 
 TEST_F(MainWindowFolder, MachineConditionShowsTheStatusPanelAndTurnsItsScreen)

@@ -10,9 +10,9 @@
 #include "core/platform/TextFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
+#include "ui/graph/KsWinGraph.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
-#include "ui/graph/KsWinGraph.h"
 
 #include <QApplication>
 #include <QDate>
@@ -290,6 +290,77 @@ TEST_F(GraphFiles, ATextFileIsNoPressInDataAndEmptiesTheWindow)
     EXPECT_TRUE(lineOf(*g().mpGraph, 500)->mPoints.empty());
 }
 
+// A file cut short shows the rows it holds, with the head's totals of those
+// rows, and says that it is damaged.
+TEST_F(GraphFiles, ACutFileShowsWhatItHoldsAndSaysItIsDamaged)
+{
+    const QString whole = writePile("long.pilx", 3000);
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+
+    answer(MsgButton::Close);
+    mDialogs.thenFile(whole);
+    g().mfOpenClick();
+    ASSERT_EQ(mBoxTexts.size(), 1);
+    EXPECT_TRUE(mBoxTexts[0].contains(damaged())) << qPrintable(mBoxTexts[0]);
+    ASSERT_TRUE(g().mpPileData);
+    const int rows = g().mpPileData->GetCount();
+    EXPECT_GT(rows, 100);
+    EXPECT_LT(rows, 3000);
+    EXPECT_EQ(caption(), QStringLiteral("T - ( ") + whole + QStringLiteral(" )"));
+    // Rows every 10 s; the whole pile's 00:12:34 and 350 L are not claimed.
+    const int seconds = (rows - 1) * 10;
+    EXPECT_EQ(g().mlbTime->text(),
+              QString::asprintf("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60));
+    EXPECT_EQ(lineOf(*g().mpGraph, 500)->mPoints.empty(), false);
+    EXPECT_TRUE(g().mbSaved);
+
+    // Printed, it gives the page of what it holds, after the same message.
+    auto page = std::make_unique<TPIn_Data>();
+    TNVOXSetup pageSettings = mSetup;
+    TPIn_Histogram pageSoil;
+    answer(MsgButton::Close);
+    EXPECT_TRUE(g().mfLoadForPrint(whole, pageSettings, pageSoil, page, true, false));
+    ASSERT_EQ(mBoxTexts.size(), 2);
+    EXPECT_TRUE(mBoxTexts[1].contains(damaged())) << qPrintable(mBoxTexts[1]);
+    EXPECT_EQ(page->GetCount(), rows);
+}
+
+// A file that does not exist is not found, not damaged, and the window keeps
+// what it shows; a comparison load of one shows nothing.
+TEST_F(GraphFiles, AMissingFileIsReportedAsNotFound)
+{
+    const QString kept = writePile("pile.pilx");
+    ASSERT_TRUE(open(kept));
+    const QString missing = path("gone.pilx");
+    answer(MsgButton::Close);
+    g().mfOpenStartupFile(missing);
+    answer(MsgButton::Close);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(missing)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&g(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&g(), &drop);
+
+    ASSERT_EQ(mBoxTexts.size(), 2);
+    for (const QString& text : mBoxTexts) {
+        EXPECT_TRUE(text.startsWith(catalogueText(kLangEnglish, 71))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(missing)) << qPrintable(text);
+        EXPECT_FALSE(text.contains(damaged())) << qPrintable(text);
+    }
+    ASSERT_TRUE(g().mpPileData);
+    EXPECT_EQ(g().mpPileData->mFilePath, kept);
+    EXPECT_EQ(g().mpPileData->GetCount(), kRows);
+    EXPECT_EQ(mSetup.PrjName, QStringLiteral("From file")) << "the project information stays";
+
+    auto compare = std::make_unique<TPIn_Data>();
+    EXPECT_FALSE(g().mfLoadFile(missing, mSetup, mSoil, compare, false));
+    EXPECT_EQ(mDialogs.shown(), 2);
+}
+
 TEST_F(GraphFiles, CancelDuringALongReadLeavesNoRecord)
 {
     const QString file = writePile("long.pilx", 5000);
@@ -454,6 +525,32 @@ TEST_F(GraphFiles, BindingAppendsOnlyAgreedCurrentRows)
     EXPECT_EQ(g().mlbTime->text().left(8), QStringLiteral("00:25:09"));
     EXPECT_EQ(g().mpPileData->mTimeLabels.size(), 3u);
     EXPECT_EQ(mSetup.PrjName, QStringLiteral("Mine")) << "binding reads rows only";
+}
+
+// Binding a file cut inside its rows binds the whole rows before the cut and
+// says the file is damaged; binding a missing file says it was not found.
+TEST_F(GraphFiles, BindingACutFileBindsWhatItHoldsAndSaysItIsDamaged)
+{
+    ASSERT_TRUE(open(writePile("first.pilx")));
+    g().mpPileData->MarkResume();
+    const QString part = writePile("part.pilx", 300);
+    QFile file(part);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+    answer(MsgButton::Close);
+    EXPECT_TRUE(g().mfBindFile(part, mSetup, mSoil, g().mpPileData, true));
+    ASSERT_EQ(mBoxTexts.size(), 1);
+    EXPECT_TRUE(mBoxTexts[0].contains(damaged())) << qPrintable(mBoxTexts[0]);
+    const int rows = g().mpPileData->GetCount() - kRows;
+    EXPECT_GT(rows, 10);
+    EXPECT_LT(rows, 300);
+
+    answer(MsgButton::Close);
+    EXPECT_FALSE(g().mfBindFile(path("gone.pilx"), mSetup, mSoil, g().mpPileData, true));
+    ASSERT_EQ(mBoxTexts.size(), 2);
+    EXPECT_TRUE(mBoxTexts[1].startsWith(catalogueText(kLangEnglish, 71))) << qPrintable(mBoxTexts[1]);
+    EXPECT_EQ(g().mpPileData->GetCount(), kRows + rows);
 }
 
 TEST_F(GraphFiles, LoadsForPrintingNeverPrintAnUnrecognisedFile)

@@ -6,6 +6,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -80,6 +81,43 @@ TEST(KsWinMsg, ShowingAFlagWordSetsTheWidgets)
     EXPECT_EQ(box.mLbl1->text(), "Exit?\nData are being received.");
     EXPECT_EQ(box.mLbl2->text(), "Data are being received.");
     EXPECT_EQ(box.size(), QSize(571, 131));
+}
+
+// Where the label draws its text, word-wrapped within its width.
+QRect drawnText(const QLabel& label)
+{
+    return QFontMetrics(label.font())
+        .boundingRect(QRect(0, 0, label.width(), QWIDGETSIZE_MAX),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label.text())
+        .translated(label.pos());
+}
+
+TEST(KsWinMsg, ALongTextGrowsTheBoxSoThatEveryLineShows)
+{
+    const QString path = QStringLiteral("/home/user/Documents/TORVA/N-VOX/Data/")
+                         + QString(60, QLatin1Char('p')) + QStringLiteral(".pilx");
+    const QString reason = QStringLiteral("No space left on device");
+    for (int language : {kLangJapanese, kLangEnglish, kLangChinese}) {
+        TKsWin_Msg box(nullptr, true, nullptr);
+        box.mfSetLanguage(language);
+        box.mfSetFlags(KS_MSG_ERROR | KS_MSG_OK);
+        box.mfSetTexts(catalogueText(language, 60), path + QLatin1Char('\n') + reason);
+        box.show(); // lays the panels out
+        const QRect text = drawnText(*box.mLbl1);
+        EXPECT_LE(text.bottom(), box.mLbl1->geometry().bottom()) << language;
+        EXPECT_LE(box.mLbl1->geometry().bottom(), box.mPnlMsg->geometry().bottom()) << language;
+        EXPECT_LT(box.mPnlMsg->geometry().bottom(), box.mPnlBtn->geometry().top()) << language;
+        EXPECT_EQ(box.mPnlBtn->geometry().bottom(), box.height() - 1) << "buttons stay at the bottom";
+        EXPECT_GT(box.height(), 131) << "four lines and more need more than the designed box";
+        EXPECT_EQ(box.width(), 571);
+
+        // Reused for a short text, the box is its designed size again.
+        box.mfSetTexts(QStringLiteral("Exit?"), QString());
+        EXPECT_EQ(box.size(), QSize(571, 131));
+        EXPECT_EQ(box.mLbl1->geometry(), QRect(70, 16, 484, 59));
+        EXPECT_EQ(box.mPnlBtn->geometry(), QRect(0, 81, 571, 50));
+        box.hide();
+    }
 }
 
 TEST(KsWinMsg, LanguageSetsCaptionsAndFonts)
