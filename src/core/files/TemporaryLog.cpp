@@ -90,7 +90,7 @@ bool TemporaryLog::writeLine(const QString& line)
             // to its last whole line.
             if (done > 0) {
                 if (::ftruncate(mFd, mSize) == 0)
-                    static_cast<void>(::lseek(mFd, mSize, SEEK_SET)); // a failed seek fails the next line
+                    static_cast<void>(::lseek(mFd, mSize, SEEK_SET)); // to its own end: nothing to fail
                 else
                     mSize += done;
             }
