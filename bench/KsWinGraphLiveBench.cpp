@@ -6,12 +6,21 @@
 // window holds the default lines. Measured on a pile of 100 samples and on
 // one of 30,000 samples, the next frames extending it.
 // Goals: under 1 ms per frame, and about the same for both piles.
+//
+// The temporary log is flushed to the disk once a second. liveFrame keeps
+// the log's clock still, so it measures the frames without a flush;
+// liveFrameFlushed moves it on 100 ms per frame, the machine's ten frames a
+// second, so that every tenth frame flushes the log as in the field, and its
+// time beside liveFrame's is the cost of the flush per frame. The log lies
+// in the temporary folder (TMPDIR): put it on the kind of disk the program
+// writes to, since on a folder in memory a flush costs nothing.
 #include "MachineSim.h"
 #include "core/data/PInData.h"
 #include "core/graph/DataLines.h"
+#include "core/platform/RepeatingTimer.h"
 #include "support/UserFolder.h"
-#include "ui/widgets/DialogProvider.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/widgets/DialogProvider.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -26,6 +35,8 @@ using namespace talvero;
 namespace {
 
 constexpr int kFramesMeasured = 2000;
+// The machine sends ten frames a second.
+constexpr std::int64_t kFramePeriodMs = 100;
 
 // Frames of one long pile: about 60 per metre.
 const std::vector<std::vector<std::uint8_t>>& frames()
@@ -43,7 +54,9 @@ const std::vector<std::vector<std::uint8_t>>& frames()
 // data and fed the first frames of the pile.
 class Window {
 public:
-    explicit Window(int samples)
+    // flushed: the log's clock moves on by the machine's frame period with
+    // every frame, else it stands still.
+    Window(int samples, bool flushed) : mFlushed(flushed)
     {
         for (int i = 0; i < kNowStsCount; ++i)
             mNow.emplace_back(QString(), QString(), -1);
@@ -55,6 +68,7 @@ public:
         addMainLines(*mGraph->mpGraph, mSetup);
         addPptLines(*mGraph->mpPPTGraph, mSetup);
         mGraph->mfSetLanguage(10000);
+        mGraph->mpLogClock = &mClock;
         int flag = 0; // a new record: nothing to ask
         mGraph->mfBeginLog(flag);
         while (mNext < samples)
@@ -63,6 +77,8 @@ public:
 
     int next()
     {
+        if (mFlushed)
+            mClock.advance(kFramePeriodMs);
         const std::vector<std::uint8_t>& f = frames()[static_cast<std::size_t>(mNext++)];
         return mGraph->mfRecvPressInData(f.data(), static_cast<int>(f.size()));
     }
@@ -71,6 +87,8 @@ public:
 
 private:
     ScopedUserFolder mUser;
+    ManualClock mClock;
+    bool mFlushed;
     DialogProvider mDialogs;
     QWidget mMain;
     TNVOXSetup mSetup;
@@ -82,9 +100,9 @@ private:
     int mNext = 0;
 };
 
-void liveFrame(benchmark::State& state)
+void runFrames(benchmark::State& state, bool flushed)
 {
-    Window window(static_cast<int>(state.range(0)));
+    Window window(static_cast<int>(state.range(0)), flushed);
     for (auto _ : state) {
         if (window.next() != 1)
             state.SkipWithError("a frame was not taken");
@@ -92,7 +110,24 @@ void liveFrame(benchmark::State& state)
     state.counters["samples"] = static_cast<double>(window.count());
 }
 
+void liveFrame(benchmark::State& state)
+{
+    runFrames(state, false);
+}
+
+void liveFrameFlushed(benchmark::State& state)
+{
+    runFrames(state, true);
+}
+
 BENCHMARK(liveFrame)
+    ->Arg(100)
+    ->Arg(30000)
+    ->Iterations(kFramesMeasured)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(liveFrameFlushed)
     ->Arg(100)
     ->Arg(30000)
     ->Iterations(kFramesMeasured)
@@ -121,6 +156,15 @@ public:
         std::printf("per frame: %.1f us on a 100-sample pile, %.1f us on a 30,000-sample pile (goal: under "
                     "1000), ratio %.2f (goal: about 1)\n",
                     small->second * 1e6, large->second * 1e6, large->second / small->second);
+        const auto smallFlushed = mSeconds.find("liveFrameFlushed/100");
+        const auto largeFlushed = mSeconds.find("liveFrameFlushed/30000");
+        if (smallFlushed == mSeconds.end() || largeFlushed == mSeconds.end())
+            return;
+        std::printf(
+            "with the log flushed once a second at ten frames a second: %.1f us and %.1f us per frame, "
+            "the flush costing %.1f us and %.1f us per frame\n",
+            smallFlushed->second * 1e6, largeFlushed->second * 1e6,
+            (smallFlushed->second - small->second) * 1e6, (largeFlushed->second - large->second) * 1e6);
     }
 
 private:

@@ -2,42 +2,106 @@
 
 #include "core/data/PInData.h"
 #include "core/files/AutoFileName.h"
+#include "core/platform/AtomicSave.h"
 #include "core/platform/Folders.h"
+#include "core/platform/RepeatingTimer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <cerrno>
+#include <unistd.h>
 
 namespace talvero {
+
+namespace {
+
+constexpr double kSecondInDays = 1.0 / 86400.0;
+// A minute of names taken: something else is wrong with the folder.
+constexpr int kNameAttempts = 60;
+
+} // namespace
 
 QString temporaryLogPath(double beginDateTime)
 {
     return userFilePath(dateTimeDigits(beginDateTime) + QStringLiteral("TMPDATA"));
 }
 
-bool TemporaryLog::open(const QString& path, QString* error)
+QStringList leftoverTemporaryLogs()
+{
+    static const QRegularExpression name(QStringLiteral("^[0-9]{14}TMPDATA$"));
+    const QDir folder(userFolder());
+    QStringList logs;
+    for (const QString& file : folder.entryList({QStringLiteral("*TMPDATA")}, QDir::Files, QDir::Name)) {
+        if (name.match(file).hasMatch())
+            logs << folder.filePath(file);
+    }
+    return logs;
+}
+
+TemporaryLog::~TemporaryLog()
 {
     close();
-    mPath = path;
+}
+
+bool TemporaryLog::create(double beginDateTime, QString* error)
+{
+    close();
+    mCreated = false;
     mFailed = false;
     mError.clear();
-    mFile.setFileName(path);
-    if (!mFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        fail(mFile.errorString());
-        if (error)
-            *error = mError;
-        return false;
+    mSize = mFlushedSize = 0;
+    mLastFlushMs = nowMs();
+    int code = 0;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        mPath = temporaryLogPath(beginDateTime + attempt * kSecondInDays);
+        mFd = saveCalls().createTemporary(QFile::encodeName(mPath).constData());
+        if (mFd >= 0) {
+            mCreated = true;
+            return true;
+        }
+        code = errno;
+        if (code != EEXIST)
+            break;
     }
-    return true;
+    fail(qt_error_string(code));
+    if (error)
+        *error = mError;
+    return false;
 }
 
 bool TemporaryLog::writeLine(const QString& line)
 {
-    if (!mFile.isOpen()) {
+    if (mFd < 0) {
         fail(QStringLiteral("the log is not open"));
         return false;
     }
     const QByteArray bytes = line.toUtf8() + QByteArrayLiteral("\r\n");
-    if (mFile.write(bytes) != bytes.size()) {
-        fail(mFile.errorString());
-        return false;
+    SaveCalls& calls = saveCalls();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            calls.write(mFd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int code = n < 0 ? errno : EIO;
+            // Part of a line would run into the next one: the file goes back
+            // to its last whole line.
+            if (done > 0) {
+                if (::ftruncate(mFd, mSize) == 0)
+                    static_cast<void>(::lseek(mFd, mSize, SEEK_SET)); // to its own end: nothing to fail
+                else
+                    mSize += done;
+            }
+            fail(qt_error_string(code));
+            return false;
+        }
+        done += n;
     }
+    mSize += done;
+    if (nowMs() - mLastFlushMs >= kFlushInterval.count())
+        return flush();
     return true;
 }
 
@@ -51,16 +115,42 @@ bool TemporaryLog::writeRecord(const TPIn_Data& record)
 
 void TemporaryLog::close()
 {
-    if (mFile.isOpen())
-        mFile.close();
+    if (mFd < 0)
+        return;
+    if (mSize > mFlushedSize)
+        static_cast<void>(flush()); // a failure is kept in the log's state
+    if (saveCalls().close(mFd) != 0)
+        fail(qt_error_string(errno));
+    mFd = -1;
 }
 
 bool TemporaryLog::remove()
 {
     close();
-    if (mPath.isEmpty())
+    // A file this log did not make is not its to delete.
+    if (!mCreated)
         return true;
-    return mFile.remove() || !QFile::exists(mPath);
+    return QFile::remove(mPath) || !QFile::exists(mPath);
+}
+
+std::int64_t TemporaryLog::nowMs() const
+{
+    if (mClock)
+        return mClock->now();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool TemporaryLog::flush()
+{
+    mLastFlushMs = nowMs();
+    if (saveCalls().flushData(mFd) != 0) {
+        fail(qt_error_string(errno));
+        return false;
+    }
+    mFlushedSize = mSize;
+    return true;
 }
 
 void TemporaryLog::fail(const QString& reason)

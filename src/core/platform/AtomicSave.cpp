@@ -22,12 +22,6 @@ SaveCalls& systemCalls()
 
 std::atomic<SaveCalls*> gCalls{nullptr};
 
-SaveCalls& currentCalls()
-{
-    SaveCalls* calls = gCalls.load();
-    return calls ? *calls : systemCalls();
-}
-
 // A link is followed to the file it names, so that the link stays a link.
 QString resolvedTarget(const QString& path)
 {
@@ -92,6 +86,12 @@ int SaveCalls::flushFolder(int fd)
     return ::fsync(fd);
 }
 
+SaveCalls& saveCalls()
+{
+    SaveCalls* calls = gCalls.load();
+    return calls ? *calls : systemCalls();
+}
+
 ScopedSaveCalls::ScopedSaveCalls(SaveCalls& calls) : mPrevious(gCalls.exchange(&calls)) {}
 
 ScopedSaveCalls::~ScopedSaveCalls()
@@ -101,7 +101,7 @@ ScopedSaveCalls::~ScopedSaveCalls()
 
 bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
 {
-    SaveCalls& calls = currentCalls();
+    SaveCalls& calls = saveCalls();
     const auto fail = [&](const char* what, int code) {
         if (error)
             *error = QString::fromLatin1(what).arg(path, qt_error_string(code));

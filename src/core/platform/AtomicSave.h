@@ -31,6 +31,10 @@ public:
     virtual int flushFolder(int fd);                              // fsync
 };
 
+// The calls in use: the installed ones, else the system's. The temporary log
+// of a pile makes its calls through them too.
+SaveCalls& saveCalls();
+
 // Installs calls for the lifetime of the object (tests and fuzz targets
 // only; not for use while another thread saves).
 class ScopedSaveCalls {

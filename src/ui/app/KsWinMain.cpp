@@ -10,6 +10,7 @@
 #include "core/app/UpdateVersion.h"
 #include "core/comm/ComPortProbe.h"
 #include "core/comm/MacCommThread.h"
+#include "core/files/TemporaryLog.h"
 #include "core/graph/DataLines.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
@@ -38,6 +39,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QGestureEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,6 +61,18 @@ constexpr int kTextSaveFailed = 60;
 constexpr int kTextUpdateFailed = 686;
 // "The installer could not be opened."
 constexpr int kTextInstallerNotOpened = 687;
+// "Temporary logs left by an earlier run were found. They may hold piles that
+// were not saved, and stay in this folder:"
+constexpr int kTextLeftoverLogs = 77;
+
+// The folder of the logs, then their names, one a line.
+QString leftoverLogsDetail(const QStringList& logs)
+{
+    QStringList lines{QDir::toNativeSeparators(userFolder())};
+    for (const QString& log : logs)
+        lines << QFileInfo(log).fileName();
+    return lines.join(QLatin1Char('\n'));
+}
 } // namespace
 
 TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, QWidget* owner)
@@ -222,6 +237,13 @@ void TKsWin_Main::FormCreate()
     addMainLines(*mGraph->mpGraph, mSetupData);
     addPptLines(*mGraph->mpPPTGraph, mSetupData);
     mGraph->mfLoadCompareData();
+
+    // A log an earlier run left may be the only copy of a pile: the user
+    // learns where it is before a new pile is recorded, and it stays there.
+    const QStringList logs = leftoverTemporaryLogs();
+    if (!logs.isEmpty())
+        mfMsgBox(KS_MSG_ALERT | KS_MSG_OK, leftoverLogsDetail(logs),
+                 catalogueText(mLangBase, kTextLeftoverLogs));
 
     const StartupFile start = planStartupFile(mArguments, mComName);
     if (start.action == StartupAction::ConnectCom)

@@ -41,6 +41,7 @@ namespace talvero {
 class DialogProvider;
 class TemporaryLog;
 class GraphImage;
+class ManualClock;
 class RepeatingTimer;
 struct CurveToggles;
 struct GraphColours;
@@ -388,6 +389,8 @@ public:
     std::unique_ptr<TKsWin_MsgSta> mpPopup;
     QString msLogName;
     std::unique_ptr<talvero::TemporaryLog> mpLogWriter;
+    // The time of the temporary log's flushes (null: the system's clock).
+    talvero::ManualClock* mpLogClock = nullptr;
     // The press-in method of the newest frame, and whether it differed from
     // the frame before.
     int miWorkMode = -1;
@@ -430,9 +433,12 @@ private:
     // The current record goes to the comparison piles and a new empty one
     // takes its place.
     void mfNewLiveRecord(bool restartRotary);
-    // The record is ready to take frames: resume offsets, the temporary log
-    // (under a new name or the last one) with its rows, title, saved flag.
-    void mfPrepareLiveRecord(bool continued, bool newLogPath);
+    // The record is ready to take frames: resume offsets, a new temporary
+    // log with its rows, title, saved flag.
+    void mfPrepareLiveRecord(bool continued);
+    // The temporary log could not be made or written: the user learns, once
+    // the current call is done, that the samples are only in memory.
+    void mfTellLogFailed();
     // Writes the record's files; the temporary log is deleted only when
     // they were written, else kept and the user told where it is. False
     // when the files were not written.

@@ -37,6 +37,13 @@ constexpr int kTextPileKeptInLog = 62;
 constexpr unsigned kNotPressInFlags = KS_MSG_ERROR | KS_MSG_CLOSE; // 528
 constexpr unsigned kPileKeptFlags = KS_MSG_ERROR | KS_MSG_OK;
 constexpr int kTextSaveFailed = 60; // "The file could not be saved."
+// "The temporary log could not be written. Until the pile is saved, its
+// samples are kept only in memory."
+constexpr int kTextLogFailed = 75;
+constexpr unsigned kLogFailedFlags = KS_MSG_ALERT | KS_MSG_OK;
+// "The pile could not be saved, and its temporary log does not hold every
+// sample. Until the pile is saved, its samples are kept only in memory."
+constexpr int kTextPileOnlyInMemory = 76;
 
 constexpr int kFirstCompareItem = 600;
 constexpr int kMeasuredPptLines = 6;
@@ -203,7 +210,7 @@ void TKsWin_Graph::mfBeginLog(int& flag)
     } else {
         mfNewLiveRecord(true);
     }
-    mfPrepareLiveRecord(continued, true);
+    mfPrepareLiveRecord(continued);
 }
 
 int TKsWin_Graph::mfStartRecord(int buttonState)
@@ -221,7 +228,7 @@ int TKsWin_Graph::mfStartRecord(int buttonState)
 void TKsWin_Graph::mfOpenRecord()
 {
     mfNewLiveRecord(false);
-    mfPrepareLiveRecord(false, msLogName.isEmpty());
+    mfPrepareLiveRecord(false);
 }
 
 void TKsWin_Graph::mfNewLiveRecord(bool restartRotary)
@@ -238,30 +245,42 @@ void TKsWin_Graph::mfNewLiveRecord(bool restartRotary)
     mpPileData->mStartDepth = mpSetup->StartDepth;
 }
 
-void TKsWin_Graph::mfPrepareLiveRecord(bool continued, bool newLogPath)
+void TKsWin_Graph::mfPrepareLiveRecord(bool continued)
 {
     TPIn_Data& record = *mpPileData;
     const double now = dateTimeDays(QDateTime::currentDateTime());
     if (record.GetCount() == 0)
         record.mStartDateTime = now;
     mbRecording = false;
-    if (mpLogWriter) {
-        mpLogWriter->close();
-        mpLogWriter.reset();
-    }
+    // The log of the record before is closed and left as it is.
+    mpLogWriter.reset();
     record.MarkResume();
     mbRecordOpen = true;
-    if (newLogPath)
-        msLogName = temporaryLogPath(now);
+    // Every record gets a new log: the log of a pile that could not be saved
+    // holds its only copy and is never written over.
     mpLogWriter = std::make_unique<TemporaryLog>();
-    QString error;
-    if (!mpLogWriter->open(msLogName, &error) || !mpLogWriter->writeRecord(record))
-        qWarning("temporary log: %s", qUtf8Printable(mpLogWriter->errorText()));
+    mpLogWriter->useClock(mpLogClock);
+    if (!mpLogWriter->create(now) || !mpLogWriter->writeRecord(record))
+        mfTellLogFailed();
+    msLogName = mpLogWriter->created() ? mpLogWriter->path() : QString();
     mlbTime->setText(elapsedTimeText(&record));
     mfUpdateTitle(continued ? record.mFilePath : QString());
     mfSetSaved(false);
     miBlinkP = 99;
     miBlinkT = 99;
+}
+
+void TKsWin_Graph::mfTellLogFailed()
+{
+    qWarning("temporary log: %s", qUtf8Printable(mpLogWriter->errorText()));
+    // Shown once the caller is done, so that the box holds up neither the
+    // request for live data nor the frame being taken.
+    QMetaObject::invokeMethod(
+        this,
+        [this, detail = mpLogWriter->errorText()] {
+            mfMsgBox(nullptr, kLogFailedFlags, detail, catalogueText(miLang, kTextLogFailed));
+        },
+        Qt::QueuedConnection);
 }
 
 void TKsWin_Graph::mfWriteLogLine(int sampleIndex)
@@ -271,7 +290,7 @@ void TKsWin_Graph::mfWriteLogLine(int sampleIndex)
     const bool wasIntact = mpLogWriter->intact();
     // A failed line is told once, and again when the pile cannot be saved.
     if (!mpLogWriter->writeLine(mpPileData->GetCsvLine(sampleIndex)) && wasIntact)
-        qWarning("temporary log: %s", qUtf8Printable(mpLogWriter->errorText()));
+        mfTellLogFailed();
 }
 
 void TKsWin_Graph::mfEndPile()
@@ -346,18 +365,25 @@ bool TKsWin_Graph::mfFinishLiveFiles()
             qWarning("temporary log %s stays", qUtf8Printable(log->path()));
         return true;
     }
-    // The record stays in memory, unsaved, and its rows stay in the log: the
-    // user learns where, and why the files could not be written.
+    // The record stays in memory, unsaved. The user learns why the files
+    // could not be written, and where the samples are kept: in the log only
+    // when every one of them reached it.
     mfSetSaved(false);
-    QString detail;
-    if (log) {
-        detail = QDir::toNativeSeparators(log->path());
-        if (!log->intact())
-            detail += QLatin1Char('\n') + log->errorText();
+    const auto joined = [](const QString& first, const QString& second) {
+        return first.isEmpty() || second.isEmpty() ? first + second : first + QLatin1Char('\n') + second;
+    };
+    if (log && log->intact()) {
+        mfMsgBox(nullptr, kPileKeptFlags, joined(QDir::toNativeSeparators(log->path()), error),
+                 catalogueText(miLang, kTextPileKeptInLog));
+    } else if (log) {
+        // A log never made was told when the record began.
+        mfMsgBox(nullptr, kPileKeptFlags, log->created() ? joined(log->errorText(), error) : error,
+                 catalogueText(miLang, kTextPileOnlyInMemory));
+    } else {
+        // No log of this record now, as for a pile ended before, whose box
+        // said where its samples are: the reason alone.
+        mfMsgBox(nullptr, kPileKeptFlags, error, catalogueText(miLang, kTextSaveFailed));
     }
-    if (!error.isEmpty())
-        detail += (detail.isEmpty() ? QString() : QStringLiteral("\n")) + error;
-    mfMsgBox(nullptr, kPileKeptFlags, detail, catalogueText(miLang, kTextPileKeptInLog));
     return false;
 }
 

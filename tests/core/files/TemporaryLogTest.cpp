@@ -1,16 +1,24 @@
 // The temporary log of a pile being recorded.
 #include "core/files/TemporaryLog.h"
 #include "core/data/PInData.h"
+#include "core/files/AutoFileName.h"
+#include "core/platform/RepeatingTimer.h"
+#include "support/FailingSaveCalls.h"
+#include "support/FileSizeLimit.h"
 #include "support/UserFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace talvero;
 
 namespace {
+
+// 2024-03-05 06:07:08
+constexpr double kBegin = 45356.0 + (6 * 3600 + 7 * 60 + 8) / 86400.0;
 
 QByteArray contents(const QString& path)
 {
@@ -18,54 +26,195 @@ QByteArray contents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The flushes among the calls made, each as the number of writes before it.
+std::vector<int> flushesAfterWrites(const std::vector<std::string>& steps)
+{
+    std::vector<int> flushes;
+    int writes = 0;
+    for (const std::string& step : steps) {
+        if (step == "write")
+            ++writes;
+        else if (step == "flush")
+            flushes.push_back(writes);
+    }
+    return flushes;
+}
+
 } // namespace
 
 TEST(TemporaryLog, NamedAfterTheBeginTimeInTheUserFolder)
 {
     ScopedUserFolder user;
-    // 2024-03-05 06:07:08
-    const double days = 45356.0 + (6 * 3600 + 7 * 60 + 8) / 86400.0;
-    EXPECT_EQ(temporaryLogPath(days), user.filePath(QStringLiteral("20240305060708TMPDATA")));
+    EXPECT_EQ(temporaryLogPath(kBegin), user.filePath(QStringLiteral("20240305060708TMPDATA")));
 }
 
 TEST(TemporaryLog, EachLineReachesTheFileAtOnce)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("log"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("an older log\r\n");
-    }
+    ScopedUserFolder user;
     TPIn_Data record;
     record.AddUnit(10, 250);
     record.AddUnit(20, 500);
 
     TemporaryLog log;
-    ASSERT_TRUE(log.open(path));
-    EXPECT_EQ(contents(path), QByteArray()); // created empty over the old one
+    ASSERT_TRUE(log.create(kBegin));
+    EXPECT_TRUE(log.created());
+    EXPECT_EQ(log.path(), temporaryLogPath(kBegin));
+    EXPECT_EQ(contents(log.path()), QByteArray()); // created empty
     ASSERT_TRUE(log.writeRecord(record));
     // Read while the log is still open: nothing waits in a buffer.
     const QByteArray rows = (record.GetCsvLine(0) + "\r\n" + record.GetCsvLine(1) + "\r\n").toUtf8();
-    EXPECT_EQ(contents(path), rows);
+    EXPECT_EQ(contents(log.path()), rows);
     ASSERT_TRUE(log.writeLine(QStringLiteral("ü")));
-    EXPECT_EQ(contents(path), rows + "\xC3\xBC\r\n");
+    EXPECT_EQ(contents(log.path()), rows + "\xC3\xBC\r\n");
     EXPECT_TRUE(log.intact());
 
     ASSERT_TRUE(log.remove());
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(log.path()));
+}
+
+TEST(TemporaryLog, AFileOfItsNameIsNeverOpenedButLeftAsItIs)
+{
+    // The logs of two earlier piles begun at the same second and the next:
+    // either may be the only copy of its pile.
+    ScopedUserFolder user;
+    const double second = 1.0 / 86400.0;
+    const QString first = temporaryLogPath(kBegin);
+    const QString next = temporaryLogPath(kBegin + second);
+    ASSERT_TRUE(writeFile(first, "pile one\r\n"));
+    ASSERT_TRUE(writeFile(next, "pile two\r\n"));
+
+    TemporaryLog log;
+    ASSERT_TRUE(log.create(kBegin));
+    EXPECT_EQ(log.path(), user.filePath(QStringLiteral("20240305060710TMPDATA")));
+    ASSERT_TRUE(log.writeLine(QStringLiteral("pile three")));
+    EXPECT_EQ(contents(first), "pile one\r\n");
+    EXPECT_EQ(contents(next), "pile two\r\n");
+    EXPECT_EQ(contents(log.path()), "pile three\r\n");
 }
 
 TEST(TemporaryLog, AFileThatCannotBeMadeLeavesTheLogFailedWithItsReason)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("missing/log"));
+    ScopedUserFolder user;
+    // A log of an earlier pile under the name, on a medium that takes no
+    // new file.
+    const QString earlier = temporaryLogPath(kBegin);
+    ASSERT_TRUE(writeFile(earlier, "pile one\r\n"));
+    FailingSaveCalls calls(FailingSaveCalls::Step::CreateTemporary, EROFS);
+
     TemporaryLog log;
     QString error;
-    EXPECT_FALSE(log.open(path, &error));
-    EXPECT_TRUE(error.contains(path)) << qPrintable(error);
+    EXPECT_FALSE(log.create(kBegin, &error));
+    EXPECT_FALSE(log.created());
+    EXPECT_TRUE(error.contains(earlier)) << qPrintable(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("Read-only file system"))) << qPrintable(error);
+    EXPECT_EQ(log.errorText(), error);
     EXPECT_FALSE(log.intact());
     EXPECT_FALSE(log.writeLine(QStringLiteral("row")));
     EXPECT_FALSE(log.intact());
-    EXPECT_TRUE(log.remove()); // nothing there to stay
+    EXPECT_TRUE(log.remove()); // nothing of its own to remove: the earlier log stays
+    EXPECT_EQ(contents(earlier), "pile one\r\n");
+}
+
+TEST(TemporaryLog, ALineCutShortByAFullDiskLeavesTheLogFailedAndLaterLinesWhole)
+{
+    ScopedUserFolder user;
+    TemporaryLog log;
+    ASSERT_TRUE(log.create(kBegin));
+    ASSERT_TRUE(log.writeLine(QStringLiteral("first")));
+    {
+        // Room for three more bytes: the line is written in part.
+        FileSizeLimit full(7 + 3);
+        EXPECT_FALSE(log.writeLine(QStringLiteral("second")));
+        EXPECT_FALSE(log.intact());
+        EXPECT_TRUE(log.errorText().contains(QStringLiteral("File too large")))
+            << qPrintable(log.errorText());
+        EXPECT_EQ(contents(log.path()), "first\r\n") << "the part of the line is cut off again";
+        EXPECT_FALSE(log.writeLine(QStringLiteral("third")));
+    }
+    // Room again: the next line is written, and whole.
+    EXPECT_TRUE(log.writeLine(QStringLiteral("fourth")));
+    EXPECT_EQ(contents(log.path()), "first\r\nfourth\r\n");
+    EXPECT_FALSE(log.intact()) << "lines were lost on the way";
+    EXPECT_TRUE(log.errorText().contains(QStringLiteral("File too large"))) << "the first reason stays";
+}
+
+TEST(TemporaryLog, FlushedToTheDiskOnceASecondAndWhenClosed)
+{
+    ScopedUserFolder user;
+    ManualClock clock;
+    FailingSaveCalls calls;
+    TemporaryLog log;
+    log.useClock(&clock);
+    ASSERT_TRUE(log.create(kBegin));
+    // Ten lines a second for 2.5 seconds: a flush after the line that comes
+    // a second after the last flush.
+    for (int i = 0; i < 25; ++i) {
+        ASSERT_TRUE(log.writeLine(QString::number(i)));
+        clock.advance(100);
+    }
+    EXPECT_EQ(flushesAfterWrites(calls.steps()), (std::vector<int>{11, 21}));
+    log.close();
+    EXPECT_EQ(flushesAfterWrites(calls.steps()), (std::vector<int>{11, 21, 25}));
+    EXPECT_EQ(calls.steps().back(), "close");
+    EXPECT_TRUE(log.intact());
+}
+
+TEST(TemporaryLog, AFailedFlushLeavesTheLogFailed)
+{
+    ScopedUserFolder user;
+    ManualClock clock;
+    TemporaryLog log;
+    log.useClock(&clock);
+    ASSERT_TRUE(log.create(kBegin));
+    ASSERT_TRUE(log.writeLine(QStringLiteral("first")));
+    clock.advance(1000);
+    {
+        FailingSaveCalls calls(FailingSaveCalls::Step::FlushData, EIO);
+        EXPECT_FALSE(log.writeLine(QStringLiteral("second")));
+    }
+    EXPECT_FALSE(log.intact());
+    EXPECT_TRUE(log.errorText().contains(QStringLiteral("Input/output error")))
+        << qPrintable(log.errorText());
+
+    // Failed at the close: the lines since the last flush may be lost too.
+    TemporaryLog other;
+    ASSERT_TRUE(other.create(kBegin));
+    ASSERT_TRUE(other.writeLine(QStringLiteral("first")));
+    {
+        FailingSaveCalls calls(FailingSaveCalls::Step::FlushData, EIO);
+        other.close();
+    }
+    EXPECT_FALSE(other.intact());
+}
+
+TEST(TemporaryLog, RemoveSaysWhenTheFileStays)
+{
+    ScopedUserFolder user;
+    TemporaryLog log;
+    ASSERT_TRUE(log.create(kBegin));
+    ASSERT_TRUE(log.writeLine(QStringLiteral("row")));
+    log.close();
+    // Something that cannot be deleted as a file took the log's place.
+    ASSERT_TRUE(QFile::remove(log.path()));
+    ASSERT_TRUE(QDir().mkpath(QDir(log.path()).filePath(QStringLiteral("inside"))));
+    EXPECT_FALSE(log.remove());
+    EXPECT_TRUE(QFileInfo::exists(log.path()));
+}
+
+TEST(TemporaryLog, TheLogsLeftInTheUserFolderAreListedOldestFirst)
+{
+    ScopedUserFolder user;
+    EXPECT_TRUE(leftoverTemporaryLogs().isEmpty());
+    for (const char* name : {"20240101000000TMPDATA", "20230101000000TMPDATA", "notes",
+                             "x20240101000000TMPDATA", "2024010100000TMPDATA"})
+        ASSERT_TRUE(writeFile(user.filePath(QString::fromLatin1(name)), "row\r\n"));
+    ASSERT_TRUE(QDir().mkpath(user.filePath(QStringLiteral("20250101000000TMPDATA"))));
+    EXPECT_EQ(leftoverTemporaryLogs(), (QStringList{user.filePath(QStringLiteral("20230101000000TMPDATA")),
+                                                    user.filePath(QStringLiteral("20240101000000TMPDATA"))}));
 }

@@ -17,10 +17,10 @@
 #include "support/FailingSaveCalls.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
+#include "ui/graph/KsWinGraph.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 #include "ui/widgets/KsWinMsgStatus.h"
-#include "ui/graph/KsWinGraph.h"
 
 #include <QApplication>
 #include <QDir>
@@ -403,8 +403,10 @@ TEST_F(GraphLive, SixPilesByTheDataButtonLeaveTheLastFiveAsComparisonPilesNewest
         EXPECT_FALSE(line(613 + k).mPoints.empty()) << k;
         EXPECT_FALSE(line(629 + k).mPoints.empty()) << k;
     }
-    // The data-button start reuses the temporary log's name.
+    // Each pile has a log of its own while it is recorded; the saved ones
+    // are gone.
     EXPECT_TRUE(QFile::exists(g().msLogName));
+    EXPECT_EQ(QDir(mUser.path()).entryList({QStringLiteral("*TMPDATA")}, QDir::Files).size(), 1);
     EXPECT_EQ(mDialogs.shown(), 0);
 }
 
@@ -550,6 +552,79 @@ TEST_F(GraphLive, ALostLinkWhoseSaveFailsKeepsTheLog)
     EXPECT_FALSE(g().mbRecordOpen);
     EXPECT_FALSE(g().mbRecording);
     EXPECT_EQ(record().GetCount(), static_cast<int>(half.size()));
+}
+
+TEST_F(GraphLive, ARecordWithoutALogIsToldAndTheLogIsNeverNamed)
+{
+    // The user folder takes no new file: no log, the samples only in memory.
+    {
+        FailingSaveCalls readOnly(FailingSaveCalls::Step::CreateTemporary, EROFS);
+        start();
+    }
+    EXPECT_TRUE(g().msLogName.isEmpty());
+    answer(MsgButton::Ok);
+    // The box waits until the start is done, so that the request goes out first.
+    EXPECT_EQ(mDialogs.shown(), 0);
+    QApplication::processEvents();
+    ASSERT_EQ(mBoxTexts.size(), 1);
+    EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 75))) << qPrintable(mBoxTexts[0]);
+    EXPECT_TRUE(mBoxTexts[0].contains(QStringLiteral("Read-only file system"))) << qPrintable(mBoxTexts[0]);
+    EXPECT_TRUE(QDir(mUser.path()).entryList({QStringLiteral("*TMPDATA")}, QDir::Files).isEmpty());
+
+    // Recording goes on; a save that fails names no log.
+    const Pile pile = generatedPile(kPileDepthMm);
+    feed(pile);
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        ASSERT_EQ(sendEnd(pile), -1);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(mBoxTexts.size(), 2);
+    EXPECT_TRUE(mBoxTexts[1].startsWith(catalogueText(kLangEnglish, 76))) << qPrintable(mBoxTexts[1]);
+    EXPECT_TRUE(mBoxTexts[1].contains(QStringLiteral("No space left on device"))) << qPrintable(mBoxTexts[1]);
+    EXPECT_FALSE(mBoxTexts[1].contains(QStringLiteral("TMPDATA"))) << qPrintable(mBoxTexts[1]);
+    EXPECT_FALSE(g().mbSaved);
+    EXPECT_EQ(record().GetCount(), static_cast<int>(pile.size()));
+
+    // Saved later, as the message says it must be.
+    g().mfSaveInterruptedPile();
+    EXPECT_TRUE(g().mbSaved);
+    EXPECT_TRUE(QFile::exists(automaticName(".pilx")));
+}
+
+TEST_F(GraphLive, ALogThatLosesLinesIsToldOnceAndNotCalledCompleteAtTheEnd)
+{
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    const auto part = [&pile](std::size_t from, std::size_t to) {
+        return Pile(pile.begin() + static_cast<std::ptrdiff_t>(from),
+                    pile.begin() + static_cast<std::ptrdiff_t>(to));
+    };
+    feed(part(0, 10));
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Write, ENOSPC);
+        feed(part(10, 13));
+    }
+    feed(part(13, pile.size()));
+    answer(MsgButton::Ok);
+    QApplication::processEvents();
+    ASSERT_EQ(mBoxTexts.size(), 1);
+    EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 75))) << qPrintable(mBoxTexts[0]);
+    EXPECT_TRUE(mBoxTexts[0].contains(g().msLogName)) << qPrintable(mBoxTexts[0]);
+    const QString log = g().msLogName;
+    EXPECT_EQ(fileLines(log).size(), static_cast<int>(pile.size()) - 3);
+
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        ASSERT_EQ(sendEnd(pile), -1);
+    }
+    ASSERT_EQ(mBoxTexts.size(), 2);
+    EXPECT_TRUE(mBoxTexts[1].startsWith(catalogueText(kLangEnglish, 76))) << qPrintable(mBoxTexts[1]);
+    // What the log holds stays for the user.
+    EXPECT_TRUE(QFile::exists(log));
+    EXPECT_FALSE(g().mbSaved);
 }
 
 TEST_F(GraphLive, LocationFramesSetThePositionOfTheCurrentRecord)
