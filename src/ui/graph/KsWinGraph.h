@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+class FitLabel;
 class QAction;
 class QDialog;
 class QDragEnterEvent;
@@ -300,7 +301,7 @@ public:
     QWidget* mpnDropBar = nullptr;
     QWidget* mpnLegend = nullptr;
     std::array<QWidget*, kLineButtonCount> mpnLgdCol{};
-    std::array<QLabel*, kLineButtonCount> mlbLgdName{};
+    std::array<FitLabel*, kLineButtonCount> mlbLgdName{};
     QWidget* mpnMsg = nullptr;
     QLabel* mlbMsg = nullptr;
     QWidget* mpnGraph = nullptr;

@@ -13,6 +13,7 @@
 #include "support/GraphWindowSetup.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
+#include "ui/widgets/FitLabel.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/graph/GraphImage.h"
 

@@ -10,6 +10,7 @@
 #include "core/platform/MessageIds.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
+#include "ui/widgets/FitLabel.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 #include "ui/widgets/KsWinMsgStatus.h"
