@@ -8,6 +8,7 @@
 #include "core/data/StsData.h"
 #include "core/files/BindReader.h"
 #include "core/files/SectionReader.h"
+#include "core/graph/DepthLabelDrawing.h"
 #include "core/graph/DepthWindow.h"
 #include "core/graph/DrawGraph.h"
 #include "core/graph/GraphLayout.h"
@@ -174,6 +175,8 @@ public:
     void mfDrawCaption(const talvero::EdgeRect& r, const QString& text, int alignment, int textSize);
     // Line buttons, colour samples and legend entries of the selected lines.
     void mfUpdateLegend();
+    // Where the label columns stand in the plot, on the plot's colour.
+    talvero::DepthLabelPlacement mfLabelPlacement(const talvero::EdgeRect& plot) const;
     void mfDrawTimeLabels(const talvero::EdgeRect& plot);
     void mfDrawWaterLabels(const talvero::EdgeRect& plot);
     void mfDrawSoilColumn(const talvero::EdgeRect& strip);

@@ -288,13 +288,19 @@ void TKsWin_Graph::mfUpdateLegend()
     }
 }
 
+DepthLabelPlacement TKsWin_Graph::mfLabelPlacement(const EdgeRect& plot) const
+{
+    DepthLabelPlacement at{plot, mpSetup->StartDepth, miDepthStart, miDepthEnd, miDepthSpan, mfFontScale()};
+    at.textBackground = mcPlot;
+    return at;
+}
+
 void TKsWin_Graph::mfDrawTimeLabels(const EdgeRect& plot)
 {
     if (!mpPileData || mpPileData->mTimeLabels.empty())
         return;
     mpGraph->mFont.setBold(false);
-    drawDepthLabels(*mpGraph, mpPileData->mTimeLabels, DepthLabelKind::ElapsedTime,
-                    {plot, mpSetup->StartDepth, miDepthStart, miDepthEnd, miDepthSpan, mfFontScale()});
+    drawDepthLabels(*mpGraph, mpPileData->mTimeLabels, DepthLabelKind::ElapsedTime, mfLabelPlacement(plot));
 }
 
 void TKsWin_Graph::mfDrawWaterLabels(const EdgeRect& plot)
@@ -302,8 +308,12 @@ void TKsWin_Graph::mfDrawWaterLabels(const EdgeRect& plot)
     if (!mpPileData || mpPileData->mWaterLabels.empty())
         return;
     mpGraph->mFont.setBold(false);
-    drawDepthLabels(*mpGraph, mpPileData->mWaterLabels, DepthLabelKind::WaterVolume,
-                    {plot, mpSetup->StartDepth, miDepthStart, miDepthEnd, miDepthSpan, mfFontScale()});
+    DepthLabelPlacement at = mfLabelPlacement(plot);
+    // A text is taller than the half metre between a time label and a water
+    // label: with both shown the water column stands left of the time column.
+    if (mpSetup->ShowTimeAxis && !mpPileData->mTimeLabels.empty())
+        at.rightInset = depthLabelColumnWidth(*mpGraph, mpPileData->mTimeLabels, at);
+    drawDepthLabels(*mpGraph, mpPileData->mWaterLabels, DepthLabelKind::WaterVolume, at);
 }
 
 void TKsWin_Graph::mfDrawSoilColumn(const EdgeRect& strip)
