@@ -271,7 +271,7 @@ int TKsWin_Graph::mfShowStatusPopup(TKsWin_MsgSta* popup, const QString& text)
         popup = new TKsWin_MsgSta(this);
         popup->mfSetLanguage(miLang);
     }
-    popup->mLbl1->setText(text);
+    popup->mfShowText(text);
     popup->show();
     popup->repaint();
     return KS_RESULT_YES;
@@ -296,7 +296,7 @@ void TKsWin_Graph::mfSetPopupText(int textId)
         mpPopup->mLbl1->setPalette(palette);
         const QString text = catalogueText(miLang, textId);
         if (mpPopup->mLbl1->text() != text)
-            mpPopup->mLbl1->setText(text);
+            mpPopup->mfShowText(text);
     }
     miPopupTextId = textId;
 }

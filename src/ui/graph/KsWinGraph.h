@@ -76,6 +76,10 @@ public:
     // Shows the popup (a new one owned by the window when none is given) with
     // the text; always 6.
     int mfShowStatusPopup(TKsWin_MsgSta* popup, const QString& text);
+    // Where the popup of an acquisition that starts stands (its top right
+    // corner taken), on the screen: below the tool bar, so that it covers no
+    // button.
+    QRect mfPopupArea() const;
     void mfSetStatusText(int textId);
     QString mfStatusLineText() const;
     void mfSetPopupText(int textId);

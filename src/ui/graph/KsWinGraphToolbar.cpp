@@ -287,6 +287,12 @@ void TKsWin_Graph::mfLayoutLinePanel(const GraphWindowPlaces& places)
     }
 }
 
+QRect TKsWin_Graph::mfPopupArea() const
+{
+    // The graph panel, below the tool bar: a popup there covers no button.
+    return QRect(mpnGraph->mapToGlobal(QPoint(0, 0)), mpnGraph->size());
+}
+
 void TKsWin_Graph::mfKeepPopupInside()
 {
     if (!mpPopup)

@@ -533,6 +533,34 @@ TEST_F(GraphToolBar, TheStatusPopupStaysInsideTheMainWindow)
     }
 }
 
+// The popup of an acquisition that starts stands below the tool bar, so
+// that Water Flow and Menu stay within reach while it shows.
+TEST_F(GraphToolBar, TheReceivingPopupCoversNoButton)
+{
+    registerFontSubstitutions();
+    for (const int language : {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese}) {
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            g().mfSetLanguage(language);
+            graph_window_setup::layOut(g(), size.width(), size.height());
+            // As the first live frame makes it.
+            g().mpPopup = std::make_unique<TKsWin_MsgSta>(&g());
+            g().mpPopup->mfSetLanguage(language);
+            g().mpPopup->mfPlaceTopRight(g().mfPopupArea());
+            g().mfShowStatusPopup(g().mpPopup.get(), catalogueText(language, 2064));
+            const QRect popup = g().mpPopup->geometry();
+            for (const TKsBtn* b : {g().mpBtnStart, g().mpBtnStop, g().mpBtnChange, g().mpBtnGram,
+                                    g().mpBtnNGrp, g().mpBtnTime, g().mpBtnWatQ, g().mpBtnMenu}) {
+                const QRect button(b->GetPanel()->mapToGlobal(QPoint(0, 0)), b->GetPanel()->size());
+                EXPECT_FALSE(popup.intersects(button))
+                    << language << " " << size.width() << " " << b->Caption().toStdString();
+            }
+            const QRect graph(g().mpnGraph->mapToGlobal(QPoint(0, 0)), g().mpnGraph->size());
+            EXPECT_TRUE(graph.contains(popup)) << language << " " << size.width();
+            g().mpPopup->hide();
+        }
+    }
+}
+
 TEST_F(GraphToolBar, InitializeAnsweredNoOrCancelledChangesNothing)
 {
     graph_window_setup::layOut(g(), 1280, 800);
