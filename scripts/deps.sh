@@ -6,7 +6,7 @@
 # automatic updates does), it waits for it, up to TALVERO_APT_WAIT seconds.
 set -euo pipefail
 packages=(
-  qt6-base-dev qt6-serialport-dev libmariadb-dev libmariadb-dev-compat fonts-roboto-unhinted
+  qt6-base-dev qt6-serialport-dev qt6-translations-l10n libmariadb-dev libmariadb-dev-compat fonts-roboto-unhinted
   libusb-1.0-0-dev fonts-noto-cjk fonts-dejavu-core cmake ninja-build g++
   libgtest-dev libbenchmark-dev pkg-config
   mariadb-server umockdev libumockdev-dev dbus-daemon openssl poppler-utils

@@ -2,6 +2,9 @@
 
 #include "core/platform/Catalogue.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 namespace talvero {
 
 namespace {
@@ -18,10 +21,30 @@ int msgStaFontHeight(int languageBase)
     return scaledPixels(kFontFactors.forBase(languageBase), kMsgStaFontHeight);
 }
 
-QPoint msgStaTopRight(const QRect& mainFrame, int popupWidth)
+MsgStaFit fitMsgSta(const QFont& font, const QString& text, int languageBase)
 {
-    return {mainFrame.left() + mainFrame.width() - popupWidth - kTopRightGapRight,
-            mainFrame.top() + kTopRightGapTop};
+    MsgStaFit fit{font, kMsgStaMinWidth};
+    const QRect room(0, 0, kMsgStaMaxWidth - 2 * kMsgStaSideMargin, kMsgStaHeight);
+    // What the text covers when drawn, glyphs that reach past their advance included.
+    const auto drawnWidth = [&text, &room](const QFontMetrics& metrics) {
+        return std::max(metrics.horizontalAdvance(text),
+                        metrics.boundingRect(room, Qt::AlignCenter, text).width());
+    };
+    for (int height = msgStaFontHeight(languageBase); height > 1; --height) {
+        setFontHeight(fit.font, height);
+        const QFontMetrics metrics(fit.font);
+        if (drawnWidth(metrics) <= room.width()
+            && room.contains(metrics.boundingRect(room, Qt::AlignCenter, text)))
+            break;
+    }
+    fit.width = std::clamp(drawnWidth(QFontMetrics(fit.font)) + 2 * kMsgStaSideMargin, kMsgStaMinWidth,
+                           kMsgStaMaxWidth);
+    return fit;
+}
+
+QPoint msgStaTopRight(const QRect& area, int popupWidth)
+{
+    return {area.left() + area.width() - popupWidth - kTopRightGapRight, area.top() + kTopRightGapTop};
 }
 
 QPoint msgStaCentred(const QRect& ownerFrame, QSize popupSize)

@@ -20,14 +20,19 @@ bool probeComPort(const QString& portName)
     return true;
 }
 
+QString comPortPath(const QString& portName)
+{
+    // A bare name is a device under /dev, as the serial port opens it.
+    const bool isPath = portName.startsWith(QLatin1Char('/')) || portName.startsWith(QLatin1String("./"))
+                        || portName.startsWith(QLatin1String("../"));
+    return isPath || portName.isEmpty() ? portName : QStringLiteral("/dev/") + portName;
+}
+
 bool comPortPresent(const QString& portName)
 {
     if (portName.trimmed().isEmpty())
         return false;
-    // A bare name is a device under /dev, as the serial port opens it.
-    const bool isPath = portName.startsWith(QLatin1Char('/')) || portName.startsWith(QLatin1String("./"))
-                        || portName.startsWith(QLatin1String("../"));
-    const QByteArray path = QFile::encodeName(isPath ? portName : QStringLiteral("/dev/") + portName);
+    const QByteArray path = QFile::encodeName(comPortPath(portName));
     struct stat status {};
     return ::stat(path.constData(), &status) == 0 && S_ISCHR(status.st_mode);
 }
@@ -36,7 +41,7 @@ QStringList comPortCandidates()
 {
     QStringList names;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        names << info.portName();
+        names << info.systemLocation();
     QCollator natural;
     natural.setNumericMode(true);
     std::sort(names.begin(), names.end(), natural);

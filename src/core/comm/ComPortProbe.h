@@ -23,8 +23,13 @@ inline constexpr const char* kExtraComPortsVariable = "TALVERO_EXTRA_COM_PORTS";
 // never opens the device, so the link that holds it is left undisturbed.
 [[nodiscard]] bool comPortPresent(const QString& portName);
 
-// The ports worth trying: the serial ports the system lists, by name in
-// natural order ("ttyS2" before "ttyS10"), then the extra device paths.
+// The device path of a port: a bare name ("ttyS0", as older settings keep it)
+// is a device under /dev; a path stays as it is.
+QString comPortPath(const QString& portName);
+
+// The ports worth trying, each by its device path: the serial ports the
+// system lists in natural order ("/dev/ttyS2" before "/dev/ttyS10"), then
+// the extra device paths.
 QStringList comPortCandidates();
 
 } // namespace talvero

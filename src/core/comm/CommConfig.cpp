@@ -74,7 +74,7 @@ QString dotted(const CommFileTexts& texts, int first)
 }
 
 // The maker's servers are not known here: both addresses default to this machine.
-constexpr const char* kBuiltInAddress = "127.0.0.1";
+constexpr const char* kBuiltInAddress[4] = {"127", "0", "0", "1"};
 
 } // namespace
 
@@ -140,22 +140,32 @@ bool writeCommFile(const QString& path, const CommFileTexts& texts, QString* err
     return saveBytesAtomic(path, commFileImage(texts), error);
 }
 
+CommFileTexts builtInCommFileTexts()
+{
+    CommFileTexts texts;
+    const auto set = [&texts](int field, const char* text) {
+        texts[static_cast<std::size_t>(field)] = QString::fromLatin1(text);
+    };
+    set(kFieldUsbTimeOut, "150");
+    set(kFieldUsbRetry, "5");
+    for (int octet = 0; octet < 4; ++octet) {
+        set(kFieldRelayIp1 + octet, kBuiltInAddress[octet]);
+        set(kFieldDbIp1 + octet, kBuiltInAddress[octet]);
+    }
+    set(kFieldRelayPort, "8082");
+    set(kFieldRelayBuffer, "36000");
+    set(kFieldSmsTimeOut, "120");
+    set(kFieldConTimeOut, "60");
+    set(kFieldRelayTimeOut, "10");
+    set(kFieldRelayRetry, "5");
+    set(kFieldDbPort, "3306");
+    set(kFieldDbName, "TORVA_LANTERNIX");
+    return texts;
+}
+
 TCommConfig builtInCommConfig()
 {
-    TCommConfig c;
-    setField(c.mUsbTimeOut, QStringLiteral("150"));
-    setField(c.mUsbRetry, QStringLiteral("5"));
-    setField(c.mRelayIp, QString::fromLatin1(kBuiltInAddress));
-    setField(c.mRelayPort, QStringLiteral("8082"));
-    setField(c.mRelayBuffer, QStringLiteral("36000"));
-    setField(c.mSmsTimeOut, QStringLiteral("120"));
-    setField(c.mConTimeOut, QStringLiteral("60"));
-    setField(c.mRelayTimeOut, QStringLiteral("10"));
-    setField(c.mRelayRetry, QStringLiteral("5"));
-    setField(c.mDbIp, QString::fromLatin1(kBuiltInAddress));
-    setField(c.mDbPort, QStringLiteral("3306"));
-    setField(c.mDbName, QStringLiteral("TORVA_LANTERNIX"));
-    return c;
+    return commConfigFromTexts(builtInCommFileTexts());
 }
 
 TCommConfig commConfigFromTexts(const CommFileTexts& texts)

@@ -92,8 +92,10 @@ QByteArray commFileImage(const CommFileTexts& texts);
 // Writes the image of the texts, replacing the file atomically.
 [[nodiscard]] bool writeCommFile(const QString& path, const CommFileTexts& texts, QString* error = nullptr);
 
-// The record without a file: "150", "5", 127.0.0.1, "8082", "36000", "120",
-// "60", "10", "5", 127.0.0.1, "3306", "TORVA_LANTERNIX".
+// The file texts of the values used without a file: "150", "5", 127.0.0.1,
+// "8082", "36000", "120", "60", "10", "5", 127.0.0.1, "3306", "TORVA_LANTERNIX".
+CommFileTexts builtInCommFileTexts();
+// The record without a file: the record of those texts.
 TCommConfig builtInCommConfig();
 // The record of file texts: the octets joined into dotted addresses.
 TCommConfig commConfigFromTexts(const CommFileTexts& texts);

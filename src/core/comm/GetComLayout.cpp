@@ -31,7 +31,8 @@ GetComLayout getComLayout(const QRect& owner)
     l.cancel = QRect(round(0.1 * h + l.ok.left() + l.ok.width()), buttonTop, buttonWidth, buttonHeight);
     l.captionFontHeight = round(0.8 * buttonHeight);
 
-    l.dialog = QRect(left, top, w, round(0.2 * h + l.cancel.top() + l.cancel.height()));
+    // The margin under the buttons is the one above the list.
+    l.dialog = QRect(left, top, w, round(0.1 * h + l.cancel.top() + l.cancel.height()));
     return l;
 }
 

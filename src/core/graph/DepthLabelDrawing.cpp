@@ -25,12 +25,28 @@ int metreHeight(const DepthLabelPlacement& at)
     return TDraw_Graph::ValueToPixel(100, 0, at.depthSpan, 0, at.plot.bottom - at.plot.top);
 }
 
+// Room between the text and its frame, and between the frame and the plot's edge.
+int padOf(TDraw_Graph& surface, int size)
+{
+    return std::max(surface.TextWidth(QStringLiteral(" "), size) / 2, 2);
+}
+
 } // namespace
 
 int depthLabelTextSize(const DepthLabelPlacement& at)
 {
     const int m = metreHeight(at);
-    return scaledPixels(at.fontScale, std::trunc(m / 2.0 * 1.25));
+    return std::max(scaledPixels(at.fontScale, std::trunc(m / 2.0 * 1.25)), kDepthLabelMinTextSize);
+}
+
+int depthLabelColumnWidth(TDraw_Graph& surface, const std::vector<TGraphString>& labels,
+                          const DepthLabelPlacement& at)
+{
+    const int size = depthLabelTextSize(at);
+    int widest = 0;
+    for (const TGraphString& label : labels)
+        widest = std::max(widest, surface.TextWidth(label.mText, size));
+    return widest == 0 ? 0 : widest + 3 * padOf(surface, size) + 2;
 }
 
 void drawDepthLabels(TDraw_Graph& surface, const std::vector<TGraphString>& labels, DepthLabelKind kind,
@@ -47,29 +63,42 @@ void drawDepthLabels(TDraw_Graph& surface, const std::vector<TGraphString>& labe
                             [](const TGraphString& a, const TGraphString& b) { return a.mValue < b.mValue; });
     const int vmin = smallest->mValue;
     const int vmax = largest->mValue;
-    const int halfSpace = surface.TextWidth(QStringLiteral(" "), size) / 2;
-    // A text taller than its box spreads past it by at most its height.
-    const int reach = std::max(size, 0) * 2;
+    const int pad = padOf(surface, size);
+    // The text's right edge: a frame and its pad stay inside the plot.
+    const int textRight = at.plot.right - at.rightInset - 2 * pad - 1;
+    // Whole labels stay between the plot's edges, frames included.
+    const int highest = at.plot.top + 2;
+    const int lowest = at.plot.bottom - 2 - size;
+    int lastBottom = at.plot.top - size;
 
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const TGraphString& label = labels[i];
         const long long d = static_cast<long long>(i) * 100 + at.startDepth;
         const long long f = metreOf(d) + (water ? 50 : 0);
-        const int top = TDraw_Graph::ValueToPixel(static_cast<double>(f), at.depthStart, at.depthEnd,
-                                                  at.plot.top, height);
-        const int bottom = top + m / 2;
-        if (bottom + reach < at.plot.top || top - reach > at.plot.bottom)
+        const int metreTop = TDraw_Graph::ValueToPixel(static_cast<double>(f), at.depthStart, at.depthEnd,
+                                                       at.plot.top, height);
+        // Centred in the half metre it stands for, the water text 2 lower.
+        const int centre = metreTop + m / 4 + (water ? 2 : 0);
+        if (centre < at.plot.top || centre > at.plot.bottom)
             continue;
-        const int shift = water ? 2 : 0;
-        const QString text = label.mText + QLatin1Char(' ');
-        surface.DrawTextBox(at.plot.left, top + shift, at.plot.right, bottom + shift, text, 1, kLabelText,
-                            size);
-        if (vmin == vmax || (label.mValue != vmin && label.mValue != vmax))
+        const int top = std::clamp(centre - size / 2, highest, std::max(highest, lowest));
+        const int bottom = top + size;
+        const bool framed = vmin != vmax && (label.mValue == vmin || label.mValue == vmax);
+        if (top < lastBottom && !framed)
             continue;
-        const int right = at.plot.right - halfSpace;
-        const int left = at.plot.right - surface.TextWidth(text, size) - halfSpace;
-        surface.DrawFrame(left, top, right, bottom, surface.GetBackColor(),
-                          label.mValue == vmin ? kSmallestFrame : kLargestFrame);
+        lastBottom = bottom;
+
+        const int width = surface.TextWidth(label.mText, size);
+        const int left = textRight - width;
+        // The frame's inside, on the text layer, over the grid lines.
+        if (at.textBackground >= 0)
+            surface.FillFrame(left - pad - 1, top - 1, textRight + pad + 1, bottom + 1, at.textBackground);
+        // One unit of slack: the box never makes the text wrap.
+        surface.DrawTextBox(left - 1, top, textRight + 1, bottom, label.mText, 2, kLabelText, size);
+        if (framed) {
+            surface.DrawFrame(left - pad - 1, top - 1, textRight + pad + 1, bottom + 1,
+                              surface.GetBackColor(), label.mValue == vmin ? kSmallestFrame : kLargestFrame);
+        }
     }
 }
 

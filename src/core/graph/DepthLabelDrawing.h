@@ -16,6 +16,10 @@ enum class DepthLabelKind {
     WaterVolume, // in the middle of its metre, the text 2 units lower
 };
 
+// The smallest label text height (1/96 inch): smaller labels are not read
+// at a glance, as a 20 m window on a 768-line screen would make them.
+inline constexpr int kDepthLabelMinTextSize = 16;
+
 struct DepthLabelPlacement {
     EdgeRect plot;
     int startDepth = 0; // the project's start depth: label 0 stands for it
@@ -23,14 +27,25 @@ struct DepthLabelPlacement {
     int depthEnd = 2000;
     int depthSpan = 2000;
     double fontScale = 1.0; // the language's caption factor
+    // The colour behind the labels' texts, which keeps grid lines from
+    // striking through them; the surface's background colour leaves the
+    // grid showing.
+    std::int32_t textBackground = -1;
+    // How far left of the plot's right edge the column ends (1/96 inch).
+    int rightInset = 0;
 };
 
 // The text size of the labels: half the height of a metre, enlarged by a
-// quarter and scaled for the language.
+// quarter and scaled for the language, but not below kDepthLabelMinTextSize.
 int depthLabelTextSize(const DepthLabelPlacement& at);
 
-// Draws the labels on the text layer in the text layer's present font style.
-// Labels whose metre lies outside the plot are not drawn.
+// The width a column of labels takes at the plot's right edge, frames included.
+int depthLabelColumnWidth(TDraw_Graph& surface, const std::vector<TGraphString>& labels,
+                          const DepthLabelPlacement& at);
+
+// Draws the labels on the text layer in the text layer's present font style,
+// each whole inside the plot, on its background and inside its frame. A label
+// that would overlap the one drawn above it is left out unless it is framed.
 void drawDepthLabels(TDraw_Graph& surface, const std::vector<TGraphString>& labels, DepthLabelKind kind,
                      const DepthLabelPlacement& at);
 

@@ -2,15 +2,18 @@
 
 #include "core/app/DownloadLayout.h"
 #include "core/app/MakerAddresses.h"
+#include "core/app/MsgBoxLayout.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Launcher.h"
 #include "ui/widgets/DialogProvider.h"
 #include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QScrollArea>
 #include <QUrl>
@@ -27,6 +30,7 @@ const QColor kVisitedColour(128, 0, 128);
 constexpr int kTextTitle = 5870;
 constexpr int kTextDownload = 6000;
 constexpr int kTextOpen = 6001;
+constexpr int kTextOpenFailed = 6002;
 constexpr int kTextFilter = 6003;
 constexpr int kLabelLeft = 3;
 
@@ -68,6 +72,13 @@ TKsWin_Download::TKsWin_Download(QWidget* owner, DialogProvider& dialogs, Launch
     msbFileList->setWidget(mListContent);
     msbFileList->viewport()->setAutoFillBackground(true);
     setColour(msbFileList->viewport(), QPalette::Window, Qt::white);
+
+    // PDFs copied into the folder or removed from it show at once.
+    mWatcher = new QFileSystemWatcher(this);
+    connect(mWatcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        mfListFiles();
+        FormResize();
+    });
 
     MakeBtn_Download();
     mfPrepareFolder();
@@ -133,21 +144,29 @@ void TKsWin_Download::mfListFiles()
                                       : folder.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
         if (entry.isFile() && entry.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
-            mfMakeFileLabel(entry.fileName());
+            mfMakeFileLabel(entry.fileName(), true);
     }
+    // "Not Found" is a note, not a link.
     if (mFileLabels.empty())
-        mfMakeFileLabel(kNotFound);
+        mfMakeFileLabel(kNotFound, false);
+    const QStringList watched = mWatcher->directories();
+    if (watched != QStringList{mInitialFolder}) {
+        if (!watched.isEmpty())
+            mWatcher->removePaths(watched);
+        if (!mInitialFolder.isEmpty() && QFileInfo(mInitialFolder).isDir())
+            mWatcher->addPath(mInitialFolder);
+    }
 }
 
-void TKsWin_Download::mfMakeFileLabel(const QString& text)
+void TKsWin_Download::mfMakeFileLabel(const QString& text, bool link)
 {
     auto label = std::make_unique<QLabel>(text, mListContent);
     label->setAutoFillBackground(true);
     setColour(label.get(), QPalette::Window, Qt::white);
-    setColour(label.get(), QPalette::WindowText, kLinkColour);
+    setColour(label.get(), QPalette::WindowText, link ? kLinkColour : QColor(Qt::black));
     QFont font = label->font();
     font.setFamily(mpnBigLabel->font().family());
-    font.setUnderline(true);
+    font.setUnderline(link);
     label->setFont(font);
     label->move(kLabelLeft, 0);
     label->adjustSize();
@@ -238,8 +257,7 @@ void TKsWin_Download::OPClick(TKsBtn*)
         this, OpenFileRequest{mDialogTitle, mInitialFolder, mDialogFilter, QStringLiteral("pdf")});
     if (!picked.isEmpty()) {
         mFileName = picked;
-        // As with the list: a PDF the desktop cannot open is not reported.
-        (void)mLauncher.open(QUrl::fromLocalFile(picked));
+        mfOpenPdf(picked);
     }
     // The folder of the last pick, also after a cancelled dialog.
     const QString folder = mFileName.isEmpty() ? QString() : QFileInfo(mFileName).absolutePath();
@@ -254,8 +272,23 @@ void TKsWin_Download::msbFileListDblClick(QLabel* sender)
     if (!sender || sender->text() == kNotFound)
         return;
     setColour(sender, QPalette::WindowText, kVisitedColour);
-    // The desktop's failures to open a file are not reported.
-    (void)mLauncher.open(QUrl::fromLocalFile(pathBeside(mInitialFolder, sender->text())));
+    mfOpenPdf(pathBeside(mInitialFolder, sender->text()));
+}
+
+void TKsWin_Download::mfOpenPdf(const QString& path)
+{
+    if (mLauncher.open(QUrl::fromLocalFile(path)))
+        return;
+    runMsgBox(mDialogs, this, mLanguageBase, KS_MSG_ERROR | KS_MSG_OK, QDir::toNativeSeparators(path),
+              catalogueText(mLanguageBase, kTextOpenFailed));
+}
+
+void TKsWin_Download::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The folder may have changed while the window was hidden, or be new.
+    mfListFiles();
+    FormResize();
 }
 
 void TKsWin_Download::resizeEvent(QResizeEvent* event)

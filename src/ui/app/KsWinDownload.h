@@ -1,5 +1,6 @@
 // The manuals window: the PDF manuals and parts lists of the documents
-// folder, each opened by a double click; a button that opens another PDF
+// folder, each opened by a double click and listed again whenever the folder
+// changes; a button that opens another PDF
 // through a file dialog (the list then shows that PDF's folder) and a button
 // that opens the maker's web page.
 #pragma once
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QFileSystemWatcher;
 class QLabel;
 class QScrollArea;
 class TKsBtn;
@@ -49,16 +51,21 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void MakeBtn_Download();
     void mfPrepareFolder();
-    void mfMakeFileLabel(const QString& text);
+    // link: a PDF the user can open, drawn as a link.
+    void mfMakeFileLabel(const QString& text, bool link);
+    // Opens a PDF on the desktop; tells the user when it cannot be opened.
+    void mfOpenPdf(const QString& path);
 
     talvero::DialogProvider& mDialogs;
     talvero::Launcher& mLauncher;
     QWidget* mListContent = nullptr;
+    QFileSystemWatcher* mWatcher = nullptr; // the listed folder
     std::vector<std::unique_ptr<QLabel>> mFileLabels;
     QString mInitialFolder;
     QString mFileName; // the file last picked in the dialog

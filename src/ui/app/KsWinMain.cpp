@@ -214,6 +214,7 @@ void TKsWin_Main::FormCreate()
     mMenuBar->mfLayout();
 
     mLangBase = mSetupData.LanguageBase;
+    mfApplyQtTranslations(mLangBase);
     mMenuBar->mfSetLanguage(mLangBase);
     mStatus->mfSetLanguage(mLangBase);
     mGraph->mfSetLanguage(mLangBase);
@@ -378,6 +379,7 @@ void TKsWin_Main::mfNextLanguage()
 void TKsWin_Main::mfSetLanguage(int languageBase)
 {
     mSetupData.LanguageBase = languageBase;
+    mfApplyQtTranslations(languageBase);
     mMenuBar->mfSetLanguage(languageBase);
     mStatus->mfSetLanguage(languageBase);
     mGraph->mfSetLanguage(languageBase);
@@ -389,6 +391,13 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
     mErrMsg->mfSetLanguage(languageBase);
     mLangBase = languageBase;
     FormResize();
+}
+
+void TKsWin_Main::mfApplyQtTranslations(int languageBase)
+{
+    // Without Qt's translations installed its dialogs stay English.
+    if (!mQtTranslations.apply(languageBase))
+        qWarning("Qt's translation %s was not found", qUtf8Printable(qtTranslationName(languageBase)));
 }
 
 bool TKsWin_Main::mfSelectLanguage()

@@ -13,6 +13,7 @@
 #include "core/comm/MacShipRecord.h"
 #include "core/comm/UsbLink.h"
 #include "core/data/StsData.h"
+#include "core/platform/QtTranslations.h"
 #include "core/platform/ResumeWatcher.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
@@ -80,6 +81,8 @@ public:
 
     void mfSetUiState(int state);
     void mfSetLanguage(int languageBase);
+    // Qt's own texts in the language; a missing translation is only logged.
+    void mfApplyQtTranslations(int languageBase);
     // The first-start language dialog; false when it was closed without OK.
     [[nodiscard]] bool mfSelectLanguage();
     static QString mfGetVersion();
@@ -278,6 +281,8 @@ private:
     TKsBtn* mBtnPPTMenu = nullptr;
 
     int mLangBase = 0;
+    // Qt's own dialogs speak the language of the program.
+    talvero::QtTranslations mQtTranslations;
     int mLinkMode = 0; // 0 none, 1 USB, 2 relay server, 3 COM; the graph window reads it
     TPIn_Histogram mSoilColumn;
     TNVOXSetup mSetupData;

@@ -73,7 +73,8 @@ TKsWin_GetCOM::TKsWin_GetCOM(QWidget* owner, int languageBase, QString* portName
         if (!mfProbePort(port))
             continue;
         cbComGet->addItem(port);
-        if (port == *mPortName)
+        // A port stored by its bare name is the same device as its path.
+        if (comPortPath(port) == comPortPath(*mPortName))
             cbComGet->setCurrentIndex(cbComGet->count() - 1);
     }
     if (cbComGet->currentIndex() < 0 && cbComGet->count() > 0)

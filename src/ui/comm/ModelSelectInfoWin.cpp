@@ -25,9 +25,6 @@ constexpr int kClientWidth = 333;
 constexpr int kClientHeight = 588;
 constexpr int kFontHeight = -12;
 constexpr int kGridRowHeight = 18;
-constexpr int kGridValueWidth = 220;
-constexpr int kUnitGridItemWidth = 225;
-constexpr int kUserGridItemWidth = 241;
 
 constexpr int kTextTitle = 1500;
 constexpr int kTextTabUnit = 1501;
@@ -58,7 +55,7 @@ TfrmModelSelectInfo::TfrmModelSelectInfo(QWidget* owner, const MachineDbAddress&
     mPgCtrl = new QTabWidget(this);
     mTabUnit = new QWidget;
     mListMac = mfMakeList(mTabUnit, kTextSerialColumn);
-    mSGridUnit = mfMakeGrid(mTabUnit, kUnitGridItemWidth);
+    mSGridUnit = mfMakeGrid(mTabUnit);
     auto* unitPage = new QVBoxLayout(mTabUnit);
     unitPage->addWidget(mListMac, 1);
     unitPage->addWidget(mSGridUnit);
@@ -77,7 +74,7 @@ TfrmModelSelectInfo::TfrmModelSelectInfo(QWidget* owner, const MachineDbAddress&
     modes->addWidget(mRBtnUnit, 1);
     mListUser = mfMakeList(mTabUser, kTextUserColumn);
     mListMacNo = mfMakeList(mTabUser, kTextUserSerialColumn);
-    mSGridUser = mfMakeGrid(mTabUser, kUserGridItemWidth);
+    mSGridUser = mfMakeGrid(mTabUser);
     auto* lists = new QHBoxLayout;
     lists->addWidget(mListUser, 1);
     lists->addWidget(mListMacNo, 1);
@@ -143,15 +140,15 @@ QTreeWidget* TfrmModelSelectInfo::mfMakeList(QWidget* parent, int captionId)
     return list;
 }
 
-QTableWidget* TfrmModelSelectInfo::mfMakeGrid(QWidget* parent, int itemWidth)
+QTableWidget* TfrmModelSelectInfo::mfMakeGrid(QWidget* parent)
 {
     auto* grid = new QTableWidget(kMachineGridRows, 2, parent);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
-    grid->setColumnWidth(0, itemWidth);
-    grid->setColumnWidth(1, kGridValueWidth);
+    // The value column takes the room left by the item column.
+    grid->horizontalHeader()->setStretchLastSection(true);
     grid->verticalHeader()->setMinimumSectionSize(kGridRowHeight);
     grid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
     for (int row = 0; row < kMachineGridRows; ++row) {
@@ -169,7 +166,20 @@ QTableWidget* TfrmModelSelectInfo::mfMakeGrid(QWidget* parent, int itemWidth)
         grid->item(row, 0)->setText(catalogueText(mLanguageBase, machineGridItemTextId(row)));
     grid->setFixedHeight(kMachineGridRows * kGridRowHeight + 2 * grid->frameWidth()
                          + grid->horizontalScrollBar()->sizeHint().height());
+    mfFitGridColumns(grid);
     return grid;
+}
+
+void TfrmModelSelectInfo::mfFitGridColumns(QTableWidget* grid)
+{
+    // Both columns as wide as their longest text; the dialog widens when the
+    // grid then needs more room than it has.
+    QHeaderView* header = grid->horizontalHeader();
+    header->setStretchLastSection(false);
+    grid->resizeColumnsToContents();
+    const int needed = grid->columnWidth(0) + grid->columnWidth(1) + 2 * grid->frameWidth();
+    header->setStretchLastSection(true);
+    grid->setMinimumWidth(needed);
 }
 
 void TfrmModelSelectInfo::mfConnectSelectItem(QTreeWidget* list,
@@ -201,6 +211,7 @@ void TfrmModelSelectInfo::mfShowGrid(QTableWidget* grid, const MachineGrid& valu
 {
     for (int row = 1; row < kMachineGridRows; ++row)
         grid->item(row, 1)->setText(values[static_cast<std::size_t>(row)]);
+    mfFitGridColumns(grid);
     mPnlStat->setText(mSelection.status());
 }
 

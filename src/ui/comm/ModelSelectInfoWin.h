@@ -66,7 +66,8 @@ public slots:
     void reject() override;
 
 private:
-    QTableWidget* mfMakeGrid(QWidget* parent, int itemWidth);
+    QTableWidget* mfMakeGrid(QWidget* parent);
+    void mfFitGridColumns(QTableWidget* grid);
     QTreeWidget* mfMakeList(QWidget* parent, int captionId);
     // Calls a select-item handler for every row deselected, then for every
     // row selected, as the list reports them.

@@ -20,8 +20,6 @@ namespace {
 
 // "The file could not be saved."
 constexpr int kTextSaveFailed = 60;
-// The maker's addresses are not known here: the dialog starts at this machine.
-constexpr const char* kDesignAddress[4] = {"127", "0", "0", "1"};
 
 // The database name: at most 64 bytes of UTF-8, so that it and its zero byte
 // fit the 65-byte field whatever characters it holds.
@@ -59,9 +57,9 @@ QLabel* unit(const QString& text, QWidget* parent)
     return label;
 }
 
-QLineEdit* edit(QWidget* parent, int maxLength, const char* design, bool digitsOnly = true)
+QLineEdit* edit(QWidget* parent, int maxLength, bool digitsOnly = true)
 {
-    auto* e = new QLineEdit(QString::fromUtf8(design), parent);
+    auto* e = new QLineEdit(parent);
     e->setMaxLength(maxLength);
     if (digitsOnly)
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
@@ -124,24 +122,24 @@ TfrmTcpSet::TfrmTcpSet(QWidget* owner, DialogProvider& dialogs, int languageBase
     resize(612, 663);
     setMinimumSize(604, 651);
 
-    mEdtUsbTmOut = edit(this, 3, "5");
-    mEdtUsbTimer = edit(this, 3, "5");
-    mEdtRlyIP1 = edit(this, 3, kDesignAddress[0]);
-    mEdtRlyIP2 = edit(this, 3, kDesignAddress[1]);
-    mEdtRlyIP3 = edit(this, 3, kDesignAddress[2]);
-    mEdtRlyIP4 = edit(this, 3, kDesignAddress[3]);
-    mEdtRlyPort = edit(this, 5, "8082");
-    mEdtRlyBuff = edit(this, 5, "36000");
-    mEdtSMSTmOut = edit(this, 3, "120");
-    mEdtConTmOut = edit(this, 3, "60");
-    mEdtRlyTmOut = edit(this, 3, "10");
-    mEdtRlyTimer = edit(this, 3, "5");
-    mEdtDbIP1 = edit(this, 3, kDesignAddress[0]);
-    mEdtDbIP2 = edit(this, 3, kDesignAddress[1]);
-    mEdtDbIP3 = edit(this, 3, kDesignAddress[2]);
-    mEdtDbIP4 = edit(this, 3, kDesignAddress[3]);
-    mEdtDbPort = edit(this, 5, "3306");
-    mEdtDbNm = edit(this, 64, "VLNX_DB", false);
+    mEdtUsbTmOut = edit(this, 3);
+    mEdtUsbTimer = edit(this, 3);
+    mEdtRlyIP1 = edit(this, 3);
+    mEdtRlyIP2 = edit(this, 3);
+    mEdtRlyIP3 = edit(this, 3);
+    mEdtRlyIP4 = edit(this, 3);
+    mEdtRlyPort = edit(this, 5);
+    mEdtRlyBuff = edit(this, 5);
+    mEdtSMSTmOut = edit(this, 3);
+    mEdtConTmOut = edit(this, 3);
+    mEdtRlyTmOut = edit(this, 3);
+    mEdtRlyTimer = edit(this, 3);
+    mEdtDbIP1 = edit(this, 3);
+    mEdtDbIP2 = edit(this, 3);
+    mEdtDbIP3 = edit(this, 3);
+    mEdtDbIP4 = edit(this, 3);
+    mEdtDbPort = edit(this, 5);
+    mEdtDbNm = edit(this, 64, false);
     mEdtDbNm->setValidator(new Utf8LengthValidator(64, mEdtDbNm));
 
     auto* page = new QVBoxLayout(this);
@@ -220,11 +218,12 @@ void TfrmTcpSet::mfLoadEdits()
     QString error;
     if (!readCommFile(commConfigPath(), &texts, &error))
         qWarning("%s", qUtf8Printable(error));
-    if (texts) {
-        const auto edits = mfEdits();
-        for (int i = 0; i < kCommFieldCount; ++i)
-            edits[static_cast<std::size_t>(i)]->setText((*texts)[static_cast<std::size_t>(i)]);
-    }
+    // Without a file the program runs on its built-in values: the edits show
+    // those, so that saving a change to one field leaves the others as they are.
+    const CommFileTexts shown = texts ? *texts : builtInCommFileTexts();
+    const auto edits = mfEdits();
+    for (int i = 0; i < kCommFieldCount; ++i)
+        edits[static_cast<std::size_t>(i)]->setText(shown[static_cast<std::size_t>(i)]);
     mfEditsToBytes();
 }
 

@@ -23,8 +23,8 @@ public:
     TfrmTcpSet(QWidget* owner, talvero::DialogProvider& dialogs, int languageBase);
     ~TfrmTcpSet() override;
 
-    // The edits from "qev.cnf" when it exists (else the design defaults stay),
-    // then the field image from the edits.
+    // The edits from "qev.cnf" when it exists, else the built-in values the
+    // program uses without it; then the field image from the edits.
     void mfLoadEdits();
     void mfEditsToBytes();
     // Writes the field image to "qev.cnf"; false, with the reason, when the

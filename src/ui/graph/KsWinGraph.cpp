@@ -5,6 +5,7 @@
 #include "core/files/TemporaryLog.h"
 #include "core/graph/GraphTexts.h"
 #include "core/graph/TickSteps.h"
+#include "core/platform/CaptionFit.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Colour.h"
 #include "core/platform/Folders.h"
@@ -12,10 +13,11 @@
 #include "core/platform/MsgEvent.h"
 #include "core/platform/RepeatingTimer.h"
 #include "core/soil/FigureList.h"
+#include "ui/graph/GraphImage.h"
+#include "ui/widgets/FitLabel.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 #include "ui/widgets/KsWinMsgStatus.h"
-#include "ui/graph/GraphImage.h"
 
 #include <QAction>
 #include <QDialog>
@@ -134,7 +136,8 @@ TKsWin_Graph::TKsWin_Graph(QWidget* owner, QObject* mainWnd, TNVOXSetup* setup, 
     mpnLegend->setFocusPolicy(Qt::StrongFocus);
     for (int i = 0; i < kLineButtonCount; ++i) {
         mpnLgdCol[i] = newPanel(mpnLegend, 0x000000);
-        mlbLgdName[i] = new QLabel(mpnLegend);
+        mlbLgdName[i] = new FitLabel(mpnLegend);
+        mlbLgdName[i]->setFitFloor(kCaptionFloorPixels);
     }
     mpnLegend->hide();
     mpnMsg = new QWidget(this);
@@ -268,7 +271,7 @@ int TKsWin_Graph::mfShowStatusPopup(TKsWin_MsgSta* popup, const QString& text)
         popup = new TKsWin_MsgSta(this);
         popup->mfSetLanguage(miLang);
     }
-    popup->mLbl1->setText(text);
+    popup->mfShowText(text);
     popup->show();
     popup->repaint();
     return KS_RESULT_YES;
@@ -293,7 +296,7 @@ void TKsWin_Graph::mfSetPopupText(int textId)
         mpPopup->mLbl1->setPalette(palette);
         const QString text = catalogueText(miLang, textId);
         if (mpPopup->mLbl1->text() != text)
-            mpPopup->mLbl1->setText(text);
+            mpPopup->mfShowText(text);
     }
     miPopupTextId = textId;
 }

@@ -8,6 +8,7 @@
 #include "core/data/StsData.h"
 #include "core/files/BindReader.h"
 #include "core/files/SectionReader.h"
+#include "core/graph/DepthLabelDrawing.h"
 #include "core/graph/DepthWindow.h"
 #include "core/graph/DrawGraph.h"
 #include "core/graph/GraphLayout.h"
@@ -25,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+class FitLabel;
 class QAction;
 class QDialog;
 class QDragEnterEvent;
@@ -75,6 +77,10 @@ public:
     // Shows the popup (a new one owned by the window when none is given) with
     // the text; always 6.
     int mfShowStatusPopup(TKsWin_MsgSta* popup, const QString& text);
+    // Where the popup of an acquisition that starts stands (its top right
+    // corner taken), on the screen: below the tool bar, so that it covers no
+    // button.
+    QRect mfPopupArea() const;
     void mfSetStatusText(int textId);
     QString mfStatusLineText() const;
     void mfSetPopupText(int textId);
@@ -174,6 +180,8 @@ public:
     void mfDrawCaption(const talvero::EdgeRect& r, const QString& text, int alignment, int textSize);
     // Line buttons, colour samples and legend entries of the selected lines.
     void mfUpdateLegend();
+    // Where the label columns stand in the plot, on the plot's colour.
+    talvero::DepthLabelPlacement mfLabelPlacement(const talvero::EdgeRect& plot) const;
     void mfDrawTimeLabels(const talvero::EdgeRect& plot);
     void mfDrawWaterLabels(const talvero::EdgeRect& plot);
     void mfDrawSoilColumn(const talvero::EdgeRect& strip);
@@ -304,7 +312,7 @@ public:
     QWidget* mpnDropBar = nullptr;
     QWidget* mpnLegend = nullptr;
     std::array<QWidget*, kLineButtonCount> mpnLgdCol{};
-    std::array<QLabel*, kLineButtonCount> mlbLgdName{};
+    std::array<FitLabel*, kLineButtonCount> mlbLgdName{};
     QWidget* mpnMsg = nullptr;
     QLabel* mlbMsg = nullptr;
     QWidget* mpnGraph = nullptr;

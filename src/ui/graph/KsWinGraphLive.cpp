@@ -160,7 +160,7 @@ void TKsWin_Graph::mfShowReceivingPopup()
     mbPopupShown = true;
     mpPopup = std::make_unique<TKsWin_MsgSta>(this);
     mpPopup->mfSetLanguage(miLang);
-    mpPopup->mfPlaceTopRight(window()->frameGeometry());
+    mpPopup->mfPlaceTopRight(mfPopupArea());
     mpPopup->mLbl1->clear();
     mpPopup->mfRestartCloseTimer();
 }

@@ -12,8 +12,9 @@
 #include "core/platform/Catalogue.h"
 #include "core/platform/Colour.h"
 #include "core/platform/RepeatingTimer.h"
-#include "ui/widgets/KsBtn.h"
 #include "ui/graph/GraphImage.h"
+#include "ui/widgets/FitLabel.h"
+#include "ui/widgets/KsBtn.h"
 
 #include <QLabel>
 #include <QMetaObject>
@@ -36,6 +37,18 @@ constexpr int kAlignCentre = 2;
 int heightOf(const EdgeRect& r)
 {
     return r.bottom - r.top;
+}
+
+const QColor kLineDrawnText(Qt::black);
+const QColor kLineHiddenText(150, 150, 150);
+
+void setTextColour(QWidget* label, const QColor& colour)
+{
+    if (label->palette().color(QPalette::WindowText) == colour)
+        return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
 }
 
 void setPanelColour(QWidget* panel, std::int32_t colour)
@@ -262,6 +275,9 @@ void TKsWin_Graph::mfUpdateLegend()
         button->Tag = entry.itemId;
         if (button->IsDown() != entry.shown)
             button->SetDown(entry.shown);
+        // The caption of a line that is not drawn is greyed, whatever the
+        // button's picture.
+        setTextColour(button->GetCaptionLabel(), entry.shown ? kLineDrawnText : kLineHiddenText);
         const QString text = catalogueText(miLang, entry.captionId);
         if (button->Caption() != text)
             button->SetCaption(text);
@@ -272,13 +288,19 @@ void TKsWin_Graph::mfUpdateLegend()
     }
 }
 
+DepthLabelPlacement TKsWin_Graph::mfLabelPlacement(const EdgeRect& plot) const
+{
+    DepthLabelPlacement at{plot, mpSetup->StartDepth, miDepthStart, miDepthEnd, miDepthSpan, mfFontScale()};
+    at.textBackground = mcPlot;
+    return at;
+}
+
 void TKsWin_Graph::mfDrawTimeLabels(const EdgeRect& plot)
 {
     if (!mpPileData || mpPileData->mTimeLabels.empty())
         return;
     mpGraph->mFont.setBold(false);
-    drawDepthLabels(*mpGraph, mpPileData->mTimeLabels, DepthLabelKind::ElapsedTime,
-                    {plot, mpSetup->StartDepth, miDepthStart, miDepthEnd, miDepthSpan, mfFontScale()});
+    drawDepthLabels(*mpGraph, mpPileData->mTimeLabels, DepthLabelKind::ElapsedTime, mfLabelPlacement(plot));
 }
 
 void TKsWin_Graph::mfDrawWaterLabels(const EdgeRect& plot)
@@ -286,8 +308,12 @@ void TKsWin_Graph::mfDrawWaterLabels(const EdgeRect& plot)
     if (!mpPileData || mpPileData->mWaterLabels.empty())
         return;
     mpGraph->mFont.setBold(false);
-    drawDepthLabels(*mpGraph, mpPileData->mWaterLabels, DepthLabelKind::WaterVolume,
-                    {plot, mpSetup->StartDepth, miDepthStart, miDepthEnd, miDepthSpan, mfFontScale()});
+    DepthLabelPlacement at = mfLabelPlacement(plot);
+    // A text is taller than the half metre between a time label and a water
+    // label: with both shown the water column stands left of the time column.
+    if (mpSetup->ShowTimeAxis && !mpPileData->mTimeLabels.empty())
+        at.rightInset = depthLabelColumnWidth(*mpGraph, mpPileData->mTimeLabels, at);
+    drawDepthLabels(*mpGraph, mpPileData->mWaterLabels, DepthLabelKind::WaterVolume, at);
 }
 
 void TKsWin_Graph::mfDrawSoilColumn(const EdgeRect& strip)

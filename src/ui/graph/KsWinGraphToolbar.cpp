@@ -9,15 +9,17 @@
 #include "core/graph/GraphLegend.h"
 #include "core/graph/GraphTexts.h"
 #include "core/graph/GraphWindowLayout.h"
+#include "core/platform/CaptionFit.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
-#include "ui/widgets/DialogProvider.h"
-#include "ui/widgets/KsBtn.h"
-#include "ui/widgets/KsWinMsgStatus.h"
 #include "ui/comm/PinFileDownLoad.h"
 #include "ui/graph/GraphImage.h"
+#include "ui/widgets/DialogProvider.h"
+#include "ui/widgets/FitLabel.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsgStatus.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -96,6 +98,9 @@ TKsBtn* TKsWin_Graph::mfNewButton(QWidget* parent, const QString& pictureBase, b
     QFont font = button->CaptionFont();
     font.setBold(true);
     button->SetCaptionFont(font);
+    // A caption is made smaller, then broken, before it is cut, so that
+    // captions that begin alike stay told apart.
+    button->SetCaptionFit(kCaptionFloorPixels);
     button->LoadPictures(pictureBase);
     return button.get();
 }
@@ -145,7 +150,6 @@ void TKsWin_Graph::mfMakeLinePanel()
 {
     for (int i = 0; i < kLineButtonCount; ++i) {
         TKsBtn* button = mfNewButton(mpnGrpShow, picture("Default"), true, i);
-        button->SetCaptionEllipsis(true);
         button->GetCaptionLabel()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         button->SetOnClick(this, &TKsWin_Graph::mfLineButtonClick);
         button->SetOnMouseUp([this](TKsBtn* sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
@@ -281,6 +285,12 @@ void TKsWin_Graph::mfLayoutLinePanel(const GraphWindowPlaces& places)
         for (std::size_t j = 0; j < curves.size(); ++j)
             place(curves[j], places.curveToggles[j]);
     }
+}
+
+QRect TKsWin_Graph::mfPopupArea() const
+{
+    // The graph panel, below the tool bar: a popup there covers no button.
+    return QRect(mpnGraph->mapToGlobal(QPoint(0, 0)), mpnGraph->size());
 }
 
 void TKsWin_Graph::mfKeepPopupInside()

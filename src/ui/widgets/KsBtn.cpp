@@ -1,12 +1,12 @@
 #include "ui/widgets/KsBtn.h"
 
+#include "ui/widgets/FitLabel.h"
+
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
-#include <QStyle>
 #include <chrono>
 
 using namespace talvero;
@@ -46,27 +46,6 @@ private:
     TKsBtn* mButton;
 };
 
-// The caption; it may end a text too long for it with an ellipsis.
-class CaptionLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    bool mElide = false;
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        if (!mElide) {
-            QLabel::paintEvent(e);
-            return;
-        }
-        QPainter painter(this);
-        const QRect area = contentsRect();
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-        style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(), shown,
-                              foregroundRole());
-    }
-};
-
 } // namespace
 
 TKsBtn::TKsBtn(QWidget* owner) : MsClock(steadyMilliseconds)
@@ -104,7 +83,7 @@ void TKsBtn::MakePictures()
 
 void TKsBtn::MakeLabels()
 {
-    mCaptionLabel = new CaptionLabel(mPanel);
+    mCaptionLabel = new FitLabel(mPanel);
     mCaptionLabel->setAlignment(Qt::AlignCenter);
     mCaptionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont font = mCaptionLabel->font();
@@ -174,10 +153,14 @@ QRect TKsBtn::CaptionArea() const
         .adjusted(kPanelMargin, kPanelMargin, -kPanelMargin, -kPanelMargin);
 }
 
-void TKsBtn::SetCaptionEllipsis(bool ellipsis)
+void TKsBtn::SetCaptionFit(int floorPixels)
 {
-    static_cast<CaptionLabel*>(mCaptionLabel)->mElide = ellipsis;
-    mCaptionLabel->update();
+    mCaptionLabel->setFitFloor(floorPixels);
+}
+
+talvero::CaptionFit TKsBtn::ShownCaption() const
+{
+    return mCaptionLabel->shownText();
 }
 
 void TKsBtn::SetCaptionFillsButton(bool fill)

@@ -4,6 +4,8 @@
 // or timed toggle that tells a long press (2 s or more) from a click.
 #pragma once
 
+#include "core/platform/CaptionFit.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPointer>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class FitLabel;
 class QLabel;
 class QWidget;
 class TKsBtn;
@@ -48,8 +51,12 @@ public:
     QLabel* GetCaptionLabel() const;
     QFont CaptionFont() const;
     void SetCaptionFont(const QFont& font);
-    // A caption too long for its label ends with an ellipsis.
-    void SetCaptionEllipsis(bool ellipsis);
+    // A caption too long for its label is drawn smaller, down to
+    // floorPixels, then on two lines, and cut with an ellipsis only where
+    // that fails (0: drawn as set).
+    void SetCaptionFit(int floorPixels);
+    // The caption as its label draws it.
+    talvero::CaptionFit ShownCaption() const;
     // Keeps the caption label over the whole button, inside the panel's
     // 5-pixel margins, whenever the button is resized.
     void SetCaptionFillsButton(bool fill);
@@ -127,7 +134,7 @@ private:
     // The panel is a child of the owner and deletes the other controls with it.
     // QPointer: the owner window may already have deleted it.
     QPointer<QWidget> mPanel;
-    QLabel* mCaptionLabel = nullptr;
+    FitLabel* mCaptionLabel = nullptr;
     QLabel* mHitLabel = nullptr;
     std::array<QLabel*, 4> mPictures{};
     QLabel* mCurrentPicture = nullptr;

@@ -3,21 +3,10 @@
 #include "core/platform/Catalogue.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
-#include <algorithm>
 
 using namespace talvero;
-
-namespace {
-
-constexpr int kMinClientWidth = 486;
-constexpr int kMaxClientWidth = 794;
-constexpr int kClientHeight = 75;
-constexpr int kSideMargin = 20;
-
-} // namespace
 
 // A frameless tool window stands in for a child form over the main window:
 // it stays above it without taking the focus.
@@ -29,7 +18,7 @@ TKsWin_MsgSta::TKsWin_MsgSta(QWidget* owner)
     QFont formFont(QStringLiteral("Tahoma"));
     setFontHeight(formFont, -11);
     setFont(formFont);
-    resize(kMinClientWidth, kClientHeight);
+    resize(kMsgStaMinWidth, kMsgStaHeight);
 
     mLbl1 = new QLabel(this);
     mLbl1->setAlignment(Qt::AlignCenter);
@@ -55,27 +44,39 @@ void TKsWin_MsgSta::mfSetMsgId(int id)
 
 void TKsWin_MsgSta::mfSetLanguage(int languageBase)
 {
-    mLbl1->setText(catalogueText(languageBase, mMsgId));
     mLanguageBase = languageBase;
     QFont font = mLbl1->font();
     applyLanguageFont(font, languageBase);
-    setFontHeight(font, msgStaFontHeight(languageBase));
     mLbl1->setFont(font);
+    mfShowText(catalogueText(languageBase, mMsgId));
+}
+
+void TKsWin_MsgSta::mfShowText(const QString& text)
+{
+    mLbl1->setText(text);
     FitToText();
 }
 
-// The popup grows with its text up to its largest width.
+// The popup grows with its text up to its largest width; a text wider than
+// that is shown smaller. The corner or the centre it was placed by stays.
 void TKsWin_MsgSta::FitToText()
 {
-    const int textWidth = QFontMetrics(mLbl1->font()).horizontalAdvance(mLbl1->text());
-    resize(std::clamp(textWidth + 2 * kSideMargin, kMinClientWidth, kMaxClientWidth), kClientHeight);
+    const MsgStaFit fit = fitMsgSta(mLbl1->font(), mLbl1->text(), mLanguageBase);
+    mLbl1->setFont(fit.font);
+    const QPoint keptRight(x() + width(), y());
+    const QPoint keptCentre = geometry().center();
+    resize(fit.width, kMsgStaHeight);
+    if (mAnchor == Anchor::TopRight)
+        move(keptRight.x() - width(), keptRight.y());
+    else if (mAnchor == Anchor::Centre)
+        move(keptCentre - QPoint(width() / 2, height() / 2));
     LayOut();
 }
 
 // Also called directly: a hidden window gets its resize event only when shown.
 void TKsWin_MsgSta::LayOut()
 {
-    mLbl1->setGeometry(kSideMargin, 0, width() - 2 * kSideMargin, height());
+    mLbl1->setGeometry(kMsgStaSideMargin, 0, width() - 2 * kMsgStaSideMargin, height());
 }
 
 void TKsWin_MsgSta::resizeEvent(QResizeEvent* e)
@@ -84,14 +85,16 @@ void TKsWin_MsgSta::resizeEvent(QResizeEvent* e)
     LayOut();
 }
 
-void TKsWin_MsgSta::mfPlaceTopRight(const QRect& mainFrame)
+void TKsWin_MsgSta::mfPlaceTopRight(const QRect& area)
 {
-    move(msgStaTopRight(mainFrame, width()));
+    move(msgStaTopRight(area, width()));
+    mAnchor = Anchor::TopRight;
 }
 
 void TKsWin_MsgSta::mfPlaceCentred(const QRect& ownerFrame)
 {
     move(msgStaCentred(ownerFrame, size()));
+    mAnchor = Anchor::Centre;
 }
 
 void TKsWin_MsgSta::mfRestartCloseTimer()

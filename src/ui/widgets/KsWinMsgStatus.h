@@ -27,7 +27,12 @@ public:
     void mfSetLanguage(int languageBase);
     int LanguageBase() const { return mLanguageBase; }
 
-    void mfPlaceTopRight(const QRect& mainFrame);
+    // Shows a text whole: the popup widens with it, and a text too wide for
+    // the widest popup is drawn smaller; the placement's corner or centre stays.
+    void mfShowText(const QString& text);
+
+    // area: where the popup may stand, its top right corner taken.
+    void mfPlaceTopRight(const QRect& area);
     void mfPlaceCentred(const QRect& ownerFrame);
     // Starts the five seconds again (stopped first when running).
     void mfRestartCloseTimer();
@@ -44,6 +49,13 @@ private:
     void FitToText();
     void LayOut();
 
+    enum class Anchor {
+        None,
+        TopRight,
+        Centre
+    };
+
     int mLanguageBase = 0;
     int mMsgId = 0;
+    Anchor mAnchor = Anchor::None;
 };

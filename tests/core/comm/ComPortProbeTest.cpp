@@ -53,6 +53,11 @@ TEST(ComPortProbe, ExtraPathsFromTheEnvironmentJoinTheCandidates)
 
     ASSERT_GE(candidates.size(), 3);
     EXPECT_EQ(candidates.mid(candidates.size() - 3), (QStringList{first.path, missing, second.path}));
+    // The system's ports are listed by path like the extra ones.
+    for (const QString& candidate : candidates)
+        EXPECT_TRUE(candidate.startsWith(QLatin1Char('/'))) << qPrintable(candidate);
+    EXPECT_EQ(comPortPath(QStringLiteral("ttyS0")), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(comPortPath(first.path), first.path);
 }
 
 TEST(ComPortPresence, AHeldTerminalIsPresentUntilItsLineGoesAway)

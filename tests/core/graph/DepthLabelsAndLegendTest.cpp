@@ -46,7 +46,108 @@ TEST(DepthLabels, TextSizeIsFiveEighthsOfAMetreScaledForTheLanguage)
     EXPECT_EQ(depthLabelTextSize(at), 21);
     at.depthSpan = 2000; // a metre is 20 rows
     at.fontScale = 0.95;
-    EXPECT_EQ(depthLabelTextSize(at), 11); // trunc(12.5) x 0.95
+    // trunc(12.5) x 0.95 = 11 would not be read at a glance.
+    EXPECT_EQ(depthLabelTextSize(at), kDepthLabelMinTextSize);
+}
+
+// A 20 m window on a plot of 460 rows, as at 1366 x 768: a metre is 23 rows.
+TEST(DepthLabels, CrowdedLabelsStayWholeOnTheirBackgroundInsideTheirFrames)
+{
+    const std::int32_t grid = 0x808080;
+    const std::int32_t white = 0xFFFFFF;
+    DepthLabelPlacement at{{10, 10, 310, 470}, 0, 0, 2000, 2000, 1.0};
+    at.textBackground = white;
+    auto surface = makeSurface(320, 480);
+    surface->FillRect(10, 10, 310, 470, white);
+    surface->DrawHorzGrid(10, 10, 310, 470, 0, 2000, 50, grid);
+    std::vector<TGraphString> times;
+    std::vector<TGraphString> waters;
+    for (int i = 0; i < 20; ++i) {
+        const int v = 180 + (i * 37) % 300;
+        times.push_back(
+            label(v, qPrintable(QStringLiteral("00:00:%1.0").arg(v / 10, 2, 10, QLatin1Char('0')))));
+        waters.push_back(label(30 + (i * 7) % 60, qPrintable(QStringLiteral("%1 L").arg(30 + (i * 7) % 60))));
+    }
+    drawDepthLabels(*surface, times, DepthLabelKind::ElapsedTime, at);
+    const QImage timeLayer = surface->LayerImage(Layer::Text);
+    DepthLabelPlacement left = at;
+    left.rightInset = depthLabelColumnWidth(*surface, times, at);
+    drawDepthLabels(*surface, waters, DepthLabelKind::WaterVolume, left);
+    QImage shown(320, 480, QImage::Format_RGB32);
+    surface->Compose(shown);
+
+    const QImage& text = surface->LayerImage(Layer::Text);
+
+    // The water column stands wholly left of the time column.
+    const QRect timeInk = inkBounds(timeLayer, rgbOf(kBack));
+    QImage waterOnly = text;
+    for (int y = 0; y < text.height(); ++y) {
+        for (int x = timeInk.left(); x < text.width(); ++x)
+            waterOnly.setPixel(x, y, rgbOf(kBack));
+    }
+    EXPECT_GT(countColour(waterOnly, rgbOf(kBlack), waterOnly.rect()), 100) << "water labels are drawn";
+    EXPECT_EQ(countColour(text, rgbOf(kBlack), QRect(timeInk.left(), 0, 320 - timeInk.left(), 480)),
+              countColour(timeLayer, rgbOf(kBlack), timeLayer.rect()))
+        << "no water text in the time column";
+
+    // Every label lies inside the plot, the first and the last whole.
+    const QRect ink = inkBounds(text, rgbOf(kBack));
+    EXPECT_GT(ink.top(), 10);
+    EXPECT_LT(ink.bottom(), 470);
+    EXPECT_LT(ink.right(), 310);
+
+    // No grid line runs through a text: in each grid row, no run of grid
+    // pixels (a lone one is the edge of a glyph) between the first and the
+    // last pixel of text of a column.
+    const QRect waterInk = inkBounds(waterOnly, rgbOf(kBack));
+    for (const auto& [from, to] : {std::pair{waterInk.left(), timeInk.left() - 1}, {timeInk.left(), 309}}) {
+        for (int y = ink.top(); y <= ink.bottom(); ++y) {
+            int first = -1;
+            int last = -1;
+            for (int x = from; x <= to; ++x) {
+                if (shown.pixel(x, y) == rgbOf(kBlack)) {
+                    last = x;
+                    first = first < 0 ? x : first;
+                }
+            }
+            if (shown.pixel(12, y) != rgbOf(grid))
+                continue;
+            for (int x = first; first >= 0 && x < last; ++x) {
+                ASSERT_FALSE(shown.pixel(x, y) == rgbOf(grid) && shown.pixel(x + 1, y) == rgbOf(grid))
+                    << "row " << y << " column " << x;
+            }
+        }
+    }
+
+    // The frames go round whole texts: beside a frame's sides no text, inside
+    // it text. A frame is found by its top edge, a run of its colour.
+    for (const std::int32_t frame : {kRed, kBlue}) {
+        const QRgb colour = rgbOf(frame);
+        int framed = 0;
+        for (int y = 0; y + 1 < text.height(); ++y) {
+            for (int x = 0; x < text.width(); ++x) {
+                int end = x;
+                while (end < text.width() && text.pixel(end, y) == colour)
+                    ++end;
+                const bool topEdge = end - x >= 10 && text.pixel(x, y + 1) == colour
+                                     && (y == 0 || text.pixel(x, y - 1) != colour);
+                if (topEdge) {
+                    int bottom = y + 1;
+                    while (bottom < text.height() && text.pixel(x, bottom) == colour)
+                        ++bottom;
+                    const int height = bottom - y;
+                    ++framed;
+                    EXPECT_EQ(countColour(text, rgbOf(kBlack), QRect(x - 3, y, 3, height)), 0) << "row " << y;
+                    EXPECT_EQ(countColour(text, rgbOf(kBlack), QRect(end, y, 3, height)), 0) << "row " << y;
+                    EXPECT_GT(countColour(text, rgbOf(kBlack), QRect(x + 1, y + 1, end - x - 2, height - 2)),
+                              5)
+                        << "row " << y;
+                }
+                x = std::max(x, end);
+            }
+        }
+        EXPECT_GE(framed, 2) << "both columns frame their extremes";
+    }
 }
 
 TEST(DepthLabels, SmallestIsFramedBlueAndLargestRed)
@@ -59,9 +160,10 @@ TEST(DepthLabels, SmallestIsFramedBlueAndLargestRed)
     // Label i stands in the upper half of metre i, rows 50 i .. 50 i + 25.
     auto framedRows = [&](std::int32_t colour) {
         std::vector<int> metres;
+        // A frame reaches a few rows above and below its half metre.
         for (int y : rowsWith(text, rgbOf(colour), 10, 310)) {
-            if (metres.empty() || metres.back() != y / 50)
-                metres.push_back(y / 50);
+            if (metres.empty() || metres.back() != (y + 10) / 50)
+                metres.push_back((y + 10) / 50);
         }
         return metres;
     };

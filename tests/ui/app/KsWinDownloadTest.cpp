@@ -2,13 +2,14 @@
 
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
+#include "support/EventWait.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
-#include "ui/widgets/KsBtn.h"
 #include "ui/app/KsWinMain.h"
 #include "ui/app/KsWinMenuBar.h"
+#include "ui/widgets/KsBtn.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,9 +87,53 @@ TEST_F(ManualsWindow, AMissingFolderIsMadeAndShowsNotFound)
     TKsWin_Download w(nullptr, mDialogs, mLauncher);
     EXPECT_TRUE(QDir(manualsFolder()).exists());
     EXPECT_EQ(labelTexts(w), QStringList{"Not Found"});
+    // A note in plain text, not a link.
+    EXPECT_EQ(textColour(w.FileLabels()[0].get()), QColor(Qt::black));
+    EXPECT_FALSE(w.FileLabels()[0]->font().underline());
     doubleClick(w.FileLabels()[0].get());
     EXPECT_EQ(mLauncher.opened, QList<QUrl>{});
+    EXPECT_EQ(textColour(w.FileLabels()[0].get()), QColor(Qt::black));
+}
+
+TEST_F(ManualsWindow, PdfsAddedLaterAreListedWithoutARestart)
+{
+    TKsWin_Download w(nullptr, mDialogs, mLauncher);
+    EXPECT_EQ(labelTexts(w), QStringList{"Not Found"});
+
+    // Added while the window is open: the folder is watched.
+    w.show();
+    touch(manualsFolder(), "new.pdf");
+    EXPECT_TRUE(event_wait::waitUntil([&] { return labelTexts(w) == QStringList{"new.pdf"}; }));
     EXPECT_EQ(textColour(w.FileLabels()[0].get()), kBlue);
+
+    // Added while it was hidden: showing it lists the folder again.
+    w.hide();
+    touch(manualsFolder(), "another.pdf");
+    w.show();
+    EXPECT_EQ(labelTexts(w), (QStringList{"another.pdf", "new.pdf"}));
+}
+
+TEST_F(ManualsWindow, APdfThatCannotBeOpenedIsReported)
+{
+    touch(manualsFolder(), "a.pdf");
+    TKsWin_Download w(nullptr, mDialogs, mLauncher);
+    w.mfSetLanguage(kLangEnglish);
+    mLauncher.answer = false;
+    QString shown;
+    mDialogs.then([&](QDialog& box) {
+        for (const QLabel* label : box.findChildren<QLabel*>())
+            shown += label->text() + QLatin1Char('\n');
+        box.done(1);
+    });
+    doubleClick(w.FileLabels()[0].get());
+    EXPECT_EQ(mDialogs.shown(), 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("The file could not be opened."))) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(QDir(manualsFolder()).filePath(QStringLiteral("a.pdf")))) << qPrintable(shown);
+
+    // One the desktop opens is not reported.
+    mLauncher.answer = true;
+    doubleClick(w.FileLabels()[0].get());
+    EXPECT_EQ(mDialogs.shown(), 1);
 }
 
 TEST_F(ManualsWindow, DesignSizeLayout)

@@ -59,6 +59,13 @@ TEST_F(ComChooser, ListsThePortsThatOpenAndPreselectsTheLastOne)
     chooser.mBtnOK->Click();
     EXPECT_EQ(chooser.result(), 1);
     EXPECT_EQ(port, mFirst.portPath());
+
+    // A port kept by its bare name, as older settings hold it, is the same
+    // device as its path in the list.
+    ASSERT_TRUE(mSecond.portPath().startsWith(QStringLiteral("/dev/")));
+    QString bare = mSecond.portPath().mid(5);
+    TKsWin_GetCOM again(&mOwner, 10000, &bare, {mFirst.portPath(), mSecond.portPath()});
+    EXPECT_EQ(again.cbComGet->currentText(), mSecond.portPath());
 }
 
 TEST_F(ComChooser, TakesTheFirstPortWhenTheLastOneIsGoneAndCancelKeepsTheName)
@@ -105,7 +112,8 @@ TEST(ComChooserLayout, ProportionalToTheOwnersHeight)
     EXPECT_EQ(l.ok, QRect(24, 108, 204, 60));
     EXPECT_EQ(l.cancel, QRect(252, 108, 204, 60));
     EXPECT_EQ(l.captionFontHeight, 48);
-    EXPECT_EQ(l.dialog.height(), 216);
+    // As much room under the buttons as above the list: 24 + 108 + 60.
+    EXPECT_EQ(l.dialog.height(), 192);
 
     // Halves and lengths that do not come out whole.
     const GetComLayout odd = getComLayout(QRect(0, 0, 801, 613));

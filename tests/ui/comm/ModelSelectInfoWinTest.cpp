@@ -7,6 +7,8 @@
 #include "support/MachineDb.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -94,10 +96,7 @@ TEST_F(MachineSelectDialog, OpensWithTheListsLoaded)
         EXPECT_EQ(grid->item(6, 0)->text(), "POWER UNIT PRODUCTION NO.");
         EXPECT_EQ(grid->item(12, 0)->text(), "The last date that checked a machine combination.");
         EXPECT_EQ(values(grid), kNoValues);
-        EXPECT_EQ(grid->columnWidth(1), 220);
     }
-    EXPECT_EQ(d->mSGridUnit->columnWidth(0), 225);
-    EXPECT_EQ(d->mSGridUser->columnWidth(0), 241);
 
     EXPECT_EQ(captions(d->mListMac), (QStringList{"PU-001", "PU-002 ", "PU-003"}));
     // Pilers by user: each user once.
@@ -134,6 +133,31 @@ TEST_F(MachineSelectDialog, PowerUnitPageTakesTheUnitAndItsLatestPiler)
     EXPECT_TRUE(d->Selection().unitsBySerial().empty());
     EXPECT_TRUE(d->Selection().pilersByUser().empty());
     EXPECT_TRUE(d->Selection().unitsByUser().empty());
+}
+
+TEST_F(MachineSelectDialog, GridShowsEveryTextWholeInEveryLanguage)
+{
+    for (const int language : {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese}) {
+        SCOPED_TRACE(language);
+        auto d = open(language);
+        run(*d, [](TfrmModelSelectInfo& d) {
+            pick(d.mListMac, "PU-001");
+            // Laid out as on the screen.
+            d.show();
+            QCoreApplication::processEvents();
+            QTableWidget* grid = d.mSGridUnit;
+            const QFontMetrics metrics(grid->font());
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                for (int col = 0; col < 2; ++col) {
+                    const QString text = grid->item(row, col)->text();
+                    EXPECT_GT(grid->columnWidth(col), metrics.horizontalAdvance(text)) << qPrintable(text);
+                }
+            }
+            // Both columns lie inside the grid, none behind its edge.
+            EXPECT_LE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
+            d.mBtnClose->click();
+        });
+    }
 }
 
 TEST_F(MachineSelectDialog, PowerUnitWithoutKnownPilerConnectsAlone)

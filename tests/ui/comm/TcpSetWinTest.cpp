@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace talvero;
@@ -30,29 +31,48 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsDialog, WithoutAFileTheDesignDefaultsShow)
+TEST_F(SettingsDialog, WithoutAFileTheValuesInUseShowAndSetChangesOnlyWhatWasEdited)
 {
     TfrmTcpSet dialog(nullptr, mDialogs, 10000);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Parameter Setting"));
     EXPECT_EQ(dialog.mBtnSet->text(), QStringLiteral("Set(&S)"));
     EXPECT_EQ(dialog.mBtnClose->text(), QStringLiteral("Cancel(&C)"));
-    // The dialog shows 5 ms while the built-in time-out is 150 ms, until the
-    // file is first saved.
-    EXPECT_EQ(dialog.mEdtUsbTmOut->text(), QStringLiteral("5"));
-    TCommConfig c;
-    ASSERT_TRUE(LoadCommConfig(c));
-    EXPECT_EQ(linkParameters(c).directTimeoutMs, 150);
-
-    const std::pair<QLineEdit*, const char*> defaults[] = {
-        {dialog.mEdtUsbTimer, "5"},   {dialog.mEdtRlyIP1, "127"},    {dialog.mEdtRlyIP4, "1"},
-        {dialog.mEdtRlyPort, "8082"}, {dialog.mEdtRlyBuff, "36000"}, {dialog.mEdtSMSTmOut, "120"},
-        {dialog.mEdtConTmOut, "60"},  {dialog.mEdtRlyTmOut, "10"},   {dialog.mEdtRlyTimer, "5"},
-        {dialog.mEdtDbIP1, "127"},    {dialog.mEdtDbPort, "3306"},   {dialog.mEdtDbNm, "VLNX_DB"},
+    const std::pair<QLineEdit*, const char*> shown[] = {
+        {dialog.mEdtUsbTmOut, "150"},
+        {dialog.mEdtUsbTimer, "5"},
+        {dialog.mEdtRlyIP1, "127"},
+        {dialog.mEdtRlyIP4, "1"},
+        {dialog.mEdtRlyPort, "8082"},
+        {dialog.mEdtRlyBuff, "36000"},
+        {dialog.mEdtSMSTmOut, "120"},
+        {dialog.mEdtConTmOut, "60"},
+        {dialog.mEdtRlyTmOut, "10"},
+        {dialog.mEdtRlyTimer, "5"},
+        {dialog.mEdtDbIP1, "127"},
+        {dialog.mEdtDbPort, "3306"},
+        {dialog.mEdtDbNm, "TORVA_LANTERNIX"},
     };
-    for (const auto& [e, text] : defaults)
+    for (const auto& [e, text] : shown)
         EXPECT_EQ(e->text(), QString::fromLatin1(text));
-    EXPECT_EQ(dialog.FieldImage().size(), 139);
-    EXPECT_EQ(dialog.FieldImage().mid(0, 4), QByteArray("5\0\0\0", 4));
+
+    // The program without a file and the dialog agree field for field.
+    TCommConfig inUse;
+    ASSERT_TRUE(LoadCommConfig(inUse));
+    EXPECT_EQ(dialog.FieldImage(), commFileImage(builtInCommFileTexts()));
+
+    // Only the relay port is changed: every other field of the record the
+    // program then loads is the one it used before.
+    dialog.mEdtRlyPort->setText(QStringLiteral("8090"));
+    dialog.mBtnSet->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    TCommConfig saved;
+    ASSERT_TRUE(LoadCommConfig(saved));
+    EXPECT_EQ(commFieldText(saved.mRelayPort), QStringLiteral("8090"));
+    std::memcpy(saved.mRelayPort, inUse.mRelayPort, sizeof saved.mRelayPort);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&saved), sizeof saved),
+              QByteArray(reinterpret_cast<const char*>(&inUse), sizeof inUse));
+    EXPECT_EQ(commFieldText(saved.mDbName), QStringLiteral("TORVA_LANTERNIX"));
+    EXPECT_EQ(linkParameters(saved).directTimeoutMs, 150);
 }
 
 TEST_F(SettingsDialog, EditsAcceptDigitsOnlyAndKeepEveryTextInItsField)
@@ -98,13 +118,13 @@ TEST_F(SettingsDialog, SetWritesTheFileAndItLoadsBack)
                                            "1\0\0\0",
                                            16));
     EXPECT_EQ(image.mid(24, 6), QByteArray("9000\0\0", 6));
-    EXPECT_EQ(image.mid(0, 4), QByteArray("5\0\0\0", 4));
+    EXPECT_EQ(image.mid(0, 4), QByteArray("150\0", 4));
 
     TCommConfig c;
     ASSERT_TRUE(LoadCommConfig(c));
     EXPECT_EQ(commFieldText(c.mRelayIp), QStringLiteral("10.1.1.1"));
     EXPECT_EQ(linkParameters(c).relayPort, 9000);
-    EXPECT_EQ(linkParameters(c).directTimeoutMs, 5);
+    EXPECT_EQ(linkParameters(c).directTimeoutMs, 150);
 
     // The next dialog shows what the file holds.
     TfrmTcpSet again(nullptr, mDialogs, 10000);

@@ -13,8 +13,9 @@
 #include "support/GraphWindowSetup.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
-#include "ui/widgets/KsBtn.h"
 #include "ui/graph/GraphImage.h"
+#include "ui/widgets/FitLabel.h"
+#include "ui/widgets/KsBtn.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,10 +10,11 @@
 #include "core/platform/MessageIds.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
+#include "ui/graph/GraphImage.h"
+#include "ui/widgets/FitLabel.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 #include "ui/widgets/KsWinMsgStatus.h"
-#include "ui/graph/GraphImage.h"
 
 #include <QApplication>
 #include <QDate>

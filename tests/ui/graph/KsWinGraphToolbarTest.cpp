@@ -6,6 +6,7 @@
 #include "core/files/PilxWriter.h"
 #include "core/graph/DataLines.h"
 #include "core/graph/GraphTexts.h"
+#include "core/platform/CaptionFit.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "core/platform/MessageIds.h"
@@ -13,16 +14,19 @@
 #include "support/GraphWindowSetup.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
-#include "ui/widgets/KsBtn.h"
-#include "ui/widgets/KsWinMsg.h"
-#include "ui/widgets/KsWinMsgStatus.h"
 #include "ui/comm/PinFileDownLoad.h"
 #include "ui/graph/GraphImage.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/widgets/FitLabel.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
+#include "ui/widgets/KsWinMsgStatus.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -335,8 +339,15 @@ TEST_F(GraphToolBar, LineButtonsShowTheirLinesInTheLayoutsOwnList)
     EXPECT_EQ(g().mpBtnLayerL->Tag, 1);
     EXPECT_TRUE(showsPictures(g().mpLineBtns[1], "Selected"));
     EXPECT_TRUE(showsPictures(g().mpLineBtns[0], "Default"));
+    // The caption of a line that is not drawn is greyed.
+    const auto captionColour = [](const TKsBtn* b) {
+        return b->GetCaptionLabel()->palette().color(QPalette::WindowText);
+    };
+    EXPECT_NE(captionColour(g().mpLineBtns[1]), captionColour(g().mpLineBtns[0]));
+    EXPECT_EQ(captionColour(g().mpLineBtns[0]), QColor(Qt::black));
     g().mpLineBtns[1]->Click();
     EXPECT_EQ(mSetup.ChkI, (QList<int>{500, 406, 502}));
+    EXPECT_EQ(captionColour(g().mpLineBtns[1]), QColor(Qt::black));
 
     // Comparison layout: only "ChkC" changes, the balloons stay.
     g().mpBtnChange->Click();
@@ -356,6 +367,85 @@ TEST_F(GraphToolBar, LineButtonsShowTheirLinesInTheLayoutsOwnList)
     g().mfUpdateLegendButtons();
     for (TKsBtn* b : g().mpLineBtns)
         EXPECT_TRUE(showsPictures(b, "Default"));
+}
+
+// The text a caption label draws, fitted into where it draws it.
+struct Drawn {
+    CaptionFit fit;
+    QRect area;
+};
+
+// designPixels: the label's own font size, which fitting never exceeds.
+void expectWhole(const Drawn& d, const QString& full, int designPixels, const std::string& where)
+{
+    const QFontMetrics metrics(d.fit.font);
+    EXPECT_FALSE(d.fit.cut) << where;
+    EXPECT_EQ(d.fit.lines.join(QLatin1Char(' ')).remove(QLatin1Char(' ')),
+              QString(full).remove(QLatin1Char(' ')))
+        << where;
+    EXPECT_GE(QFontInfo(d.fit.font).pixelSize(), std::min(kCaptionFloorPixels, designPixels)) << where;
+    const QRect drawn = metrics.boundingRect(d.area, Qt::AlignCenter, d.fit.shownText());
+    EXPECT_LE(drawn.height(), d.area.height()) << where;
+    for (const QString& line : d.fit.lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), d.area.width())
+            << where << " \"" << line.toStdString() << "\"";
+}
+
+// Every caption of the tool bar, the line panel and the legend shows whole,
+// no smaller than the floor, and no two line buttons show the same text, in
+// every language on the two common screens.
+TEST_F(GraphToolBar, CaptionsShowWholeAndTellTheLinesApart)
+{
+    registerFontSubstitutions();
+    for (const int language : {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese}) {
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            for (const int mode : {kItemGraphMode, kComparisonGraphMode}) {
+                g().mfSetLanguage(language);
+                g().mfSetGraphMode(mode);
+                graph_window_setup::layOut(g(), size.width(), size.height());
+                g().mpBtnNotes->SetDown(true);
+                g().mfNotesClick(g().mpBtnNotes);
+                g().mfRedraw();
+                const auto where = [&](const QString& caption) {
+                    return QStringLiteral("language %1 size %2x%3 mode %4 \"%5\"")
+                        .arg(language)
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(mode)
+                        .arg(caption)
+                        .toStdString();
+                };
+                std::vector<TKsBtn*> buttons = {g().mpBtnStart, g().mpBtnStop, g().mpBtnChange,
+                                                g().mpBtnGram,  g().mpBtnNGrp, g().mpBtnTime,
+                                                g().mpBtnWatQ,  g().mpBtnMenu, g().mpBtnNotes};
+                if (mode == kComparisonGraphMode) {
+                    for (TKsBtn* b : {g().mpBtnCurveForce, g().mpBtnCurveTorque, g().mpBtnCurveTime})
+                        buttons.push_back(b);
+                }
+                QStringList shownLines;
+                for (TKsBtn* b : g().mpLineBtns) {
+                    if (!b->IsVisible())
+                        continue;
+                    buttons.push_back(b);
+                    const QString shown = b->ShownCaption().shownText();
+                    EXPECT_FALSE(shownLines.contains(shown)) << where(shown);
+                    shownLines << shown;
+                }
+                EXPECT_GE(shownLines.size(), 2);
+                for (TKsBtn* b : buttons) {
+                    const auto* label = static_cast<const FitLabel*>(b->GetCaptionLabel());
+                    expectWhole({b->ShownCaption(), label->fitArea()}, b->Caption(),
+                                QFontInfo(label->font()).pixelSize(), where(b->Caption()));
+                }
+                for (const FitLabel* label : g().mlbLgdName) {
+                    if (label->isVisible())
+                        expectWhole({label->shownText(), label->fitArea()}, label->text(),
+                                    QFontInfo(label->font()).pixelSize(), where(label->text()));
+                }
+                g().mpBtnNotes->Click();
+            }
+        }
+    }
 }
 
 TEST_F(GraphToolBar, AColourSampleTogglesItsButtonOnALeftPressOnly)
@@ -440,6 +530,34 @@ TEST_F(GraphToolBar, TheStatusPopupStaysInsideTheMainWindow)
         g().mpPopup->move(c.at);
         g().FormResize();
         EXPECT_EQ(g().mpPopup->pos(), c.expected) << c.at.x() << "," << c.at.y();
+    }
+}
+
+// The popup of an acquisition that starts stands below the tool bar, so
+// that Water Flow and Menu stay within reach while it shows.
+TEST_F(GraphToolBar, TheReceivingPopupCoversNoButton)
+{
+    registerFontSubstitutions();
+    for (const int language : {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese}) {
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            g().mfSetLanguage(language);
+            graph_window_setup::layOut(g(), size.width(), size.height());
+            // As the first live frame makes it.
+            g().mpPopup = std::make_unique<TKsWin_MsgSta>(&g());
+            g().mpPopup->mfSetLanguage(language);
+            g().mpPopup->mfPlaceTopRight(g().mfPopupArea());
+            g().mfShowStatusPopup(g().mpPopup.get(), catalogueText(language, 2064));
+            const QRect popup = g().mpPopup->geometry();
+            for (const TKsBtn* b : {g().mpBtnStart, g().mpBtnStop, g().mpBtnChange, g().mpBtnGram,
+                                    g().mpBtnNGrp, g().mpBtnTime, g().mpBtnWatQ, g().mpBtnMenu}) {
+                const QRect button(b->GetPanel()->mapToGlobal(QPoint(0, 0)), b->GetPanel()->size());
+                EXPECT_FALSE(popup.intersects(button))
+                    << language << " " << size.width() << " " << b->Caption().toStdString();
+            }
+            const QRect graph(g().mpnGraph->mapToGlobal(QPoint(0, 0)), g().mpnGraph->size());
+            EXPECT_TRUE(graph.contains(popup)) << language << " " << size.width();
+            g().mpPopup->hide();
+        }
     }
 }
 

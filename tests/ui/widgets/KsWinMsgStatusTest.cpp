@@ -39,6 +39,52 @@ TEST(KsWinMsgStatus, LanguageSetsTextAndFont)
     EXPECT_LE(QFontMetrics(popup.mLbl1->font()).height(), 41);
 }
 
+// Every text the popup shows, in every language, is drawn whole inside its
+// label, also when it is set after the popup was placed, and the corner or
+// centre it was placed by stays.
+TEST(KsWinMsgStatus, EveryTextShowsWholeAndThePlacementStays)
+{
+    registerFontSubstitutions();
+    const QRect area(100, 50, 1366, 700);
+    for (const int language : {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese}) {
+        for (const int id : {2064, 2151, 2155, 2062, 2063}) {
+            const QString text = catalogueText(language, id);
+            ASSERT_FALSE(text.isEmpty()) << id;
+            for (const bool centred : {false, true}) {
+                TKsWin_MsgSta popup(nullptr);
+                popup.mfSetLanguage(language);
+                if (centred)
+                    popup.mfPlaceCentred(area);
+                else
+                    popup.mfPlaceTopRight(area);
+                const QPoint corner(popup.x() + popup.width(), popup.y());
+                const QPoint centre = popup.geometry().center();
+                popup.mfShowText(text);
+
+                const QLabel& label = *popup.mLbl1;
+                const QFontMetrics metrics(label.font());
+                const QRect drawn =
+                    metrics.boundingRect(label.rect(), static_cast<int>(label.alignment()), text)
+                        .translated(label.pos());
+                const auto where = [&] {
+                    return std::to_string(language) + " " + std::to_string(id) + " drawn "
+                           + std::to_string(drawn.x()) + "," + std::to_string(drawn.y()) + " "
+                           + std::to_string(drawn.width()) + "x" + std::to_string(drawn.height()) + " label "
+                           + std::to_string(label.x()) + "," + std::to_string(label.y()) + " "
+                           + std::to_string(label.width()) + "x" + std::to_string(label.height());
+                };
+                EXPECT_TRUE(popup.rect().contains(drawn)) << where();
+                EXPECT_TRUE(label.geometry().contains(drawn)) << where();
+                EXPECT_LE(popup.width(), 794) << where();
+                if (centred)
+                    EXPECT_LE((popup.geometry().center() - centre).manhattanLength(), 1) << where();
+                else
+                    EXPECT_EQ(QPoint(popup.x() + popup.width(), popup.y()), corner) << where();
+            }
+        }
+    }
+}
+
 TEST(KsWinMsgStatus, IdWithoutEntryShowsAnEmptyLabel)
 {
     TKsWin_MsgSta popup(nullptr);
