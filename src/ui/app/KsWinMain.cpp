@@ -253,6 +253,8 @@ std::array<QWidget*, 6> TKsWin_Main::mfScreens() const
 
 void TKsWin_Main::mfShowScreen(QWidget* shown)
 {
+    // Every screen command hides the report preview first.
+    mGraph->mfHidePreview();
     if (shown)
         shown->setVisible(true);
     for (QWidget* w : mfScreens()) {
@@ -299,6 +301,7 @@ void TKsWin_Main::mfShowSetup()
 {
     if (!mSetup)
         return;
+    mGraph->mfHidePreview();
     mSetup->setVisible(true);
     mGraph->mpBtnNotes->SetDown(false);
     mGraph->mpnLegend->setVisible(false);

@@ -16,6 +16,7 @@
 #include "ui/widgets/KsWinMsg.h"
 #include "ui/widgets/KsWinMsgStatus.h"
 #include "ui/graph/GraphImage.h"
+#include "ui/print/KsWinPreview.h"
 
 #include <QAction>
 #include <QDialog>
@@ -168,6 +169,7 @@ TKsWin_Graph::TKsWin_Graph(QWidget* owner, QObject* mainWnd, TNVOXSetup* setup, 
     mfMakeToolBar();
     mfMakeLinePanel();
     mfBindFileCommands();
+    mfBindPrintCommand();
 
     mpGraph = std::make_unique<TDraw_Graph>();
     mpPPTGraph = std::make_unique<TDraw_Graph>();
@@ -219,7 +221,9 @@ TKsWin_Graph::~TKsWin_Graph()
     mpGraph.reset();
     mpPPTGraph.reset();
     mpProgressBox.reset();
+    mpPreview.reset();
     mpPopup.reset();
+    mvStock.clear();
     setAcceptDrops(false);
     DeletePileData(mpPileData);
 }
@@ -358,6 +362,8 @@ void TKsWin_Graph::mfSetLanguage(int languageBase)
 
     if (mpPopup)
         mpPopup->mfSetLanguage(languageBase);
+    if (mpPreview && mpPreview->isVisible())
+        mpPreview->mfSetLanguage(languageBase);
 
     miLang = languageBase;
 

@@ -134,6 +134,7 @@ void TKsWin_Graph::mfOpenClick()
 
 void TKsWin_Graph::mfDropFiles(const QStringList& files)
 {
+    mfHidePreview();
     if (files.isEmpty() || files.first().isEmpty())
         return;
     const QString fileName = files.first();

@@ -14,6 +14,7 @@
 #include "core/platform/RepeatingTimer.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/graph/GraphImage.h"
+#include "ui/print/KsWinPreview.h"
 
 #include <QLabel>
 #include <QMetaObject>
@@ -241,6 +242,9 @@ void TKsWin_Graph::mfRedraw()
     const int plotHeight = height - layout.lineCaption - 1 - plotTop;
     msbGraph->setGeometry(mpnGraph->x() + mpnGraph->width(), mpnGraph->y() + plotTop + 1, msbGraph->width(),
                           std::max(plotHeight, 0));
+
+    if (mpPreview && mpPreview->isVisible())
+        mpPreview->mfRedraw();
 }
 
 void TKsWin_Graph::mfUpdateLegend()

@@ -18,6 +18,7 @@
 #include "ui/widgets/KsWinMsgStatus.h"
 #include "ui/comm/PinFileDownLoad.h"
 #include "ui/graph/GraphImage.h"
+#include "ui/print/KsWinPreview.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -214,6 +215,8 @@ void TKsWin_Graph::FormResize()
     mlbMsg->setText(mfStatusLineText());
 
     mfKeepPopupInside();
+    if (mpPreview && mpPreview->isVisible())
+        mpPreview->setGeometry(rect());
     mfRedraw();
 }
 
