@@ -299,9 +299,9 @@ void TKsWin_Main::mfShowDownload()
 
 void TKsWin_Main::mfShowSetup()
 {
+    mGraph->mfHidePreview();
     if (!mSetup)
         return;
-    mGraph->mfHidePreview();
     mSetup->setVisible(true);
     mGraph->mpBtnNotes->SetDown(false);
     mGraph->mpnLegend->setVisible(false);
