@@ -547,19 +547,24 @@ void TKsWin_Preview::FormResize()
                      editFont + 8);
     const QSize marginEdit(QFontMetrics(medMgn_T->font()).horizontalAdvance(QStringLiteral("000")) + 12,
                            editFont + 8);
+    // Labels are as high as the boxes beside them, their text centred.
+    const auto label = [&edit](QLabel* l) {
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return QSize(l->sizeHint().width(), edit.height());
+    };
     PreviewLayoutInput in;
     in.client = size();
     in.print = hint(mbtPrint);
     in.close = hint(mbtClose);
     in.speedButton = msbMagUP->size();
-    in.magLabel = hint(mlbMag);
+    in.magLabel = label(mlbMag);
     in.magEdit = edit;
-    in.pileLabel = hint(mlbPileNum);
+    in.pileLabel = label(mlbPileNum);
     in.pileEdit = edit;
-    in.pageLabel = hint(mlbPageNum);
+    in.pageLabel = label(mlbPageNum);
     in.pageEdit = edit;
-    in.marginRow = {hint(mlbMgn),   hint(mlbMgn_T), marginEdit,     hint(mlbMgn_B), marginEdit,
-                    hint(mlbMgn_L), marginEdit,     hint(mlbMgn_R), marginEdit};
+    in.marginRow = {label(mlbMgn),   label(mlbMgn_T), marginEdit,      label(mlbMgn_B), marginEdit,
+                    label(mlbMgn_L), marginEdit,      label(mlbMgn_R), marginEdit};
     in.scaling = hint(mcbScaling);
     in.centreLabel = hint(mlbCenter);
     in.horizontal = hint(mcbHoriCenter);

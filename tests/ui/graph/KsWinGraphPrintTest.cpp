@@ -136,6 +136,13 @@ TEST_F(GraphPrint, PrintInTheDropMenuOpensThePreviewOfTheCurrentPile)
     EXPECT_EQ(notices(), std::vector<unsigned>{WM_KS_PREVIEW_SHOWN});
     EXPECT_TRUE(mMain.windowTitle().endsWith(QStringLiteral("a.pilx )")));
 
+    // While it shows, the window's redraw and language reach it.
+    const int redraws = g().mpPreview->RedrawCount();
+    g().mfRedraw();
+    EXPECT_GT(g().mpPreview->RedrawCount(), redraws);
+    g().mfSetLanguage(kLangJapanese);
+    EXPECT_EQ(g().mpPreview->LanguageBase(), kLangJapanese);
+
     // A dropped file hides it; the main window gets its controls back.
     g().mfDropFiles({});
     EXPECT_FALSE(previewShown());

@@ -16,7 +16,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace talvero;
@@ -191,6 +193,14 @@ TEST_F(Preview, TypedValuesAreClampedAndShownBack)
     EXPECT_EQ(p.medMgn_T->text(), QStringLiteral("5"));
     EXPECT_EQ(p.medMgn_B->text(), QStringLiteral("40"));
     EXPECT_EQ(p.Margins(), (SidesMm{7, 5, 7, 40}));
+
+    // The wheel scrolls the page by 10.
+    QScrollBar* bar = p.msbPreview->verticalScrollBar();
+    bar->setValue(100);
+    QWheelEvent wheel(QPointF(50, 50), p.msbPreview->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(p.msbPreview->viewport(), &wheel);
+    EXPECT_EQ(bar->value(), 110);
 
     p.mcbHoriCenter->click();
     p.mcbVertCenter->click();
