@@ -215,8 +215,11 @@ void TKsWin_Graph::FormResize()
     mlbMsg->setText(mfStatusLineText());
 
     mfKeepPopupInside();
-    if (mpPreview && mpPreview->isVisible())
+    if (mpPreview && mpPreview->isVisible()) {
+        // Over the status line raised above.
         mpPreview->setGeometry(rect());
+        mpPreview->raise();
+    }
     mfRedraw();
 }
 

@@ -5,6 +5,7 @@
 #include "core/platform/Catalogue.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
+#include "core/platform/TextFile.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
@@ -188,6 +189,38 @@ TEST_F(GraphPrint, ChosenFilesBecomeSnapshotsWithTheirOwnSettings)
     // The last pile is shown first.
     EXPECT_EQ(g().mpPreview->medPileNum->text(), QStringLiteral("2"));
     EXPECT_EQ(g().mpProgressBox, nullptr);
+}
+
+// A chosen file that cannot be read is left out with the reader's message;
+// the pile shown in the window stays as it was.
+TEST_F(GraphPrint, AnUnreadableFileIsSkippedAndTheWindowKeepsItsPile)
+{
+    g().mpPileData = std::make_unique<TPIn_Data>();
+    ASSERT_TRUE(
+        g().mfLoadFile(writePile(QStringLiteral("shown.pilx")), mSetup, mSoil, g().mpPileData, false));
+    const QString title = mMain.windowTitle();
+
+    QString text;
+    const QString broken = writePile(QStringLiteral("broken.pilx"));
+    ASSERT_TRUE(readTextFile(broken, TextFallback::Utf8, &text));
+    TextWriter out;
+    // Every data row loses its numbers.
+    for (QString line : splitLines(text))
+        out.writeLine(line.contains(QLatin1Char(',')) && !line.startsWith(QLatin1Char('['))
+                          ? QStringLiteral("x,y")
+                          : line);
+    ASSERT_TRUE(out.save(broken));
+
+    answer(MsgButton::Yes);
+    mDialogs.thenFiles({broken, writePile(QStringLiteral("good.pilx"))});
+    answer(MsgButton::Close);
+    g().mfPrintPreview();
+
+    EXPECT_EQ(mBoxTexts.size(), 2);
+    EXPECT_EQ(g().mvStock.size(), 1u);
+    EXPECT_TRUE(previewShown());
+    g().mpPreview->mbtCloseClick();
+    EXPECT_EQ(mMain.windowTitle(), title);
 }
 
 TEST_F(GraphPrint, AtMostFiftyFiles)
