@@ -307,7 +307,7 @@ void TKsWin_Preview::FormShow()
 
 void TKsWin_Preview::FormHide()
 {
-    mpRepeat->release(SpeedButton::PileUp);
+    // A button held while the preview goes steps no more.
     mpUpDown->setEnabled(false);
     mPager.close();
     // However the preview goes (Close, or hidden by the main window's screens

@@ -221,6 +221,14 @@ TEST_F(GraphPrint, AnUnreadableFileIsSkippedAndTheWindowKeepsItsPile)
     EXPECT_TRUE(previewShown());
     g().mpPreview->mbtCloseClick();
     EXPECT_EQ(mMain.windowTitle(), title);
+
+    // Files chosen but none read: the preview opens empty, without data.
+    answer(MsgButton::Yes);
+    mDialogs.thenFiles({mDir.filePath(QStringLiteral("gone.pilx"))});
+    g().mfPrintPreview();
+    EXPECT_TRUE(previewShown());
+    EXPECT_TRUE(g().mvStock.empty());
+    EXPECT_FALSE(g().mpPreview->Pager().hasData());
 }
 
 TEST_F(GraphPrint, AtMostFiftyFiles)

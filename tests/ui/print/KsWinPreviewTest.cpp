@@ -166,6 +166,16 @@ TEST_F(Preview, SpeedButtonsStepOnReleaseOrRepeatWhileHeld)
     click(p.msbPileNumDOWN);
     EXPECT_EQ(p.medPileNum->text(), QStringLiteral("2"));
     EXPECT_EQ(mCaption, QStringLiteral("T - ( /piles/2.pilx )"));
+    // Hidden while a button is held: no step then or later.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), p.msbMagUP->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(p.msbMagUP, &press);
+    p.hide();
+    mClock.advance(2000);
+    EXPECT_EQ(p.Pager().zoom(), 104);
+    p.show();
+    click(p.msbPileNumDOWN);
+
     click(p.msbPageNumUP, 2000); // 45 m: three pages, held past the last
     EXPECT_EQ(p.medPageNum->text(), QStringLiteral("3"));
     EXPECT_EQ(mStock[1]->miDepthStart, 4000);
