@@ -285,6 +285,8 @@ std::array<QWidget*, 6> TKsWin_Main::mfScreens() const
 
 void TKsWin_Main::mfShowScreen(QWidget* shown)
 {
+    // Every screen command hides the report preview first.
+    mGraph->mfHidePreview();
     if (shown)
         shown->setVisible(true);
     for (QWidget* w : mfScreens()) {
@@ -329,6 +331,7 @@ void TKsWin_Main::mfShowDownload()
 
 void TKsWin_Main::mfShowSetup()
 {
+    mGraph->mfHidePreview();
     if (!mSetup)
         return;
     mSetup->setVisible(true);

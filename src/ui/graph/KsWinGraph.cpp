@@ -14,6 +14,7 @@
 #include "core/platform/RepeatingTimer.h"
 #include "core/soil/FigureList.h"
 #include "ui/graph/GraphImage.h"
+#include "ui/print/KsWinPreview.h"
 #include "ui/widgets/FitLabel.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
@@ -171,6 +172,7 @@ TKsWin_Graph::TKsWin_Graph(QWidget* owner, QObject* mainWnd, TNVOXSetup* setup, 
     mfMakeToolBar();
     mfMakeLinePanel();
     mfBindFileCommands();
+    mfBindPrintCommand();
 
     mpGraph = std::make_unique<TDraw_Graph>();
     mpPPTGraph = std::make_unique<TDraw_Graph>();
@@ -222,7 +224,9 @@ TKsWin_Graph::~TKsWin_Graph()
     mpGraph.reset();
     mpPPTGraph.reset();
     mpProgressBox.reset();
+    mpPreview.reset();
     mpPopup.reset();
+    mvStock.clear();
     setAcceptDrops(false);
     DeletePileData(mpPileData);
 }
@@ -361,6 +365,8 @@ void TKsWin_Graph::mfSetLanguage(int languageBase)
 
     if (mpPopup)
         mpPopup->mfSetLanguage(languageBase);
+    if (mpPreview && mpPreview->isVisible())
+        mpPreview->mfSetLanguage(languageBase);
 
     miLang = languageBase;
 

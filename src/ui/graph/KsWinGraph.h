@@ -14,6 +14,7 @@
 #include "core/graph/GraphLayout.h"
 #include "core/graph/GraphWindowLayout.h"
 #include "core/platform/FileDialogSettings.h"
+#include "core/print/StockData.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
 
@@ -23,6 +24,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +39,7 @@ class QScrollBar;
 class TKsBtn;
 class TKsWin_Msg;
 class TKsWin_MsgSta;
+class TKsWin_Preview;
 class TPIn_Data;
 
 namespace talvero {
@@ -44,6 +47,7 @@ class DialogProvider;
 class TemporaryLog;
 class GraphImage;
 class ManualClock;
+class Printer;
 class RepeatingTimer;
 struct CurveToggles;
 struct GraphColours;
@@ -277,6 +281,15 @@ public:
     void mfLoadCancelClick();
     void mfLoadCancel_Close();
 
+    // Printing (KsWinGraphPrint.cpp).
+    //
+    // The drop menu's Print: snapshots of the current pile or of up to 50
+    // chosen files, shown in the report preview.
+    void mfPrintPreview();
+    // Hides the report preview when it is showing.
+    void mfHidePreview();
+    static constexpr int kMaxPrintFiles = 50;
+
     // Kind 1 replaces a name that names no file (empty, "0" or the
     // temporary log's) by the automatic name of the current record's start
     // time.
@@ -407,6 +420,14 @@ public:
     bool mbRecordOpen = false;
     int* mpLinkMode = nullptr;
     std::vector<double> mvPPTValues;
+    // Print snapshots of the last print command, owned; the preview points
+    // to the list.
+    talvero::StockList mvStock;
+    // The report preview, made by the first print command.
+    std::unique_ptr<TKsWin_Preview> mpPreview;
+    // Makes the printer of the preview (the system's when unset); tests
+    // give one of their own.
+    std::function<std::unique_ptr<talvero::Printer>()> mPrinterFactory;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -457,6 +478,8 @@ private:
 
     // Files (KsWinGraphFiles.cpp).
     void mfBindFileCommands();
+    void mfBindPrintCommand();
+    std::unique_ptr<talvero::Printer> mfMakePrinter();
     // Replaces the current record by the file's, which counts as saved; a
     // file that does not exist is reported and changes nothing.
     void mfOpenPileFile(const QString& fileName);

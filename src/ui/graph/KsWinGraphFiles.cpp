@@ -136,6 +136,7 @@ void TKsWin_Graph::mfOpenClick()
 
 void TKsWin_Graph::mfDropFiles(const QStringList& files)
 {
+    mfHidePreview();
     if (files.isEmpty() || files.first().isEmpty())
         return;
     const QString fileName = files.first();
@@ -383,12 +384,11 @@ bool TKsWin_Graph::mfLoadForPrint(const QString& fileName, TNVOXSetup& settings,
                 slot->mStartDepth = mpSetup->StartDepth;
             slot->BuildDepthLabels(slot->mTimeLabels, 0);
             slot->BuildDepthLabels(slot->mWaterLabels, 1);
+        } else if (mbLoadCancel) {
+            DeletePileData(slot);
         } else {
-            if (mbLoadCancel)
-                DeletePileData(slot);
-            else
-                mfShowDamaged();
-            mfShowNoRecord();
+            // The window's own pile was not touched: it keeps its graph.
+            mfShowDamaged();
         }
         break;
     }

@@ -13,6 +13,7 @@
 #include "core/platform/Colour.h"
 #include "core/platform/RepeatingTimer.h"
 #include "ui/graph/GraphImage.h"
+#include "ui/print/KsWinPreview.h"
 #include "ui/widgets/FitLabel.h"
 #include "ui/widgets/KsBtn.h"
 
@@ -254,6 +255,9 @@ void TKsWin_Graph::mfRedraw()
     const int plotHeight = height - layout.lineCaption - 1 - plotTop;
     msbGraph->setGeometry(mpnGraph->x() + mpnGraph->width(), mpnGraph->y() + plotTop + 1, msbGraph->width(),
                           std::max(plotHeight, 0));
+
+    if (mpPreview && mpPreview->isVisible())
+        mpPreview->mfRedraw();
 }
 
 void TKsWin_Graph::mfUpdateLegend()

@@ -16,6 +16,7 @@
 #include "core/platform/MsgEvent.h"
 #include "ui/comm/PinFileDownLoad.h"
 #include "ui/graph/GraphImage.h"
+#include "ui/print/KsWinPreview.h"
 #include "ui/widgets/DialogProvider.h"
 #include "ui/widgets/FitLabel.h"
 #include "ui/widgets/KsBtn.h"
@@ -218,6 +219,11 @@ void TKsWin_Graph::FormResize()
     mlbMsg->setText(mfStatusLineText());
 
     mfKeepPopupInside();
+    if (mpPreview && mpPreview->isVisible()) {
+        // Over the status line raised above.
+        mpPreview->setGeometry(rect());
+        mpPreview->raise();
+    }
     mfRedraw();
 }
 
