@@ -134,10 +134,12 @@ QList<QRgb> IndexedPalette()
     const QRgb colours[] = {qRgb(255, 255, 255), kLogoNavy, kLogoAmber};
     const int steps = 85;
     QList<QRgb> palette{colours[0]};
-    for (const auto& [from, to] : {std::pair(0, 1), std::pair(0, 2), std::pair(1, 2)}) {
+    for (const std::pair<QRgb, QRgb> ends :
+         {std::pair(colours[0], colours[1]), std::pair(colours[0], colours[2]),
+          std::pair(colours[1], colours[2])}) {
         for (int i = 1; i <= steps; ++i) {
             const auto blend = [&](int (*part)(QRgb)) {
-                return part(colours[from]) + (part(colours[to]) - part(colours[from])) * i / steps;
+                return part(ends.first) + (part(ends.second) - part(ends.first)) * i / steps;
             };
             palette.append(qRgb(blend(qRed), blend(qGreen), blend(qBlue)));
         }
