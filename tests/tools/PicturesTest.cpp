@@ -216,12 +216,12 @@ TEST(Pictures, ArrowsPointTheirWay)
     }
 }
 
-// The report pages' logo: a bitmap of 688 x 96 at 8 bits per pixel, in the
+// The report pages' logo: a picture of 688 x 96 at 8 bits per pixel, in the
 // logo's two colours on white, with white all round so that it stands clear
 // of the cell frame it sits in.
 TEST(Pictures, ReportLogo)
 {
-    const QImage logo = picture(QStringLiteral("RLOGO1.bmp"));
+    const QImage logo = picture(QStringLiteral("RLOGO1.png"));
     ASSERT_EQ(logo.size(), QSize(688, 96));
     EXPECT_EQ(logo.depth(), 8);
     bool navy = false;

@@ -81,7 +81,7 @@ constexpr std::array kSingles{
     SinglePicture{"PostureLR_N.png", 458, 458, Glyph::PostureFrontUpright},
     SinglePicture{"PostureLR_R.png", 458, 458, Glyph::PostureFrontRight},
     // the logo in the bottom right corner of the report pages
-    SinglePicture{"RLOGO1.bmp", 688, 96, Glyph::Logo, true},
+    SinglePicture{"RLOGO1.png", 688, 96, Glyph::Logo, true},
 };
 
 } // namespace

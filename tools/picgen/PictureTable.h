@@ -36,7 +36,7 @@ struct SinglePicture {
     int width;
     int height;
     Glyph glyph;
-    bool indexed = false; // 8 bits per pixel on white, for pictures read as bitmaps
+    bool indexed = false; // 8 bits per pixel on white, as the report pages take the logo
 };
 
 std::span<const ButtonPicture> ButtonPictures();
