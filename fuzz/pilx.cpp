@@ -1,8 +1,10 @@
 // Press-in data files: format detection, the sectioned reader in every data
 // mode and the old text format reader (mode 0, version 0). The first byte
 // picks the layout and whether the display units are read. Every pile the
-// readers write out is rendered in memory, and each of its rows must read
-// back as it was written.
+// readers write out is rendered in memory once; it must hold one row per
+// sample, and each row must read back as it was written. A row is checked
+// the first time this process writes it: reading it back depends on its text
+// alone, and mutated inputs write the same rows over and over.
 #include "FuzzProcess.h"
 
 #include "core/data/PInData.h"
@@ -15,6 +17,9 @@
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 
@@ -41,18 +46,41 @@ const TNVOXSetup& defaults()
     return settings;
 }
 
+void checkReadBack(QByteArrayView row)
+{
+    static CheckedOnce checked;
+    if (!checked.firstTime(row))
+        return;
+    static TPIn_Data readBack;
+    const QString text = QString::fromUtf8(row);
+    auto sample = ParseGraphLine(readBack, text, 11);
+    FuzzProcess::require(sample != nullptr, "a written row reads back");
+    readBack.mUnits.clear();
+    readBack.mUnits.push_back(std::move(sample));
+    FuzzProcess::require(readBack.GetCsvLine(0) == text, "a written row reads back as it was written");
+}
+
 bool writeInMemory(const TNVOXSetup& settings, TPIn_Histogram& soil, TPIn_Data& record)
 {
     TextWriter out;
     writePilxText(out, settings, record, &soil);
-    for (int i = 0; i < record.GetCount(); ++i) {
-        const QString row = record.GetCsvLine(i);
-        TPIn_Data copy;
-        auto sample = ParseGraphLine(copy, row, 11);
-        FuzzProcess::require(sample != nullptr, "a written row reads back");
-        copy.mUnits.push_back(std::move(sample));
-        FuzzProcess::require(copy.GetCsvLine(0) == row, "a written row reads back as it was written");
+    const QByteArray& bytes = out.bytes();
+    static const QByteArray start = "\r\n[GRAPH_START]\r\n";
+    const qsizetype first = bytes.indexOf(start);
+    FuzzProcess::require(first >= 0, "the rows have a start line");
+    qsizetype at = first + start.size();
+    int rows = 0;
+    for (;;) {
+        const qsizetype eol = bytes.indexOf("\r\n", at);
+        FuzzProcess::require(eol >= 0, "the rows have an end line");
+        const QByteArrayView line(bytes.constData() + at, eol - at);
+        at = eol + 2;
+        if (line == "[GRAPH_END]")
+            break;
+        checkReadBack(line);
+        ++rows;
     }
+    FuzzProcess::require(rows == record.GetCount(), "one row is written per sample");
     return true;
 }
 

@@ -6,10 +6,13 @@
 // so it runs on one input in four, chosen by a hash of all its bytes: a
 // mutation of an input that had it has it again only by chance, and the
 // corpus, which favours inputs that reach more code, does not fill with it.
+// Most mutations change nothing that is saved: a saved file that went round
+// once already is not loaded and saved again.
 #include "FuzzProcess.h"
 
 #include "core/settings/NVOXSetup.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <cstddef>
 #include <cstdint>
@@ -83,10 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     FuzzProcess::require(save(loader, setup, first), "a loaded file can be saved");
 
+    // The loader's number leads the bytes: the same file may go round
+    // through one loader and not through another.
+    static CheckedOnce wentRound;
+    const QByteArray saved = static_cast<char>(loader) + FuzzProcess::readFile(first);
+    if (!wentRound.firstTime(saved))
+        return 0;
+
     TNVOXSetup again = defaults();
     FuzzProcess::require(load(loader, again, first), "a saved file loads");
     FuzzProcess::require(save(loader, again, second), "a reloaded file can be saved");
-    FuzzProcess::require(FuzzProcess::readFile(first) == FuzzProcess::readFile(second),
+    FuzzProcess::require(saved.sliced(1) == FuzzProcess::readFile(second),
                          "saving what was loaded from a save gives the same file");
     return 0;
 }

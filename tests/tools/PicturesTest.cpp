@@ -3,9 +3,13 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QPoint>
+#include <QPointF>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -45,6 +49,17 @@ const char* const kButtonPictures[] = {
     "Open",
     "CheckBoxF",
     "CheckBoxT",
+    "ListAdd",
+    "ListRemove",
+    "ListRemoveAll",
+    "ListUp",
+    "ListDown",
+    // report previews
+    "Print",
+    "Close",
+    "Reposition",
+    "SpinUp",
+    "SpinDown",
 };
 
 const char* const kStates[] = {"_Pull.png", "_Push.png", "_Dsbl.png", "_MsOn.png"};
@@ -106,6 +121,128 @@ TEST(Pictures, StatesLookPressedDisabledAndHighlighted)
         EXPECT_NE(pullImg, msOnImg) << base << ": pointer over is highlighted";
         EXPECT_EQ(pullImg.size(), msOnImg.size()) << base;
     }
+}
+
+// Buttons that the windows lay out alike share a size in every state: the
+// captioned ones that of the ordinary button, the small list and number
+// buttons a square.
+TEST(Pictures, ButtonSizes)
+{
+    const QSize bar = picture(QStringLiteral("Default_Pull.png")).size();
+    const struct {
+        const char* name;
+        QSize size;
+    } cases[] = {{"Print", bar},
+                 {"Close", bar},
+                 {"Reposition", bar},
+                 {"OK", bar},
+                 {"Open", bar},
+                 {"Add", bar},
+                 {"SpinUp", {64, 64}},
+                 {"SpinDown", {64, 64}},
+                 {"ListAdd", {64, 64}},
+                 {"ListRemove", {64, 64}},
+                 {"ListRemoveAll", {64, 64}},
+                 {"ListUp", {64, 64}},
+                 {"ListDown", {64, 64}}};
+    ASSERT_FALSE(bar.isEmpty());
+    for (const auto& c : cases)
+        for (const char* state : kStates)
+            EXPECT_EQ(picture(QLatin1String(c.name) + QLatin1String(state)).size(), c.size)
+                << c.name << state;
+}
+
+// The strongly coloured pixels of a released button: its glyph (the face
+// and the border are nearly grey).
+std::vector<QPoint> inkOf(const QImage& img)
+{
+    std::vector<QPoint> ink;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            const int chroma =
+                std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+            if (c.alpha() == 255 && chroma > 60)
+                ink.emplace_back(x, y);
+        }
+    }
+    return ink;
+}
+
+double meanGreyDifference(const QImage& a, const QImage& b)
+{
+    const QImage ga = a.convertToFormat(QImage::Format_Grayscale8);
+    const QImage gb = b.convertToFormat(QImage::Format_Grayscale8);
+    double sum = 0;
+    for (int y = 0; y < ga.height(); ++y)
+        for (int x = 0; x < ga.width(); ++x)
+            sum += std::abs(qGray(ga.pixel(x, y)) - qGray(gb.pixel(x, y)));
+    return sum / (ga.width() * ga.height());
+}
+
+// Arrows point where their button moves things: each of a pair is the other
+// one mirrored, and the narrow end of every arrow (its tip, against the stem's
+// end or the triangle's base) lies the way it points.
+TEST(Pictures, ArrowsPointTheirWay)
+{
+    const struct {
+        const char* first;
+        const char* second;
+        bool horizontal;
+    } pairs[] = {
+        {"ListAdd", "ListRemove", true}, {"ListUp", "ListDown", false}, {"SpinUp", "SpinDown", false}};
+    for (const auto& pair : pairs) {
+        const QImage a = picture(QLatin1String(pair.first) + "_Pull.png");
+        const QImage b = picture(QLatin1String(pair.second) + "_Pull.png");
+        EXPECT_FALSE(a == b) << pair.first;
+        EXPECT_LT(meanGreyDifference(a.mirrored(pair.horizontal, !pair.horizontal), b), 1.0) << pair.first;
+    }
+
+    const struct {
+        const char* name;
+        QPoint towards;
+    } arrows[] = {{"ListAdd", {-1, 0}}, {"ListRemove", {1, 0}}, {"ListRemoveAll", {1, 0}},
+                  {"ListUp", {0, -1}},  {"ListDown", {0, 1}},   {"SpinUp", {0, -1}},
+                  {"SpinDown", {0, 1}}};
+    for (const auto& arrow : arrows) {
+        const std::vector<QPoint> ink = inkOf(picture(QLatin1String(arrow.name) + "_Pull.png"));
+        ASSERT_GT(ink.size(), 100u) << arrow.name;
+        const auto along = [&](const QPoint& p) { return QPoint::dotProduct(p, arrow.towards); };
+        const auto [back, front] = std::ranges::minmax(ink, {}, along);
+        const auto near = [&](int t) {
+            return std::ranges::count_if(ink, [&](const QPoint& p) { return std::abs(along(p) - t) <= 1; });
+        };
+        EXPECT_LT(2 * near(along(front)), near(along(back))) << arrow.name;
+    }
+}
+
+// The report pages' logo: a picture of 688 x 96 at 8 bits per pixel, in the
+// logo's two colours on white, with white all round so that it stands clear
+// of the cell frame it sits in.
+TEST(Pictures, ReportLogo)
+{
+    const QImage logo = picture(QStringLiteral("RLOGO1.png"));
+    ASSERT_EQ(logo.size(), QSize(688, 96));
+    EXPECT_EQ(logo.depth(), 8);
+    bool navy = false;
+    bool amber = false;
+    for (int y = 0; y < logo.height(); ++y) {
+        for (int x = 0; x < logo.width(); ++x) {
+            const QRgb p = logo.pixel(x, y);
+            if (x < 2 || y < 2 || x >= logo.width() - 2 || y >= logo.height() - 2) {
+                EXPECT_EQ(p, 0xFFFFFFFFu) << x << "," << y;
+            }
+            navy = navy || p == 0xFF1F3A5Fu;
+            amber = amber || p == 0xFFE08A1Eu;
+        }
+    }
+    EXPECT_TRUE(navy);
+    EXPECT_TRUE(amber);
+    // The name fills the room beside the mark: ink near the right end too.
+    bool inkAtRight = false;
+    for (int y = 0; y < logo.height(); ++y)
+        inkAtRight = inkAtRight || logo.pixel(logo.width() - 20, y) == 0xFF1F3A5Fu;
+    EXPECT_TRUE(inkAtRight);
 }
 
 TEST(Pictures, MessageBoxIconsAndGlyphs)

@@ -146,6 +146,112 @@ void Posture(QPainter& p, bool fromSide, qreal angle)
     p.drawPolygon(QPolygonF{tip + 7 * along, tip - 3 * along + 5 * across, tip - 3 * along - 5 * across});
 }
 
+// Turns a glyph drawn pointing right by a multiple of 90 degrees about the
+// centre of the design square.
+QTransform Turned(qreal degrees)
+{
+    return QTransform().translate(50, 50).rotate(degrees).translate(-50, -50);
+}
+
+void Printer(QPainter& p, const QColor& ink, const QColor& paper)
+{
+    // The sheet waiting at the back, the body, and the printed sheet coming out.
+    p.setPen(Line(ink, 5));
+    p.setBrush(paper);
+    p.drawRect(QRectF(28, 8, 44, 34));
+    Fill(p, ink);
+    p.drawRoundedRect(QRectF(6, 34, 88, 40), 8, 8);
+    Fill(p, paper);
+    p.drawEllipse(QPointF(80, 46), 4, 4);
+    p.drawRect(QRectF(22, 60, 56, 6));
+    p.setPen(Line(ink, 5));
+    p.setBrush(paper);
+    p.drawRect(QRectF(26, 62, 48, 32));
+    Stroke(p, ink, 4);
+    for (qreal y : {74.0, 84.0})
+        p.drawLine(QPointF(34, y), QPointF(66, y));
+}
+
+void Reposition(QPainter& p, const QColor& ink)
+{
+    // A callout balloon and the turning arrow that puts it back in its place.
+    QPainterPath balloon;
+    balloon.addRoundedRect(QRectF(6, 8, 58, 38), 9, 9);
+    QPainterPath tail;
+    tail.addPolygon(QPolygonF{{16, 40}, {30, 40}, {12, 62}, {16, 40}});
+    Stroke(p, ink, 6);
+    p.drawPath(balloon.united(tail));
+    const QRectF circle(40, 42, 48, 48);
+    QPainterPath arc;
+    arc.arcMoveTo(circle, 120);
+    arc.arcTo(circle, 120, 250);
+    p.drawPath(arc);
+    Fill(p, ink);
+    p.drawPolygon(QPolygonF{{36, 42}, {56, 50}, {38, 64}});
+}
+
+void DoubleArrow(QPainter& p, const QColor& ink)
+{
+    QPainterPath stem;
+    stem.addRect(QRectF(6, 40, 46, 20));
+    QPainterPath heads;
+    heads.addPolygon(QPolygonF{{40, 20}, {68, 50}, {40, 80}, {40, 20}});
+    heads.addPolygon(QPolygonF{{66, 20}, {94, 50}, {66, 80}, {66, 20}});
+    heads.setFillRule(Qt::WindingFill);
+    Fill(p, ink);
+    p.drawPath(stem.united(heads));
+}
+
+// The report logo, 100 high and width wide: a badge of a pile pressed down
+// through the ground's layers, and the program's name in stroked letters (no
+// font, so it looks the same wherever it is built).
+void Logo(QPainter& p, qreal width)
+{
+    const QColor navy = QColor::fromRgb(kLogoNavy);
+    const QColor amber = QColor::fromRgb(kLogoAmber);
+
+    const QRectF badge(4, 4, 142, 92);
+    Fill(p, navy);
+    p.drawRoundedRect(badge, 16, 16);
+    Stroke(p, amber, 7);
+    for (qreal y : {58.0, 72.0, 86.0}) {
+        p.drawLine(QPointF(badge.left() + 14, y), QPointF(60, y));
+        p.drawLine(QPointF(90, y), QPointF(badge.right() - 14, y));
+    }
+    Fill(p, Qt::white);
+    p.drawPolygon(QPolygonF{{65, 26}, {85, 26}, {85, 78}, {75, 90}, {65, 78}});
+    p.drawPolygon(QPolygonF{{55, 8}, {95, 8}, {75, 22}});
+
+    // Centre lines of the letters in a box 312 wide, x-height from 38, base
+    // line at 84; stretched to the room beside the badge and stroked evenly.
+    QPainterPath word;
+    word.moveTo(0, 18); // T
+    word.lineTo(52, 18);
+    word.moveTo(26, 18);
+    word.lineTo(26, 84);
+    word.addEllipse(QRectF(66, 38, 40, 46)); // a
+    word.moveTo(106, 38);
+    word.lineTo(106, 84);
+    word.moveTo(128, 12); // l
+    word.lineTo(128, 84);
+    word.moveTo(146, 38); // v
+    word.lineTo(166, 84);
+    word.lineTo(186, 38);
+    word.moveTo(202, 61); // e
+    word.lineTo(242, 61);
+    word.arcTo(QRectF(202, 38, 40, 46), 0, 300);
+    word.moveTo(258, 84); // r
+    word.lineTo(258, 38);
+    word.moveTo(258, 58);
+    word.cubicTo(262, 42, 274, 36, 286, 40);
+    word.addEllipse(QRectF(294, 38, 40, 46)); // o
+    const qreal left = badge.right() + 30;
+    const qreal room = width - left - 8;
+    const QTransform fit = QTransform().translate(left, 0).scale(room / 334, 1);
+    Stroke(p, navy, 11);
+    p.drawPath(fit.map(word));
+}
+
 void PaintMain(QPainter& p, Glyph glyph, const QColor& ink, const QColor& paper)
 {
     switch (glyph) {
@@ -353,6 +459,27 @@ void PaintMain(QPainter& p, Glyph glyph, const QColor& ink, const QColor& paper)
         if (glyph == Glyph::BoxTicked)
             CheckMark(p, ink, 14);
         break;
+    case Glyph::Printer: Printer(p, ink, paper); break;
+    case Glyph::Close:
+        Stroke(p, ink, 8);
+        p.drawRoundedRect(QRectF(10, 10, 80, 80), 12, 12);
+        CrossMark(p, ink, 10, 32);
+        break;
+    case Glyph::Reposition: Reposition(p, ink); break;
+    case Glyph::ChevronUp:
+    case Glyph::ChevronDown:
+        if (glyph == Glyph::ChevronDown)
+            p.setTransform(Turned(180) * p.transform());
+        Fill(p, ink);
+        p.drawPolygon(QPolygonF{{12, 72}, {50, 28}, {88, 72}});
+        break;
+    case Glyph::DoubleArrowRight: DoubleArrow(p, ink); break;
+    case Glyph::ArrowUp:
+    case Glyph::ArrowDown:
+        p.setTransform(Turned(glyph == Glyph::ArrowUp ? -90 : 90) * p.transform());
+        Arrow(p, ink, false);
+        break;
+    case Glyph::Logo: break; // drawn by PaintGlyph at its own proportions
     case Glyph::IconAlert: {
         QPainterPath triangle;
         triangle.addPolygon(QPolygonF{{50, 6}, {96, 90}, {4, 90}, {50, 6}});
@@ -412,7 +539,12 @@ void PaintGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& ink, 
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.translate(box.topLeft());
-    p.scale(box.width() / 100.0, box.height() / 100.0);
-    PaintMain(p, glyph, ink, paper);
+    if (glyph == Glyph::Logo) {
+        p.scale(box.height() / 100.0, box.height() / 100.0);
+        Logo(p, 100.0 * box.width() / box.height());
+    } else {
+        p.scale(box.width() / 100.0, box.height() / 100.0);
+        PaintMain(p, glyph, ink, paper);
+    }
     p.restore();
 }

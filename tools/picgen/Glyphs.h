@@ -34,6 +34,17 @@ enum class Glyph {
     Folder,
     BoxEmpty,
     BoxTicked,
+    // report previews and the settings window's item lists
+    Printer,
+    Close,
+    Reposition,
+    ChevronUp,
+    ChevronDown,
+    DoubleArrowRight,
+    ArrowUp,
+    ArrowDown,
+    // the report logo: the mark and the program's name
+    Logo,
     // message box: icons in their own colours, small button glyphs
     IconAlert,
     IconError,
@@ -53,6 +64,11 @@ enum class Glyph {
     PostureFrontRight,
 };
 
-// Draws the glyph stretched over the box. ink is the line colour and paper the
+// The two colours of the logo, which brings its own.
+inline constexpr QRgb kLogoNavy = 0xff1f3a5f;
+inline constexpr QRgb kLogoAmber = 0xffe08a1e;
+
+// Draws the glyph stretched over the box (the logo keeps its proportions and
+// fills the box's height). ink is the line colour and paper the
 // colour behind it (for cut-outs); the message-box pictures bring their own.
 void PaintGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& ink, const QColor& paper);

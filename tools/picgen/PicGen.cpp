@@ -1,5 +1,5 @@
-// Draws the program's button, menu and message-box pictures and the
-// borehole-log pictures into the folder given on the command line.
+// Draws the program's button, menu and message-box pictures, the report logo
+// and the borehole-log pictures into the folder given on the command line.
 // Usage: talvero_picgen <output folder>
 #include "Glyphs.h"
 #include "PictureTable.h"
@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -71,6 +72,7 @@ QSize SizeOf(ButtonShape shape)
     case ButtonShape::MenuTile: return {334, 204};
     case ButtonShape::Bar: return {364, 114};
     case ButtonShape::Square: return {160, 114};
+    case ButtonShape::Tool: return {64, 64};
     case ButtonShape::CheckBox: return {96, 96};
     }
     return {};
@@ -92,7 +94,8 @@ QRectF GlyphBox(ButtonShape shape, QSize size)
         const qreal s = std::min(0.66 * h, 0.17 * w);
         return {0.1 * w - s / 2, (h - s) / 2, s, s};
     }
-    case ButtonShape::Square: {
+    case ButtonShape::Square:
+    case ButtonShape::Tool: {
         const qreal s = 0.66 * std::min(w, h);
         return {(w - s) / 2, (h - s) / 2, s, s};
     }
@@ -123,13 +126,39 @@ QImage DrawButton(const ButtonPicture& pic, const StateLook& look)
     return img;
 }
 
+// The palette of the indexed pictures (only the logo): its colours on white
+// and the blends between each two of them, so that smoothed edges keep their
+// tone in 256 colours.
+QList<QRgb> IndexedPalette()
+{
+    const QRgb colours[] = {qRgb(255, 255, 255), kLogoNavy, kLogoAmber};
+    const int steps = 85;
+    QList<QRgb> palette{colours[0]};
+    for (const std::pair<QRgb, QRgb> ends :
+         {std::pair(colours[0], colours[1]), std::pair(colours[0], colours[2]),
+          std::pair(colours[1], colours[2])}) {
+        for (int i = 1; i <= steps; ++i) {
+            const auto blend = [&](int (*part)(QRgb)) {
+                return part(ends.first) + (part(ends.second) - part(ends.first)) * i / steps;
+            };
+            palette.append(qRgb(blend(qRed), blend(qGreen), blend(qBlue)));
+        }
+    }
+    return palette;
+}
+
 QImage DrawSingle(const SinglePicture& pic)
 {
     QImage img(pic.width, pic.height, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    PaintGlyph(p, pic.glyph, QRectF(0, 0, pic.width, pic.height), Qt::black, Qt::white);
-    return img;
+    img.fill(pic.indexed ? Qt::white : Qt::transparent);
+    {
+        QPainter p(&img);
+        PaintGlyph(p, pic.glyph, QRectF(0, 0, pic.width, pic.height), Qt::black, Qt::white);
+    }
+    if (!pic.indexed)
+        return img;
+    return img.convertToFormat(QImage::Format_RGB32)
+        .convertToFormat(QImage::Format_Indexed8, IndexedPalette(), Qt::ThresholdDither);
 }
 
 bool Save(const QImage& img, const QDir& dir, const QString& file)

@@ -45,6 +45,20 @@ constexpr std::array kButtons{
     ButtonPicture{"Open", Bar, Glyph::Folder, Blue},
     ButtonPicture{"CheckBoxF", CheckBox, Glyph::BoxEmpty, Blue},
     ButtonPicture{"CheckBoxT", CheckBox, Glyph::BoxTicked, Blue},
+    // settings window: moving items between the shown and the available list
+    // (the shown list stands left) and within the shown list
+    ButtonPicture{"ListAdd", Tool, Glyph::ArrowLeft, Blue},
+    ButtonPicture{"ListRemove", Tool, Glyph::ArrowRight, Blue},
+    ButtonPicture{"ListRemoveAll", Tool, Glyph::DoubleArrowRight, Blue},
+    ButtonPicture{"ListUp", Tool, Glyph::ArrowUp, Blue},
+    ButtonPicture{"ListDown", Tool, Glyph::ArrowDown, Blue},
+    // report previews: print, close, re-position the balloons, and the up
+    // and down buttons beside the zoom, pile and page numbers
+    ButtonPicture{"Print", Bar, Glyph::Printer, Blue},
+    ButtonPicture{"Close", Bar, Glyph::Close, Blue},
+    ButtonPicture{"Reposition", Bar, Glyph::Reposition, Blue},
+    ButtonPicture{"SpinUp", Tool, Glyph::ChevronUp, Blue},
+    ButtonPicture{"SpinDown", Tool, Glyph::ChevronDown, Blue},
 };
 
 constexpr std::array kSingles{
@@ -66,6 +80,8 @@ constexpr std::array kSingles{
     SinglePicture{"PostureLR_L.png", 458, 458, Glyph::PostureFrontLeft},
     SinglePicture{"PostureLR_N.png", 458, 458, Glyph::PostureFrontUpright},
     SinglePicture{"PostureLR_R.png", 458, 458, Glyph::PostureFrontRight},
+    // the logo in the bottom right corner of the report pages
+    SinglePicture{"RLOGO1.png", 688, 96, Glyph::Logo, true},
 };
 
 } // namespace

@@ -13,6 +13,7 @@ enum class ButtonShape {
     MenuTile, // menu-bar slot, 167:102; caption in the lower part, glyph above it
     Bar,      // ordinary button, 182:57; caption from 0.2 of the width, glyph left of it
     Square,   // caption-less button; glyph centred
+    Tool,     // small caption-less button beside a list or a number box; glyph centred
     CheckBox, // image check box; the glyph is the box itself
 };
 
@@ -35,6 +36,7 @@ struct SinglePicture {
     int width;
     int height;
     Glyph glyph;
+    bool indexed = false; // 8 bits per pixel on white, as the report pages take the logo
 };
 
 std::span<const ButtonPicture> ButtonPictures();
