@@ -20,8 +20,8 @@
 #include "support/UserFolder.h"
 #include "ui/app/KsWinMain.h"
 #include "ui/app/KsWinMenuBar.h"
-#include "ui/widgets/KsWinMsg.h"
 #include "ui/comm/ModelSelectInfoWin.h"
+#include "ui/widgets/KsWinMsg.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -139,10 +139,13 @@ inline bool isLocation(const Bytes& r)
 class Rig {
 public:
     // startup: the window starts without an argument, so that it opens the
-    // stored COM port by itself.
+    // stored COM port by itself. normalTimeoutS: the communication settings'
+    // normal time-out, how long live data may pause before they have failed
+    // (and the relay link's reply time-out of most requests); the built-in
+    // 10 s by default, so that a stream held by a test never fails by it.
     explicit Rig(Via via, SimOptions options = {},
                  std::vector<Pile> piles = {generatedPile(2000, 500), generatedPile(2000, 500)},
-                 bool startup = false)
+                 bool startup = false, int normalTimeoutS = 10)
         : mVia(via), machine(std::move(piles), options)
     {
         QString error;
@@ -152,7 +155,7 @@ public:
         texts[kFieldRelayRetry] = QStringLiteral("3");
         texts[kFieldSmsTimeOut] = QStringLiteral("2");
         texts[kFieldConTimeOut] = QStringLiteral("2");
-        texts[kFieldRelayTimeOut] = QStringLiteral("2");
+        texts[kFieldRelayTimeOut] = QString::number(normalTimeoutS);
         // No machine database: the dialog is answered by the test.
         texts[kFieldDbPort] = QStringLiteral("1");
         QByteArray appMode("[Mode]\r\nLNG=EN\r\n");

@@ -21,16 +21,16 @@
 #include "core/settings/AppModeFile.h"
 #include "core/soil/FigureList.h"
 #include "core/soil/PInHistogram.h"
-#include "ui/widgets/KsBtn.h"
 #include "ui/app/KsWinDownload.h"
 #include "ui/app/KsWinErrMsg.h"
 #include "ui/app/KsWinMenuBar.h"
-#include "ui/widgets/KsWinMsg.h"
-#include "ui/widgets/KsWinMsgStatus.h"
 #include "ui/app/KsWinStatus.h"
 #include "ui/comm/KsWinGetCOM.h"
 #include "ui/comm/TcpSetWin.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
+#include "ui/widgets/KsWinMsgStatus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -680,7 +680,7 @@ void TKsWin_Main::customEvent(QEvent* event)
     case WM_MC_LOCATION_REPLY: mfOnLocationReply(static_cast<int>(msg->WParam()), msg->Payload()); break;
     case WM_MC_LIVE_DATA: mfOnLiveData(static_cast<int>(msg->WParam()), msg->Payload()); break;
     case WM_MC_BUTTON_REPLY: mfOnButtonReply(msg->LParam()); break;
-    case WM_MC_LIVE_STOPPED: mfOnLiveStopped(); break;
+    case WM_MC_LIVE_STOPPED: mfOnLiveStopped(static_cast<int>(msg->WParam())); break;
     case WM_MC_CANCELLED:
     case WM_MC_INDEX_PROGRESS:
     case WM_MC_DATA_PROGRESS: mfForwardToGraph(*msg); break;
