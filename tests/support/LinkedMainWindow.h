@@ -13,6 +13,7 @@
 #include "core/comm/CommConfig.h"
 #include "core/comm/MachineSelection.h"
 #include "core/platform/Catalogue.h"
+#include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/platform/RepeatingTimer.h"
 #include "support/EventWait.h"
@@ -21,6 +22,7 @@
 #include "ui/app/KsWinMain.h"
 #include "ui/app/KsWinMenuBar.h"
 #include "ui/comm/ModelSelectInfoWin.h"
+#include "ui/graph/KsWinGraph.h"
 #include "ui/widgets/KsWinMsg.h"
 
 #include <QCoreApplication>
@@ -135,6 +137,21 @@ inline bool isLocation(const Bytes& r)
     return r.size() > 3 && r[3] == 0x03;
 }
 
+// Counts the results of the machine's stop request that the main window
+// passes on to the graph window.
+class CancelledCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (const TMsgEvent* m = asMsgEvent(event); m && m->Id() == WM_MC_CANCELLED)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // A machine set behind one link and the main window that connects to it.
 class Rig {
 public:
@@ -196,6 +213,7 @@ public:
             }
             steps.push_back({flags, textId, detailId});
         };
+        window->Graph()->installEventFilter(&cancelled);
         window->mtmDelay->useClock(&clock);
         window->mtm422ConnCheck->useClock(&clock);
         if (device)
@@ -235,6 +253,7 @@ public:
     void connect()
     {
         steps.clear();
+        mCancelledBefore = cancelled.count;
         command();
         EXPECT_EQ(w().CurrentUiState(), kUiBusy);
         EXPECT_TRUE(w().StatusBox()->isVisible());
@@ -242,13 +261,17 @@ public:
         ASSERT_TRUE(waitUntil([&] { return w().BoxFlags() == kSuccess; })) << w().BoxTextId();
         EXPECT_EQ(steps, connectSteps(mVia));
         EXPECT_EQ(w().MenuBar()->ConnectState(), 1);
-        // The machine's stop request that follows is answered before the
-        // next request (the thread takes no other one while it runs).
-        ASSERT_TRUE(waitUntil([&] { return machine.stats().stops >= 1; }));
-        settle(300ms);
+        stopAnswered();
         clock.advance(500);
         ASSERT_TRUE(waitUntil([&] { return w().CurrentUiState() == kUiConnected; }));
         EXPECT_FALSE(w().StatusBox()->isVisible());
+    }
+
+    // The machine's stop request that follows a connection has had its
+    // answer: the thread takes no other request while it runs.
+    void stopAnswered()
+    {
+        ASSERT_TRUE(waitUntil([&] { return cancelled.count > mCancelledBefore; }));
     }
 
     // The user's disconnect, until the box has closed again.
@@ -287,6 +310,8 @@ public:
     ScopedUserFolder user;
     ScriptedDialogs dialogs;
     ManualClock clock;
+    CancelledCounter cancelled;
+    int mCancelledBefore = 0;
     MachineSim machine;
     std::shared_ptr<FakeUsbDevice> device;
     std::unique_ptr<RelayServer> relay;

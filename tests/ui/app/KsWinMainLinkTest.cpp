@@ -154,8 +154,7 @@ TEST(MainWindowLink, TheStartupComLinkStartsRecordingByItself)
     ASSERT_NE(rig.w().CommThread(), nullptr);
     rig.clock.advance(500);
     ASSERT_TRUE(waitUntil([&] { return rig.w().BoxFlags() == kSuccess; }));
-    ASSERT_TRUE(waitUntil([&] { return rig.machine.stats().stops >= 1; }));
-    settle(300ms);
+    rig.stopAnswered();
     rig.clock.advance(500);
     // The box closes and Start is pressed for the user, once.
     ASSERT_TRUE(waitUntil([&] { return rig.w().mAcquisition.dataReceived; }));
