@@ -13,6 +13,7 @@
 #include "core/comm/CommConfig.h"
 #include "core/comm/MachineSelection.h"
 #include "core/platform/Catalogue.h"
+#include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/platform/RepeatingTimer.h"
 #include "support/EventWait.h"
@@ -20,8 +21,9 @@
 #include "support/UserFolder.h"
 #include "ui/app/KsWinMain.h"
 #include "ui/app/KsWinMenuBar.h"
-#include "ui/widgets/KsWinMsg.h"
 #include "ui/comm/ModelSelectInfoWin.h"
+#include "ui/graph/KsWinGraph.h"
+#include "ui/widgets/KsWinMsg.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -135,14 +137,32 @@ inline bool isLocation(const Bytes& r)
     return r.size() > 3 && r[3] == 0x03;
 }
 
+// Counts the results of the machine's stop request that the main window
+// passes on to the graph window.
+class CancelledCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (const TMsgEvent* m = asMsgEvent(event); m && m->Id() == WM_MC_CANCELLED)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // A machine set behind one link and the main window that connects to it.
 class Rig {
 public:
     // startup: the window starts without an argument, so that it opens the
-    // stored COM port by itself.
+    // stored COM port by itself. normalTimeoutS: the communication settings'
+    // normal time-out, how long live data may pause before they have failed
+    // (and the relay link's reply time-out of most requests); the built-in
+    // 10 s by default, so that a stream held by a test never fails by it.
     explicit Rig(Via via, SimOptions options = {},
                  std::vector<Pile> piles = {generatedPile(2000, 500), generatedPile(2000, 500)},
-                 bool startup = false)
+                 bool startup = false, int normalTimeoutS = 10)
         : mVia(via), machine(std::move(piles), options)
     {
         QString error;
@@ -152,7 +172,7 @@ public:
         texts[kFieldRelayRetry] = QStringLiteral("3");
         texts[kFieldSmsTimeOut] = QStringLiteral("2");
         texts[kFieldConTimeOut] = QStringLiteral("2");
-        texts[kFieldRelayTimeOut] = QStringLiteral("2");
+        texts[kFieldRelayTimeOut] = QString::number(normalTimeoutS);
         // No machine database: the dialog is answered by the test.
         texts[kFieldDbPort] = QStringLiteral("1");
         QByteArray appMode("[Mode]\r\nLNG=EN\r\n");
@@ -193,6 +213,7 @@ public:
             }
             steps.push_back({flags, textId, detailId});
         };
+        window->Graph()->installEventFilter(&cancelled);
         window->mtmDelay->useClock(&clock);
         window->mtm422ConnCheck->useClock(&clock);
         if (device)
@@ -232,6 +253,7 @@ public:
     void connect()
     {
         steps.clear();
+        mCancelledBefore = cancelled.count;
         command();
         EXPECT_EQ(w().CurrentUiState(), kUiBusy);
         EXPECT_TRUE(w().StatusBox()->isVisible());
@@ -239,13 +261,17 @@ public:
         ASSERT_TRUE(waitUntil([&] { return w().BoxFlags() == kSuccess; })) << w().BoxTextId();
         EXPECT_EQ(steps, connectSteps(mVia));
         EXPECT_EQ(w().MenuBar()->ConnectState(), 1);
-        // The machine's stop request that follows is answered before the
-        // next request (the thread takes no other one while it runs).
-        ASSERT_TRUE(waitUntil([&] { return machine.stats().stops >= 1; }));
-        settle(300ms);
+        stopAnswered();
         clock.advance(500);
         ASSERT_TRUE(waitUntil([&] { return w().CurrentUiState() == kUiConnected; }));
         EXPECT_FALSE(w().StatusBox()->isVisible());
+    }
+
+    // The machine's stop request that follows a connection has had its
+    // answer: the thread takes no other request while it runs.
+    void stopAnswered()
+    {
+        ASSERT_TRUE(waitUntil([&] { return cancelled.count > mCancelledBefore; }));
     }
 
     // The user's disconnect, until the box has closed again.
@@ -284,6 +310,8 @@ public:
     ScopedUserFolder user;
     ScriptedDialogs dialogs;
     ManualClock clock;
+    CancelledCounter cancelled;
+    int mCancelledBefore = 0;
     MachineSim machine;
     std::shared_ptr<FakeUsbDevice> device;
     std::unique_ptr<RelayServer> relay;

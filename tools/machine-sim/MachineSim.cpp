@@ -116,7 +116,12 @@ void putAngle(std::vector<std::uint8_t>& frame, std::size_t at, int degreeDigits
 
 MachineSim::MachineSim(std::vector<Pile> piles, SimOptions options)
     : mPiles(std::move(piles)), mOptions(std::move(options))
-{}
+{
+    if (mOptions.silentAfterFrames > 0) {
+        mHoldAt = mOptions.silentAfterFrames;
+        mHoldSilent = true;
+    }
+}
 
 std::uint8_t MachineSim::checksum(std::span<const std::uint8_t> bytes)
 {
@@ -171,6 +176,7 @@ void MachineSim::connected(bool relay)
     mRelay = relay;
     mLoggedIn = false;
     mStreaming = false;
+    mLiveAsked = false;
     mPolls = 0;
     mInput.clear();
     mOutput.clear();
@@ -184,6 +190,7 @@ void MachineSim::disconnected()
     mRelay = false;
     mLoggedIn = false;
     mStreaming = false;
+    mLiveAsked = false;
     mPolls = 0;
     mInput.clear();
     mOutput.clear();
@@ -277,6 +284,7 @@ void MachineSim::answer(const std::vector<std::uint8_t>& r, Clock::time_point no
     case kStartComm: queueReply(shortReply(kStartComm, echo, mOptions.startStatus), now, false); return;
     case kEndComm:
         mStreaming = false;
+        mLiveAsked = false;
         mPolls = 0;
         queueReply(shortReply(kEndComm, echo, 0x01), now, false);
         return;
@@ -301,6 +309,7 @@ void MachineSim::answer(const std::vector<std::uint8_t>& r, Clock::time_point no
         return;
     case kData:
         if (r[4] == kLiveSub) {
+            mLiveAsked = true;
             if (mPolled) {
                 ++mPolls;
             } else if (!mStreaming) {
@@ -328,10 +337,16 @@ void MachineSim::answer(const std::vector<std::uint8_t>& r, Clock::time_point no
         return;
     case kStop: {
         // No live frame follows a stop, not even one already planned.
+        const bool liveStop = mLiveAsked;
         mStreaming = false;
+        mLiveAsked = false;
         mPolls = 0;
         std::erase_if(mOutput, [](const Pending& p) { return p.live; });
         ++mStats.stops;
+        if (liveStop && mOptions.silentAtLiveStop) {
+            mHeld = true;
+            mSilent = true;
+        }
         queueReply(shortReply(kStop, echo, 0x01), now, false);
         return;
     }
@@ -494,6 +509,10 @@ void MachineSim::answerBlock(const std::vector<std::uint8_t>& r, Clock::time_poi
 void MachineSim::queueReply(std::vector<std::uint8_t> frame, Clock::time_point now, bool live)
 {
     auto take = [this](SimFault f) { return takeFault(f); };
+    if (mSilent) {
+        ++mStats.ignored;
+        return;
+    }
     if (take(SimFault::Silence))
         return;
     if (take(SimFault::WrongEcho)) {
@@ -533,6 +552,18 @@ void MachineSim::queueReply(std::vector<std::uint8_t> frame, Clock::time_point n
 void MachineSim::sendLive(Clock::time_point now)
 {
     mLastLive = now;
+    queueLive(now);
+    // The frame that reaches the count still goes out; what would follow holds.
+    ++mLiveSent;
+    if (mHoldAt >= 0 && mLiveSent >= mHoldAt) {
+        mHoldAt = -1;
+        mHeld = true;
+        mSilent = mHoldSilent;
+    }
+}
+
+void MachineSim::queueLive(Clock::time_point now)
+{
     if (mPileActive && mPile < static_cast<int>(mPiles.size())
         && mSample < static_cast<int>(mPiles[static_cast<std::size_t>(mPile)].size())) {
         queueReply(liveFrame(mPiles[static_cast<std::size_t>(mPile)][static_cast<std::size_t>(mSample)]), now,
@@ -581,12 +612,12 @@ MachineSim::Clock::duration MachineSim::period() const
 std::optional<MachineSim::Write> MachineSim::nextWrite(Clock::time_point now)
 {
     std::lock_guard<std::mutex> lock(mLock);
-    if (mStreaming && now >= mNextLive) {
+    if (!mHeld && mStreaming && now >= mNextLive) {
         sendLive(now);
         // A late pass does not make up for lost time with a burst.
         mNextLive = std::max(mNextLive + period(), now);
     }
-    if (mPolled && mPolls > 0 && now >= mLastLive + period()) {
+    if (!mHeld && mPolled && mPolls > 0 && now >= mLastLive + period()) {
         --mPolls;
         sendLive(now);
     }
@@ -604,9 +635,9 @@ std::optional<MachineSim::Clock::time_point> MachineSim::nextDue() const
     auto consider = [&due](Clock::time_point t) { due = due ? std::min(*due, t) : t; };
     if (!mOutput.empty())
         consider(mOutput.front().notBefore);
-    if (mStreaming)
+    if (!mHeld && mStreaming)
         consider(mNextLive);
-    if (mPolled && mPolls > 0)
+    if (!mHeld && mPolled && mPolls > 0)
         consider(mLastLive + period());
     return due;
 }
@@ -619,6 +650,34 @@ void MachineSim::inject(SimFault fault, int count)
         return;
     }
     mFaults[static_cast<int>(fault)] += std::max(count, 0);
+}
+
+void MachineSim::holdAfter(int frames, bool silent)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    mHoldAt = mLiveSent + std::max(frames, 0);
+    mHoldSilent = silent;
+    if (frames <= 0) {
+        mHoldAt = -1;
+        mHeld = true;
+        mSilent = silent;
+    }
+}
+
+void MachineSim::release()
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    mHoldAt = -1;
+    mHeld = false;
+    mSilent = false;
+    // Polls sent again while nothing came are one poll still to answer.
+    mPolls = std::min(mPolls, 1);
+}
+
+bool MachineSim::holding() const
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    return mHeld;
 }
 
 void MachineSim::pressDataButton()

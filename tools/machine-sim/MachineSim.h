@@ -59,6 +59,12 @@ struct SimOptions {
     // The block size the machine uses when the request leaves it to it.
     int defaultBlockSize = 1010;
     QByteArray garbage = QByteArray("\x47\x41\xFD", 3);
+    // After this many live frames the machine goes silent: it sends nothing
+    // more, neither live frames nor replies, until released (0: never).
+    int silentAfterFrames = 0;
+    // Asked to stop its live data, the machine goes silent instead of
+    // answering (a stop of anything else is answered).
+    bool silentAtLiveStop = false;
 };
 
 struct SimStats {
@@ -105,6 +111,14 @@ public:
     // Control side, from any thread.
     void inject(SimFault fault, int count = 1);
     void pressDataButton();
+    // After `frames` more live frames the stream holds: no live frame
+    // follows until release(). silent: nothing else is sent either, as by a
+    // machine that has gone quiet. Replaces a hold asked for before.
+    void holdAfter(int frames, bool silent = false);
+    // The stream goes on where it held, and a silent machine answers again.
+    void release();
+    // A hold has begun and not been released.
+    bool holding() const;
     SimStats stats() const;
     // Every well-formed request received, in order.
     std::vector<std::vector<std::uint8_t>> requests() const;
@@ -164,7 +178,9 @@ private:
     bool wholeFrameAfterStart() const;
     void answer(const std::vector<std::uint8_t>& request, Clock::time_point now);
     void queueReply(std::vector<std::uint8_t> frame, Clock::time_point now, bool live);
+    // Sends the next live frame and holds the stream when the hold's count is reached.
     void sendLive(Clock::time_point now);
+    void queueLive(Clock::time_point now);
     bool buttonPressed(Clock::time_point now) const;
     void startNextPile();
     Clock::duration period() const;
@@ -186,6 +202,13 @@ private:
     int mPolls = 0;
     Clock::time_point mNextLive{};
     Clock::time_point mLastLive{};
+    // Live data asked for and not stopped since.
+    bool mLiveAsked = false;
+    int mLiveSent = 0;
+    int mHoldAt = -1; // the count of live frames sent at which the stream holds
+    bool mHoldSilent = false;
+    bool mHeld = false;
+    bool mSilent = false; // held silent: nothing at all is sent
 
     int mPile = 0;
     int mSample = 0;

@@ -31,6 +31,7 @@ const char* kUsage = R"(Usage: talvero-machine-sim [options]
   --compressed         stored data are sent compressed
   --large-blocks       stored data are sent in the block size the program asks for
   --refuse-login       the relay server closes the connection on a login
+  --silent-after N     the machine goes silent after its N-th live frame
 Commands on standard input while it runs:
   button                       press the machine's data button
   fault NAME [COUNT]           bad-xor, garbage, split, wrong-echo, silence, wrong-length,
@@ -38,6 +39,9 @@ Commands on standard input while it runs:
                                first-block-two (next COUNT replies),
                                busy-forever (every compressed data block from then on)
   drop                         drop the connection (the terminal hangs up)
+  silent [N]                   go silent after N more live frames (default 0: at once):
+                               nothing more is sent, replies included
+  resume                       end the silence: the stream goes on where it stopped
   stats                        counts of requests and replies
   quit
 )";
@@ -108,6 +112,10 @@ int main(int argc, char** argv)
             options.startStatus |= 0x08;
         } else if (a == QLatin1String("--refuse-login")) {
             options.refuseRelayLogin = true;
+        } else if (a == QLatin1String("--silent-after")) {
+            options.silentAfterFrames = value.toInt(&ok);
+            ok = ok && options.silentAfterFrames > 0;
+            ++i;
         } else {
             std::fputs(kUsage, a == QLatin1String("--help") ? stdout : stderr);
             return a == QLatin1String("--help") ? 0 : 2;
@@ -184,6 +192,18 @@ int main(int argc, char** argv)
         } else if (command == "drop") {
             for (const auto& [name, machine] : machines)
                 machine->inject(SimFault::DropConnection);
+        } else if (command == "silent") {
+            bool ok = true;
+            const int frames = words.size() >= 2 ? words[1].toInt(&ok) : 0;
+            if (!ok || frames < 0) {
+                std::printf("Usage: silent [N]\n");
+            } else {
+                for (const auto& [name, machine] : machines)
+                    machine->holdAfter(frames, true);
+            }
+        } else if (command == "resume") {
+            for (const auto& [name, machine] : machines)
+                machine->release();
         } else if (command == "fault" && words.size() >= 2 && faults.count(words[1].toStdString())) {
             for (const auto& [name, machine] : machines)
                 machine->inject(faults.at(words[1].toStdString()), words.size() >= 3 ? words[2].toInt() : 1);
@@ -196,7 +216,9 @@ int main(int argc, char** argv)
                             s.logins, machine->pileIndex() + 1, machine->sampleIndex());
             }
         } else {
-            std::printf("Unknown command. Commands: button, fault NAME [COUNT], drop, stats, quit\n");
+            std::printf(
+                "Unknown command. Commands: button, fault NAME [COUNT], drop, silent [N], resume, stats, "
+                "quit\n");
         }
         std::fflush(stdout);
     }

@@ -14,10 +14,11 @@ struct StepTexts {
 };
 
 constexpr StepTexts kStepTexts[] = {
-    {LinkStep::ConnectFailed, {3, 102, 6}},  {LinkStep::StartFailed, {6, 105, 6}},
-    {LinkStep::StartSucceeded, {5, 104, 5}}, {LinkStep::Disconnecting, {14, 116, 17}},
-    {LinkStep::EndFailed, {19, 118, 19}},    {LinkStep::EndSucceeded, {18, 117, 18}},
-    {LinkStep::Disconnected, {15, 114, 18}}, {LinkStep::DisconnectedFailure, {15, 121, 18}},
+    {LinkStep::ConnectFailed, {3, 102, 6}},     {LinkStep::StartFailed, {6, 105, 6}},
+    {LinkStep::StartSucceeded, {5, 104, 5}},    {LinkStep::Disconnecting, {14, 116, 17}},
+    {LinkStep::EndFailed, {19, 118, 19}},       {LinkStep::EndSucceeded, {18, 117, 18}},
+    {LinkStep::Disconnected, {15, 114, 18}},    {LinkStep::DisconnectedFailure, {15, 121, 18}},
+    {LinkStep::AcquisitionFailed, {6, 105, 6}},
 };
 
 } // namespace

@@ -42,6 +42,7 @@ enum class LinkStep {
     EndSucceeded,        // end of communication succeeded
     Disconnected,        // the expected disconnection came, result 0
     DisconnectedFailure, // the expected disconnection came with a failure
+    AcquisitionFailed,   // live data or their stop had no answer
 };
 
 // Catalogue text id of the step on the link; 0 for link mode 0 (the box

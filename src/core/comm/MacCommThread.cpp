@@ -3,6 +3,7 @@
 #include "core/comm/ComLink.h"
 #include "core/comm/LinkParameters.h"
 #include "core/comm/TcpLink.h"
+#include "core/data/LiveFrame.h"
 #include "core/platform/MessageIds.h"
 
 #include <algorithm>
@@ -122,6 +123,7 @@ void TMacCommThread::Gate(Message message)
     }
     // A request in progress is abandoned, a download with its partial file
     // before anything of the new request is reported.
+    mLiveWatch = false;
     mPreviousType = mRequestType;
     mRequestType = entry->second.newType;
     mPhase = entry->second.newPhase;
@@ -149,12 +151,14 @@ void TMacCommThread::CheckLink()
         if (!mLink || !mLink->present()) {
             Post(WM_MC_DISCONNECTED, kLinkNotOpen, 0);
             Terminate();
+            return;
         }
-        return;
-    case kLinkRelay: CheckReplyTimeout(mTcpTimeout); return;
-    case kLinkCom: CheckReplyTimeout(mDirectTimeout); return;
+        break;
+    case kLinkRelay: CheckReplyTimeout(mTcpTimeout); break;
+    case kLinkCom: CheckReplyTimeout(mDirectTimeout); break;
     default: return;
     }
+    CheckLiveSilence();
 }
 
 bool TMacCommThread::HasPumps() const
@@ -320,6 +324,22 @@ void TMacCommThread::CheckReplyTimeout(std::chrono::milliseconds timeout)
     mAwaited = false;
     mGiveUpCode = kLinkTimeout;
     RestoreSnapshot();
+}
+
+void TMacCommThread::CheckLiveSilence()
+{
+    // While a pile is being recorded its frames come by themselves (TCP,
+    // COM) or on every poll (USB), and after the first one no reply timer
+    // runs: a machine that falls silent would leave the live request in
+    // progress for ever. No frame for the normal time-out ends it as a
+    // request without a reply.
+    if (!mLiveWatch || mRequestType != kRequestLive || Clock::now() - mLiveStamp <= mNormalTimeout)
+        return;
+    mLiveWatch = false;
+    StopReplyTimer();
+    mRetryCount = 0;
+    SetIdle();
+    PostFailure(kLinkTimeout);
 }
 
 // ---- Links ----
@@ -582,6 +602,10 @@ void TMacCommThread::ParseLiveData()
     if (!ReplyIs(0x0A, kLiveReplyLength))
         return;
     mRetryCount = 0;
+    // A frame of a pile being recorded promises the next one; the frame
+    // that ends the pile promises none.
+    mLiveWatch = liveFrameRecording(mRecvBuf.data());
+    mLiveStamp = Clock::now();
     // The request stays in progress. TCP and COM: the machine keeps sending.
     // USB: the machine is polled for each frame; the poll is a new attempt,
     // not a retry of the one just answered.

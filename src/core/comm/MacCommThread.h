@@ -109,6 +109,7 @@ private:
     void ArmReplyTimer();
     void StopReplyTimer();
     void CheckReplyTimeout(std::chrono::milliseconds timeout);
+    void CheckLiveSilence();
 
     // Links.
     void DoConnect();
@@ -225,6 +226,10 @@ private:
     bool mAwaited = false;
     Clock::time_point mAwaitStamp{};
     Clock::time_point mLoginStamp{};
+    // Live data: a frame of a pile being recorded has come (and when), so
+    // the next one is due within the normal time-out.
+    bool mLiveWatch = false;
+    Clock::time_point mLiveStamp{};
 
     // Taken from the start-communication reply for the stored-data download.
     bool mCompressed = false;

@@ -726,7 +726,7 @@ void TKsWin_Main::customEvent(QEvent* event)
     case WM_MC_LOCATION_REPLY: mfOnLocationReply(static_cast<int>(msg->WParam()), msg->Payload()); break;
     case WM_MC_LIVE_DATA: mfOnLiveData(static_cast<int>(msg->WParam()), msg->Payload()); break;
     case WM_MC_BUTTON_REPLY: mfOnButtonReply(msg->LParam()); break;
-    case WM_MC_LIVE_STOPPED: mfOnLiveStopped(); break;
+    case WM_MC_LIVE_STOPPED: mfOnLiveStopped(static_cast<int>(msg->WParam())); break;
     case WM_MC_CANCELLED:
     case WM_MC_INDEX_PROGRESS:
     case WM_MC_DATA_PROGRESS: mfForwardToGraph(*msg); break;

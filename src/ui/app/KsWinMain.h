@@ -146,7 +146,12 @@ public:
     void mfOnButtonCheckReq();
     void mfOnButtonReply(qintptr lParam);
     void mfOnLiveStopReq();
-    void mfOnLiveStopped();
+    // result: the stop's result code, 0 when the machine stopped.
+    void mfOnLiveStopped(int result);
+    // Live data or their stop failed (result code): the acquisition ends
+    // with the failure shown, and the pile received so far is kept as on a
+    // lost link; the link stays.
+    void mfOnAcquisitionFailed(int result);
     void mfOnReadLocationReq(qintptr wParam, qintptr lParam);
     void mfOnLocationReply(int result, const QByteArray& block);
     // The screen the machine's selector asks for after the newest sample of

@@ -12,16 +12,16 @@
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/platform/RepeatingTimer.h"
-#include "ui/widgets/DialogProvider.h"
-#include "ui/widgets/KsBtn.h"
 #include "ui/app/KsWinErrMsg.h"
 #include "ui/app/KsWinMain.h"
 #include "ui/app/KsWinMenuBar.h"
-#include "ui/widgets/KsWinMsg.h"
-#include "ui/widgets/KsWinMsgStatus.h"
 #include "ui/comm/KsWinGetCOM.h"
 #include "ui/comm/ModelSelectInfoWin.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/widgets/DialogProvider.h"
+#include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
+#include "ui/widgets/KsWinMsgStatus.h"
 
 #include <QThread>
 
@@ -504,8 +504,12 @@ void TKsWin_Main::mfOnMsgHidden()
         if (mErrMsg->isVisible())
             mErrMsg->hide();
     }
-    if (mLinkMode == kLinkModeCom && mStartupAutoConnect && mBtnStart->IsEnabled())
+    // Once: a box closed later (a failed acquisition) must not start the
+    // machine again by itself.
+    if (mLinkMode == kLinkModeCom && mStartupAutoConnect && mBtnStart->IsEnabled()) {
+        mStartupAutoConnect = false;
         mBtnStart->Click();
+    }
     mfClearMsg();
 }
 

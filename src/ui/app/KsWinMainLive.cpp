@@ -2,6 +2,7 @@
 // frame handed to the graph window, the screen the machine asks for, the
 // data-button poll between piles, the location requests and Stop.
 #include "core/app/LinkSteps.h"
+#include "core/app/MsgBoxLayout.h"
 #include "core/app/UiState.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/RepeatingTimer.h"
@@ -9,6 +10,8 @@
 #include "ui/app/KsWinMain.h"
 #include "ui/app/KsWinStatus.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/widgets/KsWinMsg.h"
+#include "ui/widgets/KsWinMsgStatus.h"
 
 using namespace talvero;
 
@@ -21,6 +24,8 @@ constexpr int kTextStopping = 2151;
 constexpr int kTextCheckingButton = 2152;
 constexpr int kTextRequesting = 2153;
 constexpr int kTextStopped = 2155;
+
+constexpr unsigned kBoxFailure = KS_MSG_ERROR | KS_MSG_CLOSE; // 528
 
 constexpr int kNewPile = 1;
 constexpr int kNoPile = -1;
@@ -49,7 +54,7 @@ void TKsWin_Main::mfOnLiveData(int result, const QByteArray& block)
     if (!a.receiving || a.pausing || a.stopping)
         return;
     if (result != 0) {
-        mfPostSelf(WM_MC_LIVE_STOPPED);
+        mfOnAcquisitionFailed(result);
         return;
     }
     a.dataReceived = true;
@@ -142,11 +147,18 @@ void TKsWin_Main::mfOnLiveStopReq()
     mGraph->mfScheduleRedraw();
 }
 
-void TKsWin_Main::mfOnLiveStopped()
+void TKsWin_Main::mfOnLiveStopped(int result)
 {
     // A stop that outlived its link: the link's end has reset everything.
     if (!mCommThread)
         return;
+    // Unanswered, the machine may still be sending: not a stop. A failure
+    // that comes when no stop is awaited any more changes nothing.
+    if (result != 0) {
+        if (mAcquisition.stopping)
+            mfOnAcquisitionFailed(result);
+        return;
+    }
     mfSetDelay(kDelayStop);
     const bool locationReceived = mAcquisition.locationReceived;
     mAcquisition = {};
@@ -154,6 +166,25 @@ void TKsWin_Main::mfOnLiveStopped()
     mfSetUiState(kUiConnected);
     mGraph->mfEndPile();
     mGraph->mfSetStatusText(kTextStopped);
+    mGraph->mfScheduleRedraw();
+}
+
+void TKsWin_Main::mfOnAcquisitionFailed(int result)
+{
+    mfSetDelay(kDelayStop);
+    const bool locationReceived = mAcquisition.locationReceived;
+    mAcquisition = {};
+    mAcquisition.locationReceived = locationReceived;
+    mfSetUiState(kUiConnected);
+    // "Receiving data." would stay on screen with nothing coming.
+    if (mGraph->mpPopup) {
+        mGraph->mpPopup.reset();
+        mGraph->mfSetPopupShown(false);
+    }
+    mGraph->mfSaveInterruptedPile();
+    mfClearMsg();
+    mfShowStep(kBoxFailure, linkStepTextId(LinkStep::AcquisitionFailed, mLinkMode),
+               mMsg->mfErrorText(result));
     mGraph->mfScheduleRedraw();
 }
 

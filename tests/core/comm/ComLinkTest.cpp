@@ -62,12 +62,16 @@ TEST_F(PilerLink, OpensTheTerminalLikeASerialPortAndTalks)
         ASSERT_TRUE(live.has_value());
         EXPECT_EQ(*live, MachineSim::liveFrame(mMachine.piles()[0][static_cast<std::size_t>(i)]));
     }
+    // Frames already on their way may come before it.
     ASSERT_EQ(mLink->write(stop()), kLinkOk);
-    std::optional<std::vector<std::uint8_t>> last;
-    while (std::optional<std::vector<std::uint8_t>> f = mReader->next(500ms))
-        last = f;
-    ASSERT_TRUE(last.has_value());
-    EXPECT_EQ((*last)[3], 0x0C);
+    for (;;) {
+        const std::optional<std::vector<std::uint8_t>> f = mReader->next();
+        ASSERT_TRUE(f.has_value());
+        ASSERT_TRUE(validReply(*f));
+        if ((*f)[3] == 0x0C)
+            break;
+        ASSERT_EQ((*f)[3], 0x0A);
+    }
 }
 
 TEST_F(PilerLink, TheOpenPortIsHeldExclusively)

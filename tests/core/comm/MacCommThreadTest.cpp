@@ -428,6 +428,61 @@ TEST_P(OverEveryLink, FaultsInTheReplyStream)
     EXPECT_EQ(rig.owner.count(WM_MC_END_COMM_REPLY), 1);
 }
 
+TEST_P(OverEveryLink, LiveDataThatFallSilentFailAfterTheNormalTimeOut)
+{
+    SimOptions options;
+    options.rateHz = 50;
+    options.silentAfterFrames = 5;
+    Rig rig(GetParam(), options, {generatedPile(20000, 500)});
+    setField(rig.config.mRelayTimeOut, "1");
+    rig.connect();
+    rig.post(WM_MC_LIVE_START);
+    for (int i = 0; i < 5; ++i) {
+        const std::optional<Result> r = rig.owner.take(WM_MC_LIVE_DATA);
+        ASSERT_TRUE(r.has_value()) << i;
+        ASSERT_EQ(r->wParam, kLinkOk) << i;
+    }
+    // The pile had not ended: its silence fails the request.
+    std::optional<Result> r = rig.owner.take(WM_MC_LIVE_DATA);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkTimeout);
+    EXPECT_TRUE(r->payload.isEmpty());
+    // The request is over: live data may be asked for again, and come (from
+    // where the machine has got to by then).
+    rig.post(WM_MC_LIVE_START);
+    rig.machine.release();
+    r = rig.owner.take(WM_MC_LIVE_DATA);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+    const Pile& pile = rig.machine.piles()[0];
+    EXPECT_NE(
+        std::find_if(pile.begin() + 5, pile.end(),
+                     [&](const LiveSample& s) { return bytesOf(r->payload) == MachineSim::liveFrame(s); }),
+        pile.end());
+}
+
+TEST_P(OverEveryLink, APileThatHasEndedIsNoSilence)
+{
+    SimOptions options;
+    options.rateHz = 200;
+    Rig rig(GetParam(), options, {generatedPile(300, 100)});
+    setField(rig.config.mRelayTimeOut, "1");
+    rig.connect();
+    rig.post(WM_MC_LIVE_START);
+    ASSERT_TRUE(rig.owner.waitUntil(
+        [&] {
+            return std::any_of(rig.owner.results.begin(), rig.owner.results.end(), [](const Result& x) {
+                return x.id == WM_MC_LIVE_DATA && x.payload.size() == kLiveReplyLength
+                       && (static_cast<std::uint8_t>(x.payload[9]) & 1) == 0;
+            });
+        },
+        15s));
+    // Longer than the normal time-out: the machine has nothing more to send.
+    rig.owner.settle(1500ms);
+    for (const Result& x : rig.owner.results)
+        EXPECT_EQ(x.wParam, kLinkOk) << "message " << x.id - WM_USER;
+}
+
 TEST_P(OverEveryLink, TheGateAdmitsByLinkAndRequestInProgress)
 {
     Rig rig(GetParam());

@@ -216,6 +216,64 @@ TEST(MachineSim, NoLiveFrameFollowsAStop)
     EXPECT_EQ(m.stats().stops, 1);
 }
 
+TEST(MachineSim, HoldsTheStreamAfterAGivenFrameUntilReleased)
+{
+    SimOptions o;
+    o.rateHz = 1000;
+    const std::vector<Pile> piles = smallPiles(1, 1000);
+    MachineSim m(piles, o);
+    m.connected(false);
+    m.holdAfter(3);
+    m.receive(liveStart());
+    // However long one waits: three frames, then nothing falls due.
+    std::vector<std::vector<std::uint8_t>> frames = drain(m, Clock::now() + 10s);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_TRUE(m.holding());
+    EXPECT_FALSE(m.nextDue().has_value());
+    // Held, the machine still answers.
+    EXPECT_EQ(answerTo(m, buttonCheck()).size(), 16u);
+    m.release();
+    EXPECT_FALSE(m.holding());
+    frames = drain(m, Clock::now() + 10s);
+    ASSERT_EQ(frames.size(), piles[0].size() - 3 + 1);
+    EXPECT_EQ(frames.front(), MachineSim::liveFrame(piles[0][3]));
+    EXPECT_EQ(frames.back()[9] & 0x01, 0) << "the pile ends as it would have";
+}
+
+TEST(MachineSim, ASilentMachineSendsNothingAtAllUntilReleased)
+{
+    // After the second live frame.
+    {
+        SimOptions o;
+        o.rateHz = 1000;
+        o.silentAfterFrames = 2;
+        MachineSim m(smallPiles(1, 1000), o);
+        m.connected(false);
+        m.receive(liveStart());
+        EXPECT_EQ(drain(m, Clock::now() + 10s).size(), 2u);
+        EXPECT_TRUE(answerTo(m, buttonCheck()).empty());
+        EXPECT_TRUE(answerTo(m, stop()).empty());
+        EXPECT_EQ(m.stats().stops, 1) << "heard, not answered";
+        m.release();
+        EXPECT_EQ(answerTo(m, buttonCheck()).size(), 16u);
+    }
+    // On the stop of live data; a stop while nothing streams is answered.
+    {
+        SimOptions o;
+        o.rateHz = 1000;
+        o.silentAtLiveStop = true;
+        MachineSim m(smallPiles(1, 1000), o);
+        m.connected(false);
+        EXPECT_EQ(answerTo(m, stop()).size(), 16u);
+        m.receive(liveStart());
+        ASSERT_TRUE(m.nextWrite(Clock::now()).has_value());
+        EXPECT_TRUE(answerTo(m, stop()).empty());
+        EXPECT_TRUE(m.holding());
+        EXPECT_TRUE(answerTo(m, stop()).empty());
+        EXPECT_TRUE(drain(m, Clock::now() + 1s).empty());
+    }
+}
+
 TEST(MachineSim, FaultsChangeTheNextReplies)
 {
     MachineSim m(smallPiles());

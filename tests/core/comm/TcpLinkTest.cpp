@@ -179,15 +179,19 @@ TEST_F(RelayLink, ReceivedBytesWaitWhileTheRingIsFullAndNoneIsLost)
     while (mMachine->streaming())
         std::this_thread::sleep_for(10ms);
 
+    // The pile's frames, then the one that ends it.
     std::size_t frames = 0;
-    while (std::optional<std::vector<std::uint8_t>> f = mReader.next(1000ms)) {
+    while (frames < script[0].size() + 1) {
+        const std::optional<std::vector<std::uint8_t>> f = mReader.next();
+        ASSERT_TRUE(f.has_value()) << frames;
         ASSERT_TRUE(validReply(*f));
         if (frames < script[0].size()) {
             ASSERT_EQ(*f, MachineSim::liveFrame(script[0][frames])) << frames;
+        } else {
+            EXPECT_EQ((*f)[9] & 0x01, 0);
         }
         ++frames;
     }
-    EXPECT_EQ(frames, script[0].size() + 1);
     EXPECT_GT(frames * 138, 3u * kMinRingSize);
     EXPECT_EQ(mReader.stream.skipped, 0);
 }

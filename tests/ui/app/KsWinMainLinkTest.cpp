@@ -154,13 +154,13 @@ TEST(MainWindowLink, TheStartupComLinkStartsRecordingByItself)
     ASSERT_NE(rig.w().CommThread(), nullptr);
     rig.clock.advance(500);
     ASSERT_TRUE(waitUntil([&] { return rig.w().BoxFlags() == kSuccess; }));
-    ASSERT_TRUE(waitUntil([&] { return rig.machine.stats().stops >= 1; }));
-    settle(300ms);
+    rig.stopAnswered();
     rig.clock.advance(500);
-    // The box closes and Start is pressed for the user.
+    // The box closes and Start is pressed for the user, once.
     ASSERT_TRUE(waitUntil([&] { return rig.w().mAcquisition.dataReceived; }));
     EXPECT_EQ(rig.w().CurrentUiState(), kUiReceiving);
     EXPECT_EQ(rig.requests(isLiveStart), 1);
+    EXPECT_FALSE(rig.w().StartupAutoConnect());
 }
 
 TEST(MainWindowLink, CancelWhileConnectingAlwaysEndsIdleWithoutAThread)
@@ -303,13 +303,15 @@ TEST(MainWindowAcquisition, StartIsAskedOnceAndFramesFlowUntilStop)
 {
     Rig rig(Via::Relay);
     rig.connect();
+    // Stopped after the fourth frame, however fast they come.
+    rig.machine.holdAfter(4);
     // The Start button, and a second start before the first is handled.
     rig.w().Graph()->mpBtnStart->Click();
     rig.post(WM_MC_LIVE_START);
     ASSERT_TRUE(waitUntil([&] { return rig.w().mAcquisition.dataReceived; }));
     // The frames reach the graph window's record.
     ASSERT_TRUE(waitUntil(
-        [&] { return rig.w().Graph()->mpPileData && rig.w().Graph()->mpPileData->GetCount() > 3; }));
+        [&] { return rig.w().Graph()->mpPileData && rig.w().Graph()->mpPileData->GetCount() == 4; }));
     EXPECT_EQ(rig.w().CurrentUiState(), kUiReceiving);
     EXPECT_TRUE(rig.w().mAcquisition.acquiring);
     EXPECT_TRUE(rig.w().mAcquisition.receiving);
@@ -322,9 +324,8 @@ TEST(MainWindowAcquisition, StartIsAskedOnceAndFramesFlowUntilStop)
     EXPECT_NE(rig.w().Graph()->miStatusTextId, 2151) << "the request is posted, not handled at once";
     EXPECT_FALSE(rig.w().mAcquisition.stopping);
     ASSERT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiConnected; }));
-    // The connection's own stop request, then this one (sent again while
-    // frames already under way arrive in place of its reply).
-    EXPECT_GE(rig.requests(isStop), 2);
+    // The connection's own stop request, then this one.
+    EXPECT_EQ(rig.requests(isStop), 2);
     EXPECT_EQ(rig.requests(isLocation), 0);
     EXPECT_EQ(rig.w().Graph()->miStatusTextId, 2155);
     const AcquisitionState& a = rig.w().mAcquisition;
@@ -337,16 +338,32 @@ TEST(MainWindowAcquisition, StartIsAskedOnceAndFramesFlowUntilStop)
     EXPECT_FALSE(rig.w().mAcquisition.dataReceived);
 }
 
-TEST(MainWindowAcquisition, ALiveFailureEndsTheAcquisitionAsAStop)
+TEST(MainWindowAcquisition, ALiveFailureEndsTheAcquisitionWithTheFailureShownAndALateOneChangesNothing)
 {
     Rig rig(Via::Com);
     rig.connect();
+    rig.machine.holdAfter(2, true);
     rig.post(WM_MC_LIVE_START);
-    ASSERT_TRUE(waitUntil([&] { return rig.w().mAcquisition.dataReceived; }));
-    rig.post(WM_MC_LIVE_DATA, 2);
-    ASSERT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiConnected; }));
-    EXPECT_EQ(rig.w().Graph()->miStatusTextId, 2155);
+    ASSERT_TRUE(waitUntil(
+        [&] { return rig.w().Graph()->mpPileData && rig.w().Graph()->mpPileData->GetCount() == 2; }));
+    rig.post(WM_MC_LIVE_DATA, kLinkTimeout);
+    ASSERT_TRUE(waitUntil([&] { return rig.w().BoxFlags() == kFailure; }));
+    EXPECT_EQ(rig.steps.back(), (Step{kFailure, 6, kResultText}));
+    EXPECT_EQ(rig.w().BoxDetail(), catalogueText(10000, 52)) << "ERROR:Timeout.";
+    EXPECT_EQ(rig.w().Graph()->miStatusTextId, 6) << "not \"Stop acquiring data.\"";
+    EXPECT_EQ(rig.w().CurrentUiState(), kUiConnected);
     EXPECT_FALSE(rig.w().mAcquisition.receiving);
+    EXPECT_TRUE(rig.w().Graph()->mbSaved) << "the pile so far was written";
+    EXPECT_NE(rig.w().CommThread(), nullptr) << "the link stays";
+
+    // Failures that come after the acquisition has ended are not shown again.
+    rig.w().StatusBox()->mBtnClose->click();
+    const std::size_t steps = rig.steps.size();
+    rig.post(WM_MC_LIVE_DATA, kLinkTimeout);
+    rig.post(WM_MC_LIVE_STOPPED, kLinkTimeout);
+    settle(100ms);
+    EXPECT_EQ(rig.steps.size(), steps);
+    EXPECT_FALSE(rig.w().StatusBox()->isVisible());
 }
 
 TEST(MainWindowAcquisition, BetweenPilesTheDataButtonIsPolledEvery2000msUntilANewPileStarts)
@@ -357,14 +374,11 @@ TEST(MainWindowAcquisition, BetweenPilesTheDataButtonIsPolledEvery2000msUntilANe
     Rig rig(Via::Com, options, {generatedPile(300, 100), generatedPile(300, 100)});
     rig.connect();
     rig.post(WM_MC_LIVE_START);
-    // The first pile runs out: the machine sends its last frame and waits.
-    ASSERT_TRUE(waitUntil([&] { return rig.w().mAcquisition.dataReceived && !rig.machine.streaming(); }));
-    settle(200ms);
-    // The graph window ends the pile on the frame with the recording bit
-    // clear and the check follows; where it has not, this stands in for it.
-    if (rig.w().mAcquisition.receiving && !rig.w().mAcquisition.pausing)
-        rig.post(WM_MC_BUTTON_CHECK);
+    // The first pile runs out: the machine sends its last frame and waits,
+    // and the graph window, ending the pile on that frame, has the button
+    // checked.
     ASSERT_TRUE(waitUntil([&] { return rig.requests(isButtonCheck) == 1; }));
+    EXPECT_FALSE(rig.machine.streaming());
     ASSERT_TRUE(waitUntil([&] { return !rig.w().mAcquisition.pausing; }));
     EXPECT_EQ(rig.w().Graph()->miStatusTextId, 2152);
     EXPECT_EQ(rig.w().CurrentUiState(), kUiReceiving);
@@ -415,6 +429,8 @@ TEST(MainWindowAcquisition, WithGpsOnTheLocationIsAskedBeforeTheStop)
         Rig rig(c.via, options);
         rig.w().SetupDataRef().GPS = c.gps;
         rig.connect();
+        // Stopped in the middle of the pile.
+        rig.machine.holdAfter(1);
         rig.post(WM_MC_LIVE_START);
         ASSERT_TRUE(waitUntil([&] { return rig.w().mAcquisition.dataReceived; }));
         rig.post(WM_MC_LIVE_STOP);
@@ -506,9 +522,10 @@ TEST(MainWindowAcquisition, ALinkLostMidPileSavesThePileSoFarAndEndsTheAcquisiti
 {
     Rig rig(Via::Relay);
     rig.connect();
+    rig.machine.holdAfter(4);
     rig.w().Graph()->mpBtnStart->Click();
     ASSERT_TRUE(waitUntil(
-        [&] { return rig.w().Graph()->mpPileData && rig.w().Graph()->mpPileData->GetCount() > 3; }));
+        [&] { return rig.w().Graph()->mpPileData && rig.w().Graph()->mpPileData->GetCount() == 4; }));
     EXPECT_FALSE(rig.w().Graph()->mbSaved);
     rig.machine.inject(SimFault::DropConnection);
     ASSERT_TRUE(waitUntil([&] { return rig.w().CommThread() == nullptr; }));

@@ -8,8 +8,8 @@
 #include "core/soil/PInHistogram.h"
 #include "support/FailingSaveCalls.h"
 #include "support/LinkedMainWindow.h"
-#include "ui/widgets/KsWinMsg.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/widgets/KsWinMsg.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,11 +110,14 @@ TEST_P(RecordingOverLink, AScriptedPileEndsInFilesThatHoldTheScriptFrameForFrame
     const Pile pile = generatedPile(20000, 500);
     Rig rig(GetParam(), fastMachine(), {pile});
     rig.connect();
+    // The pile grows on the graph while it is driven: the machine holds
+    // after 50 frames until it has been looked at.
+    rig.machine.holdAfter(50);
     graph(rig).mpBtnStart->Click();
-    // The pile grows on the graph while it is driven.
-    ASSERT_TRUE(waitUntil([&] { return samples(rig) > 50; }));
+    ASSERT_TRUE(waitUntil([&] { return samples(rig) == 50; }));
     EXPECT_EQ(rig.w().CurrentUiState(), kUiReceiving);
     EXPECT_FALSE(temporaryLogs(rig).isEmpty());
+    rig.machine.release();
     // The frame with the recording bit clear ends and saves the pile.
     ASSERT_TRUE(waitUntil([&] { return graph(rig).mbSaved && !graph(rig).mbRecordOpen; }, 60s))
         << samples(rig) << " of " << pile.size();
@@ -139,8 +142,10 @@ TEST_P(RecordingOverLink, ALinkLostMidPileLosesNoSampleReceived)
     const Pile pile = generatedPile(20000, 500);
     Rig rig(GetParam(), fastMachine(), {pile});
     rig.connect();
+    // The link goes after 300 frames, however fast they came.
+    rig.machine.holdAfter(300);
     graph(rig).mpBtnStart->Click();
-    ASSERT_TRUE(waitUntil([&] { return samples(rig) > 300; }));
+    ASSERT_TRUE(waitUntil([&] { return samples(rig) == 300; }));
     if (GetParam() == Via::Relay) {
         rig.machine.inject(SimFault::DropConnection);
     } else {
@@ -150,7 +155,7 @@ TEST_P(RecordingOverLink, ALinkLostMidPileLosesNoSampleReceived)
     ASSERT_TRUE(waitUntil([&] { return rig.w().CommThread() == nullptr; }));
     EXPECT_EQ(rig.w().BoxTextId(), 247);
     const int received = samples(rig);
-    EXPECT_LT(received, static_cast<int>(pile.size()));
+    EXPECT_EQ(received, 300);
     EXPECT_TRUE(graph(rig).mbSaved);
     EXPECT_TRUE(temporaryLogs(rig).isEmpty());
     const auto read = readPile(rig, current(rig)->mFilePath);
@@ -195,7 +200,7 @@ TEST(LiveRecording, TheMachinesDataButtonStartsTheNextPile)
     for (LiveSample& s : second)
         EXPECT_TRUE(s.setItem(302, s.flag(20) ? 777 : 0));
     SimOptions options = fastMachine();
-    options.buttonDelayMs = 200;
+    options.buttonDelayMs = 1000000; // only the test presses it
     Rig rig(Via::Relay, options, {first, second});
     rig.w().SetupDataRef().GPS = true;
     rig.connect();
@@ -204,11 +209,16 @@ TEST(LiveRecording, TheMachinesDataButtonStartsTheNextPile)
     const QString firstFile = current(rig)->mFilePath;
 
     // The button is asked every 2000 ms until the machine reports it pressed.
-    for (int i = 0; i < 10 && rig.requests(isLiveStart) < 2; ++i) {
-        settle(250ms);
-        rig.clock.advance(2000);
-    }
-    ASSERT_EQ(rig.requests(isLiveStart), 2);
+    ASSERT_TRUE(waitUntil([&] { return rig.requests(isButtonCheck) == 1 && !rig.w().mAcquisition.pausing; }));
+    EXPECT_EQ(rig.requests(isLiveStart), 1);
+    rig.machine.pressDataButton();
+    ASSERT_TRUE(waitUntil([&] {
+        // One poll at a time: the clock moves on only while no check is out.
+        if (rig.requests(isLiveStart) < 2 && !rig.w().mAcquisition.pausing)
+            rig.clock.advance(2000);
+        return rig.requests(isLiveStart) == 2;
+    }));
+    EXPECT_EQ(rig.requests(isButtonCheck), 2);
     ASSERT_TRUE(waitUntil(
         [&] {
             return graph(rig).mbSaved && !graph(rig).mbRecordOpen && current(rig)->mFilePath != firstFile;
@@ -254,8 +264,10 @@ TEST(LiveRecording, TheLocationAskedBeforeTheStopIsSavedWithThePileInBothHemisph
         Rig rig(Via::Relay, options, {generatedPile(20000, 500)});
         rig.w().SetupDataRef().GPS = true;
         rig.connect();
+        // Stopped in the middle of the pile, however fast it came.
+        rig.machine.holdAfter(100);
         graph(rig).mpBtnStart->Click();
-        ASSERT_TRUE(waitUntil([&] { return samples(rig) > 100; }));
+        ASSERT_TRUE(waitUntil([&] { return samples(rig) == 100; }));
         graph(rig).mpBtnStop->Click();
         ASSERT_TRUE(
             waitUntil([&] { return rig.w().CurrentUiState() == kUiConnected && graph(rig).mbSaved; }));
@@ -265,6 +277,91 @@ TEST(LiveRecording, TheLocationAskedBeforeTheStopIsSavedWithThePileInBothHemisph
         // The machine sends minutes to four decimals.
         EXPECT_NEAR(read->mLatitude, c.latitude, 1e-5);
         EXPECT_NEAR(read->mLongitude, c.longitude, 1e-5);
-        expectSamplesOfScript(*read, generatedPile(20000, 500), read->GetCount());
+        expectSamplesOfScript(*read, generatedPile(20000, 500), 100);
     }
+}
+
+// A machine that stops answering in the middle of a pile, over every link.
+namespace {
+
+class SilentMachine : public ::testing::TestWithParam<Via> {
+protected:
+    int failureText() const { return GetParam() == Via::Relay ? 105 : 6; }
+
+    // The end of a failed acquisition as the user sees it: the failure with
+    // its result text in the status box and the status line, no "Receiving
+    // data." left, the link still up, and the pile received so far in its
+    // files.
+    void expectFailedWithThePileKept(Rig& rig, const Pile& script, int received, const char* resultText)
+    {
+        ASSERT_FALSE(rig.steps.empty());
+        EXPECT_EQ(rig.steps.back(), (Step{kFailure, failureText(), kResultText}));
+        if (resultText) {
+            EXPECT_EQ(rig.w().BoxDetail(), QString::fromUtf8(resultText));
+        }
+        EXPECT_TRUE(rig.w().StatusBox()->isVisible());
+        EXPECT_EQ(graph(rig).miStatusTextId, failureText());
+        EXPECT_EQ(graph(rig).mpPopup, nullptr);
+        const AcquisitionState& a = rig.w().mAcquisition;
+        EXPECT_FALSE(a.acquiring || a.receiving || a.pausing || a.stopping || a.dataReceived);
+        EXPECT_EQ(rig.w().CurrentUiState(), kUiConnected);
+        EXPECT_NE(rig.w().CommThread(), nullptr);
+        EXPECT_NE(rig.w().LinkMode(), 0);
+
+        EXPECT_EQ(samples(rig), received);
+        EXPECT_TRUE(graph(rig).mbSaved);
+        EXPECT_TRUE(temporaryLogs(rig).isEmpty());
+        const auto read = readPile(rig, current(rig)->mFilePath);
+        ASSERT_NE(read, nullptr);
+        expectSamplesOfScript(*read, script, received);
+
+        // Closed, the box leaves the link as it was; nothing starts by itself.
+        rig.w().StatusBox()->mBtnClose->click();
+        ASSERT_TRUE(waitUntil([&] { return !rig.w().StatusBox()->isVisible(); }));
+        settle(100ms);
+        EXPECT_EQ(rig.w().CurrentUiState(), kUiConnected);
+        EXPECT_FALSE(rig.w().mAcquisition.receiving);
+    }
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Links, SilentMachine, ::testing::Values(Via::Usb, Via::Relay, Via::Com), viaName);
+
+TEST_P(SilentMachine, NoFrameForTheNormalTimeOutFailsTheAcquisitionAndKeepsThePileSoFar)
+{
+    const Pile pile = generatedPile(20000, 500);
+    SimOptions options = fastMachine();
+    options.silentAfterFrames = 20;
+    // Live data may pause for 2 s before they have failed.
+    Rig rig(GetParam(), options, {pile}, false, 2);
+    rig.connect();
+    graph(rig).mpBtnStart->Click();
+    ASSERT_TRUE(waitUntil([&] { return samples(rig) == 20; }));
+    ASSERT_TRUE(waitUntil([&] { return rig.w().BoxFlags() == kFailure; }, 30s))
+        << "still " << rig.w().BoxTextId() << ", status line " << graph(rig).miStatusTextId;
+    expectFailedWithThePileKept(rig, pile, 20, "ERROR:Timeout.");
+}
+
+TEST_P(SilentMachine, AStopLeftUnansweredIsShownAsAFailureNotAsStopped)
+{
+    // A pile far longer than the test: the stop comes while frames flow,
+    // and the machine falls silent on it.
+    const Pile pile = generatedPile(200000, 500);
+    SimOptions options;
+    options.rateHz = 50;
+    options.silentAtLiveStop = true;
+    Rig rig(GetParam(), options, {pile}, false, 2);
+    rig.connect();
+    graph(rig).mpBtnStart->Click();
+    ASSERT_TRUE(waitUntil([&] { return samples(rig) >= 5; }));
+    const int stopsBefore = rig.machine.stats().stops;
+    graph(rig).mpBtnStop->Click();
+    ASSERT_TRUE(waitUntil([&] { return rig.w().BoxFlags() == kFailure; }, 60s))
+        << "still " << rig.w().BoxTextId() << ", status line " << graph(rig).miStatusTextId;
+    EXPECT_NE(graph(rig).miStatusTextId, 2155) << "not \"Stop acquiring data.\"";
+    // Sent as often as the settings say, never answered. Frames already on
+    // their way in place of the stop's reply may decide the result text.
+    EXPECT_EQ(rig.machine.stats().stops - stopsBefore, 3);
+    expectFailedWithThePileKept(rig, pile, samples(rig), nullptr);
 }
