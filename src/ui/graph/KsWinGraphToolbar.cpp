@@ -62,18 +62,6 @@ QString picture(const char* name)
     return pathBeside(resourceFolder(), QStringLiteral("bmp/") + QLatin1String(name));
 }
 
-void place(TKsBtn* button, const ButtonPlace& where)
-{
-    button->SetTop(where.button.top());
-    button->SetLeft(where.button.left());
-    button->SetWidth(where.button.width());
-    button->SetHeight(where.button.height());
-    button->GetCaptionLabel()->setGeometry(where.caption);
-    QFont font = button->CaptionFont();
-    setFontHeight(font, where.fontHeight);
-    button->SetCaptionFont(font);
-}
-
 void setWidgetFontHeight(QWidget* w, int height)
 {
     QFont font = w->font();
@@ -238,7 +226,7 @@ void TKsWin_Graph::mfLayoutToolBar(const GraphWindowPlaces& places)
     const std::array<TKsBtn*, kToolBarButtons> bar = {mpBtnStart, mpBtnStop, mpBtnChange, mpBtnGram,
                                                       mpBtnNGrp,  mpBtnTime, mpBtnWatQ,   mpBtnMenu};
     for (std::size_t i = 0; i < bar.size(); ++i)
-        place(bar[i], places.toolButtons[i]);
+        placeButton(bar[i], places.toolButtons[i]);
 }
 
 void TKsWin_Graph::mfLayoutDropMenu(const GraphWindowPlaces& places)
@@ -246,19 +234,19 @@ void TKsWin_Graph::mfLayoutDropMenu(const GraphWindowPlaces& places)
     mpnDropBar->setGeometry(places.dropPanel);
     mpnDropBar->raise();
     for (int i = 0; i < kDropButtonCount; ++i)
-        place(mpDropBtns[i], places.dropButtons[static_cast<std::size_t>(i)]);
+        placeButton(mpDropBtns[i], places.dropButtons[static_cast<std::size_t>(i)]);
 }
 
 void TKsWin_Graph::mfLayoutLinePanel(const GraphWindowPlaces& places)
 {
     for (int i = 0; i < kLineButtonCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        place(mpLineBtns[i], places.lineButtons[k]);
+        placeButton(mpLineBtns[i], places.lineButtons[k]);
         mpColorSamples[i]->setGeometry(places.colourSamples[k]);
     }
     mlbTime->setGeometry(places.timeLabel);
     setWidgetFontHeight(mlbTime, places.timeFontHeight);
-    place(mpBtnNotes, places.notes);
+    placeButton(mpBtnNotes, places.notes);
 
     if (mpnLegend->isVisible()) {
         const LegendPlaces& legend = places.legend;
@@ -289,7 +277,7 @@ void TKsWin_Graph::mfLayoutLinePanel(const GraphWindowPlaces& places)
     if (miGraphMode == kComparisonGraphMode) {
         const std::array<TKsBtn*, kCurveToggles> curves = {mpBtnCurveForce, mpBtnCurveTorque, mpBtnCurveTime};
         for (std::size_t j = 0; j < curves.size(); ++j)
-            place(curves[j], places.curveToggles[j]);
+            placeButton(curves[j], places.curveToggles[j]);
     }
 }
 

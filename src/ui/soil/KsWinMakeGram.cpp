@@ -141,18 +141,6 @@ QSize textSize(const QLabel* label)
     return {fm.horizontalAdvance(label->text()), fm.height()};
 }
 
-void place(TKsBtn* button, const ButtonPlace& where)
-{
-    button->SetTop(where.button.top());
-    button->SetLeft(where.button.left());
-    button->SetWidth(where.button.width());
-    button->SetHeight(where.button.height());
-    button->GetCaptionLabel()->setGeometry(where.caption);
-    QFont font = button->CaptionFont();
-    setFontHeight(font, where.fontHeight);
-    button->SetCaptionFont(font);
-}
-
 void setCell(QTableWidget* grid, int row, int column, const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -514,10 +502,10 @@ void TKsWin_MakeGram::FormResize()
     const MakeGramPlaces& p = mPlaces;
 
     mpnBigLabel->setGeometry(p.header);
-    place(mkbMenu, p.menu);
+    placeButton(mkbMenu, p.menu);
     mpnDropBar->setGeometry(p.dropBar);
     for (int i = 0; i < kGramDropItems; ++i)
-        place(mkbButtons[static_cast<std::size_t>(i)], p.dropItems[static_cast<std::size_t>(i)]);
+        placeButton(mkbButtons[static_cast<std::size_t>(i)], p.dropItems[static_cast<std::size_t>(i)]);
 
     mpnGramEdit->setGeometry(p.gramEdit);
     const std::tuple<QWidget*, const GramGroupPlaces*, QLabel*, QLabel*, QLineEdit*, QLineEdit*, QWidget*>
@@ -536,8 +524,8 @@ void TKsWin_MakeGram::FormResize()
         if (between)
             between->setGeometry(places->between);
         for (int row = 0; row < kGramGroupButtons; ++row)
-            place(mkbButtons[static_cast<std::size_t>(kAddSoil + row * 3) + g],
-                  places->buttons[static_cast<std::size_t>(row)]);
+            placeButton(mkbButtons[static_cast<std::size_t>(kAddSoil + row * 3) + g],
+                        places->buttons[static_cast<std::size_t>(row)]);
     }
 
     mpnListItem->setGeometry(p.listHeadings);

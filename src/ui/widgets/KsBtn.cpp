@@ -1,5 +1,7 @@
 #include "ui/widgets/KsBtn.h"
 
+#include "core/graph/GraphWindowLayout.h"
+#include "core/platform/Catalogue.h"
 #include "ui/widgets/FitLabel.h"
 
 #include <QEnterEvent>
@@ -347,4 +349,16 @@ void TKsBtn::OnHitMouseLeave()
     SetState(ToggleMode && mDown ? 2 : 1);
     if (OnMouseLeave)
         OnMouseLeave(this);
+}
+
+void talvero::placeButton(TKsBtn* button, const ButtonPlace& where)
+{
+    button->SetTop(where.button.top());
+    button->SetLeft(where.button.left());
+    button->SetWidth(where.button.width());
+    button->SetHeight(where.button.height());
+    button->GetCaptionLabel()->setGeometry(where.caption);
+    QFont font = button->CaptionFont();
+    setFontHeight(font, where.fontHeight);
+    button->SetCaptionFont(font);
 }

@@ -154,3 +154,13 @@ private:
     // Lets the mouse handlers notice that a closure deleted the button.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
+
+namespace talvero {
+
+struct ButtonPlace;
+
+// Puts a button, its caption and the caption's font height where a window
+// layout placed them.
+void placeButton(TKsBtn* button, const ButtonPlace& where);
+
+} // namespace talvero
