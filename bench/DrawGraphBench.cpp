@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "BaselineReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
@@ -147,32 +149,6 @@ void barePolyline(benchmark::State& state)
 BENCHMARK(fullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(barePolyline)->Unit(benchmark::kMillisecond);
 
-// Console output plus the ratio of the two runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                mSeconds[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto redraw = mSeconds.find("fullRedraw");
-        const auto bare = mSeconds.find("barePolyline");
-        if (redraw != mSeconds.end() && bare != mSeconds.end() && bare->second > 0)
-            std::printf("full redraw %.2f ms (goal: under 16), bare polylines %.2f ms, ratio %.2f (goal: at "
-                        "most 2)\n",
-                        redraw->second * 1e3, bare->second * 1e3, redraw->second / bare->second);
-    }
-
-private:
-    std::map<std::string, double> mSeconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,7 +156,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    talvero::BaselineReporter reporter("fullRedraw", "barePolyline", [](double redraw, double bare) {
+        std::printf("full redraw %.2f ms (goal: under 16), bare polylines %.2f ms, ratio %.2f (goal: at "
+                    "most 2)\n",
+                    redraw * 1e3, bare * 1e3, redraw / bare);
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -8,10 +8,12 @@
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
 
+#include "BaselineReporter.h"
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -107,38 +109,16 @@ void barePass(benchmark::State& state)
 BENCHMARK(readPilx)->Unit(benchmark::kMillisecond);
 BENCHMARK(barePass)->Unit(benchmark::kMillisecond);
 
-// Console output plus the ratio of the two runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                mSeconds[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto reader = mSeconds.find("readPilx");
-        const auto bare = mSeconds.find("barePass");
-        if (reader != mSeconds.end() && bare != mSeconds.end() && bare->second > 0)
-            std::printf("reader %.1f ms, bare pass %.1f ms, ratio %.2f (goal: at most 3)\n",
-                        reader->second * 1e3, bare->second * 1e3, reader->second / bare->second);
-    }
-
-private:
-    std::map<std::string, double> mSeconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    talvero::BaselineReporter reporter("readPilx", "barePass", [](double reader, double bare) {
+        std::printf("reader %.1f ms, bare pass %.1f ms, ratio %.2f (goal: at most 3)\n", reader * 1e3,
+                    bare * 1e3, reader / bare);
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
