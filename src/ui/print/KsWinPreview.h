@@ -108,7 +108,6 @@ public:
     void mfDotMove(QWidget* handle, QPoint pos);
     void mfDotMoveEnd();
     int SelectedBalloon() const { return miBalloon; }
-    const talvero::BalloonHandles& Handles() const { return mHandles; }
 
     const talvero::PreviewPager& Pager() const { return mPager; }
     const QImage& PageImage() const { return mPageImage; }

@@ -2,6 +2,7 @@
 #include "core/graph/DrawLine.h"
 #include "core/platform/Catalogue.h"
 #include "core/print/Balloons.h"
+#include "core/print/PdfPrinter.h"
 #include "core/settings/LineDefinition.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedDialogs.h"
@@ -15,9 +16,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <optional>
@@ -435,6 +438,51 @@ TEST_F(PreviewBalloons, ViewTheEntireShowsWholePilesAndEmptiesEveryBalloon)
     EXPECT_EQ(windows(), (std::vector<DepthSpan>{{0, 2000}, {0, 2000}, {0, 2000}}));
     EXPECT_TRUE(balloons().empty());
     EXPECT_EQ(p.Pager().page(), 0);
+}
+
+TEST_F(PreviewBalloons, BalloonsArePrintedWhereTheyStandOnScreen)
+{
+    addPiles({1500});
+    TKsWin_Preview& p = make();
+    drawPage();
+    const std::vector<TBalloon> placed = balloons();
+    ASSERT_EQ(placed.size(), 2u);
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("report.pdf"));
+    constexpr int kDpi = 300;
+    PdfPrinter pdf(file, kDpi);
+    ASSERT_TRUE(pdf.begin(QStringLiteral("report")));
+    p.Surface().SetResolution(kDpi);
+    p.mfDrawBalloons(*pdf.canvas());
+    ASSERT_TRUE(pdf.end());
+    // Drawing on paper places nothing new.
+    EXPECT_EQ(balloons().size(), 2u);
+
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
+                    QStringLiteral("-singlefile"), file, folder.filePath(QStringLiteral("sheet"))});
+    ASSERT_TRUE(pdftoppm.waitForFinished(60000));
+    const QImage sheet(folder.filePath(QStringLiteral("sheet.png")));
+    ASSERT_FALSE(sheet.isNull());
+    // Dark pixels within two device pixels of a page point.
+    const auto inkNear = [&](int x, int y) {
+        const QPoint at(x * kDpi / 96, y * kDpi / 96);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (qGray(sheet.pixel(at + QPoint(dx, dy))) < 64)
+                    return true;
+        return false;
+    };
+    for (const TBalloon& b : placed) {
+        // The leader runs through the elbow, and the number covers its point.
+        EXPECT_TRUE(inkNear(b.mElbowX, b.mElbowY));
+        EXPECT_TRUE(inkNear((b.mAnchorX + b.mElbowX) / 2, (b.mAnchorY + b.mElbowY) / 2));
+        EXPECT_TRUE(inkNear(b.mLabelX, b.mLabelY));
+        // Beside the leader the sheet is blank.
+        EXPECT_FALSE(inkNear(b.mElbowX + 6, b.mElbowY + 6));
+    }
 }
 
 } // namespace
