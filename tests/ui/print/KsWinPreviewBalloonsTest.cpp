@@ -254,6 +254,14 @@ TEST_F(PreviewBalloons, APressSelectsTheBalloonUnderItOrDragsThePage)
     mouse(p.mimPreview, QEvent::MouseButtonRelease, {700, 660}, {500, 460});
     mouse(p.mimPreview, QEvent::MouseMove, {700, 600}, {500, 400});
     EXPECT_EQ(bar->value(), 140);
+
+    // A new zoom hides the handles of the balloon selected before.
+    select(1);
+    EXPECT_TRUE(p.mpnDot2->isVisibleTo(&p));
+    p.medMag->setText(QStringLiteral("120"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(p.medMag, &enter);
+    EXPECT_FALSE(p.mpnDot2->isVisibleTo(&p));
 }
 
 TEST_F(PreviewBalloons, DraggedHandlesStopAtTheirLimitsAndStoreTheBalloon)
