@@ -55,10 +55,8 @@ void TKsWin_Preview::mfBuildBalloonControls()
     const auto handle = [this](const QColor& colour) {
         auto* h = new QWidget(mpnPreview);
         h->resize(kBalloonHandleSize, kBalloonHandleSize);
-        h->setAutoFillBackground(true);
-        QPalette p = h->palette();
-        p.setColor(QPalette::Window, colour);
-        h->setPalette(p);
+        h->setAttribute(Qt::WA_StyledBackground);
+        h->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(colour.name()));
         h->setCursor(Qt::SizeAllCursor);
         h->hide();
         h->installEventFilter(this);
