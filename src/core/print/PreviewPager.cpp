@@ -60,6 +60,13 @@ void PreviewPager::resetWindows()
     }
 }
 
+void PreviewPager::viewWholePile(bool wholePile)
+{
+    mWholePile = wholePile;
+    resetWindows();
+    mPage = 0;
+}
+
 void PreviewPager::open()
 {
     mPile = std::max(count() - 1, 0);

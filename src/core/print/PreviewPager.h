@@ -42,6 +42,9 @@ public:
     // "View the entire": each pile on one page scaled to its whole depth.
     bool wholePile() const { return mWholePile; }
     void setWholePile(bool wholePile) { mWholePile = wholePile; }
+    // Switches "View the entire": every snapshot's window follows and the
+    // first page is shown.
+    void viewWholePile(bool wholePile);
 
     int pileDepth(int pile) const;
     // Pages of the current pile; 1 for an empty page.

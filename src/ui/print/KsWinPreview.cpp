@@ -7,6 +7,7 @@
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/platform/RepeatingTimer.h"
+#include "core/print/Balloons.h"
 #include "core/print/PressInPageFrame.h"
 #include "core/print/PreviewLayout.h"
 #include "core/print/Printer.h"
@@ -159,10 +160,7 @@ void TKsWin_Preview::mfBuildForm()
     mcbVertCenter = new QCheckBox(mpnBotBar);
     mcbLatLon = new QCheckBox(mpnBotBar);
     mbtBlnClr = new QPushButton(mpnBotBar);
-    // The whole-pile view and the balloons come with the report page's
-    // contents; until then their controls stay off.
-    mcbScaling->setEnabled(false);
-    mbtBlnClr->setEnabled(false);
+    mfBuildBalloonControls();
 
     mpUpDown = new RepeatingTimer(SpeedRepeat::kFirstDelayMs, this);
     mpRepeat = std::make_unique<SpeedRepeat>(*mpUpDown, [this](SpeedButton b) { mfParaChangeStep(b); });
@@ -202,8 +200,13 @@ void TKsWin_Preview::mfFitCellsToMargins(const SidesMm& margins, const SidesMm& 
 
 void TKsWin_Preview::mfApplyMargins(const SidesMm& margins, const SidesMm& offsets, int centring)
 {
+    const EdgeRect before = mCells[kPlotCell];
     mfInitHeaderCells();
     mfFitCellsToMargins(margins, offsets, centring);
+    // The layout is the same for every pile: all piles' balloons follow it,
+    // not only the current one's.
+    if (mPager.hasData())
+        rescaleBalloons(*mpStock, before, mCells[kPlotCell]);
 }
 
 int TKsWin_Preview::mfPileDepth(int pile) const
@@ -290,14 +293,9 @@ void TKsWin_Preview::FormShow()
     msbPreview->setFocus();
     mPager.open();
     medPileNum->setText(QString::number(mPager.pile() + 1));
-    if (mPager.hasData()) {
-        // Balloons are placed afresh on every opening; a snapshot without a
-        // record has none.
-        for (const auto& s : *mpStock) {
-            if (s && s->mpPileData)
-                s->mpPileData->ClearBalloons();
-        }
-    }
+    // Balloons are placed afresh on every opening.
+    if (mPager.hasData())
+        mfClearBalloons();
     mfUpdateButtons();
     medPageNum->setText(QStringLiteral("1"));
     if (mCaption.showFile && mPager.current() && mPager.current()->mpPileData)
@@ -422,6 +420,7 @@ void TKsWin_Preview::mfParaChangeStep(SpeedButton button)
         mfShowNumbers();
         mfUpdateButtons();
         mfSetScrollRanges();
+        mfShowBalloonHandles(false);
         mfRedraw();
     }
     if (pileButton) {
@@ -437,6 +436,7 @@ void TKsWin_Preview::medMagChange(QLineEdit* sender)
         mPager.setZoom(typedZoom(medMag->text()));
         medMag->setText(QString::number(mPager.zoom()));
         mfSetScrollRanges();
+        mfShowBalloonHandles(false);
         mfRedraw();
         return;
     }
@@ -451,6 +451,7 @@ void TKsWin_Preview::medMagChange(QLineEdit* sender)
     if (mCaption.showFile && mPager.current() && mPager.current()->mpPileData)
         mCaption.showFile(mPager.current()->mpPileData->mFilePath);
     mfSetScrollRanges();
+    mfShowBalloonHandles(false);
     mfRedraw();
 }
 
@@ -484,6 +485,8 @@ void TKsWin_Preview::mcbLatLonMouseDown()
 
 bool TKsWin_Preview::eventFilter(QObject* watched, QEvent* event)
 {
+    if (mfBalloonEvent(watched, event))
+        return true;
     if (watched == msbPreview->viewport() && event->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         QScrollBar* bar = msbPreview->verticalScrollBar();
@@ -599,5 +602,6 @@ void TKsWin_Preview::FormResize()
     place(mbtBlnClr, p.reposition);
     place(msbPreview, p.pageArea);
     mfSetScrollRanges();
+    mfShowBalloonHandles(false);
     mfRedraw();
 }

@@ -5,6 +5,7 @@
 // main window's caption through the graph window that made it.
 #pragma once
 
+#include "core/print/BalloonHandles.h"
 #include "core/print/PageGeometry.h"
 #include "core/print/PreviewPager.h"
 #include "core/print/StockData.h"
@@ -20,6 +21,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMouseEvent;
 class QPainter;
 class QPushButton;
 class QScrollArea;
@@ -88,8 +90,30 @@ public:
     void mfFitCellsToMargins(const talvero::SidesMm& margins, const talvero::SidesMm& offsets, int centring);
     void mfApplyMargins(const talvero::SidesMm& margins, const talvero::SidesMm& offsets, int centring);
 
+    // Balloons. Drawn last on the page, placed on their first drawing.
+    static std::int32_t mfBalloonColour(int kind, int index);
+    void mfDrawBalloons(QPainter& canvas);
+    void mfShowBalloonHandles(bool show);
+    // Empties the balloons of every pile and hides the handles: balloons are
+    // then placed afresh at the next drawing.
+    void mfClearBalloons();
+    void mbtBlnClrClick();
+    void mcbScalingMouseDown();
+    // Mouse on the page image (positions in its coordinates).
+    void mimPreviewMouseDown(QMouseEvent* event);
+    void mimPreviewMouseMove(QMouseEvent* event);
+    void mimPreviewMouseUp();
+    // Mouse on a drag handle (positions in the handle's coordinates).
+    void mfDotMoveStart(QWidget* handle, QPoint pos);
+    void mfDotMove(QWidget* handle, QPoint pos);
+    void mfDotMoveEnd();
+    int SelectedBalloon() const { return miBalloon; }
+
     const talvero::PreviewPager& Pager() const { return mPager; }
     const QImage& PageImage() const { return mPageImage; }
+    // The page image and the surface the page is drawn with.
+    QImage& PageImage() { return mPageImage; }
+    TDraw_Graph& Surface() { return *mpDraw; }
     const talvero::ReportCells& Cells() const { return mCells; }
     const talvero::SidesMm& Margins() const { return mMargins; }
     const talvero::SidesMm& PrinterOffsets() const { return mOffsets; }
@@ -134,6 +158,12 @@ public:
     QCheckBox* mcbVertCenter = nullptr;
     QCheckBox* mcbLatLon = nullptr;
     QPushButton* mbtBlnClr = nullptr;
+    QLabel* mimBalloonEdit = nullptr;
+    QWidget* mpnDot0 = nullptr;
+    QWidget* mpnDot1 = nullptr;
+    QWidget* mpnDot2 = nullptr;
+    QWidget* mpnLine0 = nullptr;
+    QWidget* mpnLine1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -149,6 +179,15 @@ private:
     void mfUpdateButtons();
     talvero::SpeedButton mfButtonOf(QToolButton* button) const;
     void mfBuildForm();
+    void mfBuildBalloonControls();
+    // Mouse events of the page image, the handles and "View the entire";
+    // true when the event was used up.
+    bool mfBalloonEvent(QObject* watched, QEvent* event);
+    // The selected balloon of the current page; null without one.
+    TBalloon* mfSelectedBalloon();
+    QWidget* mfHandleWidget(talvero::BalloonHandle handle) const;
+    void mfPlaceHandles();
+    void mfDrawBalloonOverlay();
 
     talvero::DialogProvider& mDialogs;
     talvero::PreviewCaption mCaption;
@@ -172,4 +211,11 @@ private:
     int miRedrawCount = 0;
     // The open notice went out and the close notice has not yet.
     bool mbNoticeOpen = false;
+    talvero::BalloonHandles mHandles;
+    int miBalloon = 0;
+    // Pointer (screen) and scroll positions where the page drag began; x -1
+    // while the page is not dragged.
+    QPoint mPanStart{-1, -1};
+    QPoint mPanScroll;
+    QImage mBalloonOverlay;
 };

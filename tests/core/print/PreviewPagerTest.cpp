@@ -46,6 +46,31 @@ TEST(PreviewPager, OpeningShowsTheLastPileFromItsFirstPage)
     EXPECT_EQ(list[2]->miDepthEnd, 1000);
 }
 
+TEST(PreviewPager, ViewingTheWholePileShowsEveryPileToItsDepthFromTheFirstPage)
+{
+    StockList list = snapshots({2345, 850, 0});
+    PreviewPager pager(&list);
+    pager.setHasData(true);
+    pager.open();
+    pager.step(SpeedButton::PileDown);
+    pager.step(SpeedButton::PileDown);
+    ASSERT_TRUE(pager.step(SpeedButton::PageUp));
+    ASSERT_EQ(pager.page(), 1);
+
+    pager.viewWholePile(true);
+    EXPECT_TRUE(pager.wholePile());
+    EXPECT_EQ(pager.page(), 0);
+    EXPECT_EQ(pager.pageCount(), 1);
+    const std::vector<DepthSpan> whole{{0, 2400}, {0, 1000}, {0, 1000}};
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ((DepthSpan{list[i]->miDepthStart, list[i]->miDepthEnd}), whole[i]);
+
+    pager.viewWholePile(false);
+    EXPECT_EQ(pager.pageCount(), 2);
+    for (const auto& s : list)
+        EXPECT_EQ((DepthSpan{s->miDepthStart, s->miDepthEnd}), (DepthSpan{0, 2000}));
+}
+
 TEST(PreviewPager, PileAndPageStepsStopAtTheLimitsWithoutRedrawing)
 {
     StockList list = snapshots({4500, 500});
