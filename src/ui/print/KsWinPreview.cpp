@@ -386,7 +386,8 @@ void TKsWin_Preview::mbtPrintClick()
         mfPrintSheet(sheets[static_cast<std::size_t>(i)], canvas);
     };
     job.progress = [&busy, &cancelled, &printing](int done, int count) {
-        const QString detail = printing + QStringLiteral(" (%1/%2)").arg(std::min(done + 1, count)).arg(count);
+        const QString detail =
+            printing + QStringLiteral(" (%1/%2)").arg(std::min(done + 1, count)).arg(count);
         busy->mfSetTexts(QLatin1Char('\n') + detail, detail);
         // The busy box repaints and its Cancel button can be pressed.
         QCoreApplication::processEvents();
