@@ -50,7 +50,7 @@ inline std::unique_ptr<TStockData> makeSnapshot(int depthCm,
     static_cast<void>(LoadFigureList(shot->mrSoilColumn, QStringLiteral("bmplist_en.txt")));
     generated_pile::addBoreholeLog(shot->mrSoilColumn);
     auto& layers = shot->mrSoilColumn.Layers();
-    const char* groups[] = {"Fill", "Soft clay", "Sand", "Silt", "Dense gravel"};
+    const char* groups[] = {"Made ground (fill)", "Soft clay", "Sand", "Silt", "Dense gravel"};
     const char* notes[] = {"Brown, loose, with brick pieces", "Grey, soft, high water content",
                            "Fine to medium, dense", "Dark grey, firm", "Well graded, very dense"};
     for (std::size_t i = 0; i < layers.size() && i < 5; ++i) {

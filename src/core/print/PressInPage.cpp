@@ -209,8 +209,9 @@ void drawReportBoreholeLog(TDraw_Graph& surface, const PressInPage& page)
     const EdgeRect& pattern = cell(page, 45);
     const EdgeRect& k46 = cell(page, 46);
     const EdgeRect& c47 = cell(page, 47);
-    const EdgeRect groupText{k46.left + 8, k46.top, k46.right + 4, k46.bottom};
-    const EdgeRect descriptionText{c47.left + 5, c47.top, c47.right + 5, c47.bottom};
+    // The texts wrap inside their own columns, clear of the column lines.
+    const EdgeRect groupText{k46.left + 8, k46.top, k46.right - 2, k46.bottom};
+    const EdgeRect descriptionText{c47.left + 5, c47.top, c47.right - 2, c47.bottom};
     const int textSize = trunc(f * (height(c35) - 4));
     const int top = surface.Scale(pattern.top);
     const int span = surface.Scale(pattern.bottom) - top;

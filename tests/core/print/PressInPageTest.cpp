@@ -123,6 +123,10 @@ TEST_F(PressInPageTest, TheFirstPageShowsItsPartsInTheirCellsAndColours)
     EXPECT_GT(notWhite(page, QRect(418, plotRow(350), 50, 40)), 200);
     EXPECT_GT(notWhite(page, QRect(478, plotRow(300) + 2, 40, 10)), 10);
     EXPECT_GT(notWhite(page, QRect(666, plotRow(100) - 3, 100, 6)), 5);
+    // The layer texts wrap inside their columns: nothing but the leader
+    // lines crosses the lines at 524 and 604.
+    EXPECT_EQ(count(page, QRect(525, 233, 3, 25), qRgb(0, 0, 0)), 0);
+    EXPECT_EQ(count(page, QRect(605, 232, 3, 836), qRgb(0, 0, 0)), 0);
     // The pile bar reaches above the ground into the title row on page 1.
     EXPECT_EQ(page.pixel(780, 600), rgb(kPileBarColour));
     EXPECT_EQ(page.pixel(772, 165), rgb(kPileBarColour));
@@ -245,25 +249,10 @@ protected:
 TEST_F(PressInHeaderPdf, TheHeaderTableHoldsTheRecordAndProjectTexts)
 {
     const QString text = printedText();
-    for (const char* expected : {"Company/Operator Name",
-                                 "North Piling Ltd / J. Smith",
-                                 "SP-150 / 0421",
-                                 "Harbour wall, section B",
-                                 "Date of record",
-                                 "09:00:00",
-                                 "00:36:21",
-                                 "Down:12",
-                                 "Up:7",
-                                 "2910 L",
-                                 "Steel pipe 800",
-                                 "L = 42.00m",
-                                 "Borehole Log",
-                                 "Soil Group",
-                                 "Description",
-                                 "(1/2)",
-                                 "[m]",
-                                 "Fill",
-                                 "Soft clay"}) {
+    for (const char* expected :
+         {"Company/Operator Name", "North Piling Ltd / J. Smith", "SP-150 / 0421", "Harbour wall, section B",
+          "Date of record", "09:00:00", "00:36:21", "Down:12", "Up:7", "2910 L", "Steel pipe 800",
+          "L = 42.00m", "Borehole Log", "Soil Group", "Description", "(1/2)", "[m]", "ground", "Soft clay"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     }
     EXPECT_TRUE(text.contains(QString::fromUtf8("35ﾟ30'00.000\"N")));
