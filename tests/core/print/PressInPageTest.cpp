@@ -210,6 +210,30 @@ TEST_F(PressInPageTest, LinesAreRebuiltFromTheRecordByTheirRules)
     }
 }
 
+// A layer whose top lies above the lowest text line of the layer before has
+// its texts and its top leader line pushed down to that line.
+TEST_F(PressInPageTest, LayerTextsNeverOverlapTheLayerAbove)
+{
+    TPIn_Histogram& column = mShot->mrSoilColumn;
+    column.Clear(1);
+    TPIn_Histogram::AddHGUnit(column.Layers(), 0.0, 0.2, 0, 0, 20, QString(), true);
+    TPIn_Histogram::AddHGUnit(column.Layers(), 0.2, 3.0, 0, 0, 15, QString(), true);
+    column.Layers()[0].commentLines = {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
+                                       QStringLiteral("four")};
+    column.Layers()[1].commentLines = {QStringLiteral("five")};
+    const QImage page = render();
+    // A leader line is the only black run across the right of the
+    // description column.
+    const auto leaderAt = [&page](int y) { return count(page, QRect(580, y, 20, 1), qRgb(0, 0, 0)) == 20; };
+    const int layerTop = plotRow(20);
+    int pushed = -1;
+    for (int y = layerTop + 1; y < plotRow(300) && pushed < 0; ++y)
+        pushed = leaderAt(y) ? y : -1;
+    EXPECT_FALSE(leaderAt(layerTop));
+    // Below the four lines of the first layer.
+    EXPECT_GT(pushed, 230 + 30);
+}
+
 TEST(PressInPageRules, PenWidthCodes)
 {
     EXPECT_EQ(penWidthCode(1), 5);
@@ -261,6 +285,21 @@ TEST_F(PressInHeaderPdf, TheHeaderTableHoldsTheRecordAndProjectTexts)
     EXPECT_TRUE(text.contains(QString::fromUtf8("①")));
     EXPECT_TRUE(text.contains(QString::fromUtf8("⑧")));
     EXPECT_FALSE(text.contains(QString::fromUtf8("⑨")));
+}
+
+// N values within the window are written, the window's end included; 99999
+// reads "N/P".
+TEST_F(PressInHeaderPdf, NValuesOfTheWindowAreWritten)
+{
+    auto& values = mShot->mrSoilColumn.NValues();
+    values.clear();
+    TPIn_Histogram::AddHGUnit(values, 10.0, TPIn_Histogram::kNotPenetrated, 0, 0, 0, QString(), false);
+    TPIn_Histogram::AddHGUnit(values, 20.0, 47, 0, 0, 0, QString(), false);
+    TPIn_Histogram::AddHGUnit(values, 20.5, 43, 0, 0, 0, QString(), false);
+    const QStringList lines = printedText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("N/P")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("47")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("43")));
 }
 
 TEST_F(PressInHeaderPdf, WithoutDataAndWithPositionsHiddenThePlaceholdersShow)
