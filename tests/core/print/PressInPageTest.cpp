@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -133,6 +134,24 @@ TEST_F(PressInPageTest, TheFirstPageShowsItsPartsInTheirCellsAndColours)
     // The logo in the footer's corner (698, 1110, 792, 1123).
     EXPECT_GT(notWhite(page, QRect(700, 1111, 90, 11)), 50);
     EXPECT_EQ(notWhite(page, QRect(600, 1112, 90, 10)), 0);
+}
+
+// Lines and texts are drawn without blending into their surroundings: the
+// plot holds no colour but its own, so a pixel read back tells what is
+// there.
+TEST_F(PressInPageTest, ThePlotHoldsOnlyExactColours)
+{
+    const QImage page = render();
+    QSet<QRgb> allowed{kWhite, qRgb(0, 0, 0), rgb(kFineGrid), rgb(kCoarseGrid)};
+    for (int id : TNVOXSetup::CommonItems(mShot->mrSetup.SelI, mShot->mrSetup.ChkI))
+        allowed.insert(rgb(lineColour(id)));
+    QSet<QRgb> others;
+    for (int y = 231; y < 1069; ++y)
+        for (int x = 31; x < 385; ++x)
+            if (!allowed.contains(page.pixel(x, y)))
+                others.insert(page.pixel(x, y));
+    EXPECT_TRUE(others.isEmpty()) << others.size() << " other colours, as " << std::hex
+                                  << (others.isEmpty() ? 0U : *others.begin());
 }
 
 TEST_F(PressInPageTest, WithoutDataTheLinesAndLabelsStayAway)
