@@ -388,7 +388,7 @@ void TKsWin_Preview::mbtPrintClick()
     job.progress = [&busy, &cancelled, &printing](int done, int count) {
         const QString detail =
             printing + QStringLiteral(" (%1/%2)").arg(std::min(done + 1, count)).arg(count);
-        busy->mfSetTexts(QLatin1Char('\n') + detail, detail);
+        busy->mfSetTexts(QString(), detail);
         // The busy box repaints and its Cancel button can be pressed.
         QCoreApplication::processEvents();
         return !cancelled;
@@ -440,7 +440,7 @@ int TKsWin_Preview::mfMsgBox(TKsWin_Msg* box, unsigned flags, const QString& det
         box = own.get();
     }
     box->mfSetFlags(flags);
-    box->mfSetTexts(message + QLatin1Char('\n') + detail, detail);
+    box->mfSetTexts(message, detail);
     if (own)
         return own->mfShowModal(mDialogs);
     box->show();

@@ -217,6 +217,8 @@ TEST_F(PreviewPrint, FiftyPilesShowProgressAndCanBeCancelled)
         if (!busy || !busy->isVisible())
             return;
         const QString text = busy->mLbl2->text();
+        // The box shows the text once, below an empty line.
+        EXPECT_EQ(busy->mLbl1->text(), QLatin1Char('\n') + text);
         if (seen.isEmpty() || seen.back() != text)
             seen << text;
         if (cancel && text.endsWith(QStringLiteral("(10/50)")))
