@@ -339,6 +339,19 @@ TEST_F(PressInHeaderPdf, WithoutDataAndWithPositionsHiddenThePlaceholdersShow)
     EXPECT_TRUE(text.contains(QStringLiteral("Weather")));
 }
 
+// The second page's depth strips count its own metres, 20 to 40; its
+// counter reads (2/2).
+TEST_F(PressInHeaderPdf, TheSecondPageCountsItsOwnMetres)
+{
+    showPage(1);
+    const QStringList lines = printedText().split(QLatin1Char('\n'));
+    for (int metre = 20; metre <= 40; ++metre)
+        EXPECT_GE(lines.count(QString::number(metre)), 2) << metre; // graph and borehole log
+    EXPECT_FALSE(lines.contains(QStringLiteral("19")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("41")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("(2/2)")));
+}
+
 TEST(RecordStart, DaysSince1899BecomeALocalDateTime)
 {
     EXPECT_EQ(recordStartDateTime(46368.375), QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
