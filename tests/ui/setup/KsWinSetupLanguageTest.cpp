@@ -150,7 +150,6 @@ TEST_F(SetupLanguage, EveryPageFitsItsSheetAtCommonScreenSizes)
                         EXPECT_LE(inSheet.right(), sheet->width())
                             << group->title().toStdString() << " " << base;
                     }
-                    << group->title().toStdString() << " " << base;
                 }
                 if (!shots.isEmpty()) {
                     QDir().mkpath(shots);
