@@ -1,19 +1,10 @@
 #include "core/settings/NumberBoxChecks.h"
 
-#include <cmath>
+#include "core/platform/Numbers.h"
+
+#include <QLocale>
 
 namespace talvero {
-
-namespace {
-
-QLocale strictLocale(const QLocale& locale)
-{
-    QLocale strict(locale);
-    strict.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-    return strict;
-}
-
-} // namespace
 
 QChar decimalSeparatorOf(const QLocale& locale)
 {
@@ -21,25 +12,19 @@ QChar decimalSeparatorOf(const QLocale& locale)
     return point.size() == 1 ? point.front() : QChar(u'.');
 }
 
-std::optional<double> readLocaleDecimal(const QString& text, const QLocale& locale)
+std::optional<double> readDecimal(const QString& text, QChar decimalSep)
 {
-    for (QChar c : text) {
-        if (c.isSpace())
+    QString plain = text;
+    for (QChar& c : plain) {
+        if (c == decimalSep)
+            c = u'.';
+        else if (!c.isDigit() && c != u'-' && c != u'+')
             return std::nullopt;
     }
-    bool ok = false;
-    const double value = strictLocale(locale).toDouble(text, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return parseDouble(QStringView(plain));
 }
 
-QString localeDecimalText(double value, const QLocale& locale)
-{
-    return strictLocale(locale).toString(value, 'g', QLocale::FloatingPointShortest);
-}
-
-std::optional<double> checkNumber(const QString& text, const NumberBoxRule& rule, const QLocale& locale)
+std::optional<double> checkNumber(const QString& text, const NumberBoxRule& rule, QChar decimalSep)
 {
     if (text.indexOf(u'-') == 0) {
         if (!rule.minusAllowed)
@@ -49,26 +34,24 @@ std::optional<double> checkNumber(const QString& text, const NumberBoxRule& rule
     } else if (text.isEmpty()) {
         return 0.0;
     }
-    if (text.contains(u'e', Qt::CaseInsensitive))
-        return std::nullopt;
-    const std::optional<double> value = readLocaleDecimal(text, locale);
+    const std::optional<double> value = readDecimal(text, decimalSep);
     if (!value || *value >= rule.upper || *value < rule.lower)
         return std::nullopt;
-    const qsizetype separator = text.indexOf(decimalSeparatorOf(locale));
+    const qsizetype separator = text.indexOf(decimalSep);
     if (separator >= 0 && text.size() - separator - 1 > rule.decimals)
         return std::nullopt;
     return value;
 }
 
-QString cutBackNumber(const QString& text, const NumberBoxRule& rule, const QLocale& locale)
+QString cutBackNumber(const QString& text, const NumberBoxRule& rule, QChar decimalSep)
 {
     QString cut = text;
-    while (!cut.isEmpty() && !checkNumber(cut, rule, locale))
+    while (!cut.isEmpty() && !checkNumber(cut, rule, decimalSep))
         cut.chop(1);
     return cut;
 }
 
-KeyAction filterKey(KeyFilter filter, QChar typed, QChar decimalSeparator)
+KeyAction filterKey(KeyFilter filter, QChar typed, QChar decimalSep)
 {
     const char16_t code = typed.unicode();
     if (filter == KeyFilter::AxisInput)
@@ -77,7 +60,7 @@ KeyAction filterKey(KeyFilter filter, QChar typed, QChar decimalSeparator)
         return KeyAction::FocusNext;
     if (filter == KeyFilter::Text)
         return KeyAction::Pass;
-    if (code < 32 || code >= 127 || (code >= u'0' && code <= u'9') || typed == decimalSeparator)
+    if (code < 32 || code >= 127 || (code >= u'0' && code <= u'9') || typed == decimalSep)
         return KeyAction::Pass;
     if (filter == KeyFilter::SignedDecimal && code == u'-')
         return KeyAction::Pass;

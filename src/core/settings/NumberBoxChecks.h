@@ -1,13 +1,14 @@
 // The typing checks of the settings window's numeric boxes: which characters
 // a key filter lets through, and how far a changed text is cut back from its
-// end until it is a number of the box's format. Numbers are read in the
-// user's number format, passed in as a locale.
+// end until it is a number of the box's format. Numbers are read with the
+// decimal separator of the user's number format.
 #pragma once
 
 #include <QChar>
-#include <QLocale>
 #include <QString>
 #include <optional>
+
+class QLocale;
 
 namespace talvero {
 
@@ -29,18 +30,16 @@ inline constexpr NumberBoxRule kPipeSizeRule{3, 100.0, -100.0, false};
 
 // The value of an acceptable text ("" and a lone "-" where a minus is allowed
 // count as 0); none when the text breaks the rule.
-std::optional<double> checkNumber(const QString& text, const NumberBoxRule& rule, const QLocale& locale);
+std::optional<double> checkNumber(const QString& text, const NumberBoxRule& rule, QChar decimalSep);
 
 // The text cut back from its end until it is acceptable (the empty text
 // always is).
-QString cutBackNumber(const QString& text, const NumberBoxRule& rule, const QLocale& locale);
+QString cutBackNumber(const QString& text, const NumberBoxRule& rule, QChar decimalSep);
 
-// A number in the user's format as the settings window writes it: shortest
-// form, no group separators ("1.5", "0,75").
-QString localeDecimalText(double value, const QLocale& locale);
-// Reads a decimal in the user's format: whole text, no blanks, no group
-// separators, finite. None when it is not such a number.
-std::optional<double> readLocaleDecimal(const QString& text, const QLocale& locale);
+// Reads a decimal written with the given separator: the whole text, digits
+// with an optional sign and one separator, no blanks, no group separators,
+// no exponent. None when it is not such a number.
+std::optional<double> readDecimal(const QString& text, QChar decimalSep);
 
 // Key filters of the boxes.
 enum class KeyFilter {
@@ -56,9 +55,10 @@ enum class KeyAction {
     FocusNext // dropped, and the focus moves on as Tab moves it
 };
 
-KeyAction filterKey(KeyFilter filter, QChar typed, QChar decimalSeparator);
+KeyAction filterKey(KeyFilter filter, QChar typed, QChar decimalSep);
 
-// The decimal separator of a locale as one character.
+// The decimal separator of a locale as one character ("." when the locale's
+// is longer).
 QChar decimalSeparatorOf(const QLocale& locale);
 
 } // namespace talvero

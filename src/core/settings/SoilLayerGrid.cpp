@@ -1,5 +1,6 @@
 #include "core/settings/SoilLayerGrid.h"
 
+#include "core/platform/Numbers.h"
 #include "core/settings/NumberBoxChecks.h"
 
 #include <cmath>
@@ -7,9 +8,9 @@
 
 namespace talvero {
 
-double readSoilDepth(const QString& text, const QLocale& locale)
+double readSoilDepth(const QString& text, QChar decimalSep)
 {
-    return readLocaleDecimal(text, locale).value_or(kNotADepth);
+    return readDecimal(text, decimalSep).value_or(kNotADepth);
 }
 
 SoilLayerCheck checkSoilLayer(double start, double end)
@@ -78,25 +79,21 @@ bool deleteSoilLayerOfRow(QList<Soil_Data>& layers, int row)
 }
 
 std::array<QString, 3> soilLayerRowTexts(const Soil_Data& layer, const QStringList& kindNames,
-                                         const QLocale& locale)
+                                         QChar decimalSep)
 {
-    QLocale plain(locale);
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return {plain.toString(layer.Top / 100.0, 'f', 2), plain.toString(layer.Bottom / 100.0, 'f', 2),
+    const auto metres = [decimalSep](int centimetres) {
+        return QString::fromStdString(formatFixed(centimetres / 100.0, 2)).replace(u'.', decimalSep);
+    };
+    return {metres(layer.Top), metres(layer.Bottom),
             layer.Kind >= 0 && layer.Kind < kindNames.size() ? kindNames[layer.Kind] : QString()};
 }
 
-QString checkSoilDepthText(const QString& text, const QLocale& locale)
+QString checkSoilDepthText(const QString& text, QChar decimalSep)
 {
-    if (text.isEmpty())
-        return text;
-    if (!readLocaleDecimal(text, locale))
-        return {};
-    const QChar separator = decimalSeparatorOf(locale);
     QString cut = text;
     while (!cut.isEmpty()) {
-        const std::optional<double> value = readLocaleDecimal(cut, locale);
-        const qsizetype at = cut.indexOf(separator);
+        const std::optional<double> value = readDecimal(cut, decimalSep);
+        const qsizetype at = cut.indexOf(decimalSep);
         const bool tooManyDecimals = at >= 0 && cut.size() - at - 1 > 2;
         if (value && *value <= kDeepestLayer && !tooManyDecimals)
             break;

@@ -5,8 +5,8 @@
 
 #include "core/settings/NVOXSetup.h"
 
+#include <QChar>
 #include <QList>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -19,7 +19,7 @@ inline constexpr double kNotADepth = 114514.0;
 inline constexpr double kDeepestLayer = 80.0;
 
 // A depth box's text in metres, kNotADepth when it is not a number.
-double readSoilDepth(const QString& text, const QLocale& locale);
+double readSoilDepth(const QString& text, QChar decimalSep);
 
 // Which depth of a new layer is refused, and where the focus goes.
 struct SoilLayerCheck {
@@ -52,12 +52,12 @@ bool deleteSoilLayerOfRow(QList<Soil_Data>& layers, int row);
 // user's format, and the name of its soil kind (empty for a kind outside the
 // list of names).
 std::array<QString, 3> soilLayerRowTexts(const Soil_Data& layer, const QStringList& kindNames,
-                                         const QLocale& locale);
+                                         QChar decimalSep);
 
 // What a depth box keeps of a changed text: a text that is not a number is
 // emptied; a number above 80 m or with more than two decimals loses
 // characters from its end until it fits.
-QString checkSoilDepthText(const QString& text, const QLocale& locale);
+QString checkSoilDepthText(const QString& text, QChar decimalSep);
 
 // Delete is usable when the grid row shows a layer; Add when both depth
 // boxes hold text. Neither while the depth boxes are disabled.

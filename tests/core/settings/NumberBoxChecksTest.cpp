@@ -1,13 +1,15 @@
 #include "core/settings/NumberBoxChecks.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 using namespace talvero;
 
 namespace {
 
-const QLocale kPoint(QLocale::English, QLocale::UnitedStates);
-const QLocale kComma(QLocale::German, QLocale::Germany);
+constexpr QChar kPoint(u'.');
+constexpr QChar kComma(u',');
 
 } // namespace
 
@@ -89,13 +91,8 @@ TEST(NumberBoxChecks, KeyFiltersUnderBothSeparators)
     }
 }
 
-TEST(NumberBoxChecks, DecimalTextsInTheUsersFormat)
+TEST(NumberBoxChecks, SeparatorOfTheUsersFormat)
 {
-    EXPECT_EQ(localeDecimalText(1.5, kPoint), QStringLiteral("1.5"));
-    EXPECT_EQ(localeDecimalText(1.5, kComma), QStringLiteral("1,5"));
-    EXPECT_EQ(localeDecimalText(0.75, kPoint), QStringLiteral("0.75"));
-    EXPECT_EQ(localeDecimalText(12345.678, kPoint), QStringLiteral("12345.678"));
-    EXPECT_EQ(localeDecimalText(12345.678, kComma), QStringLiteral("12345,678"));
-    EXPECT_EQ(localeDecimalText(30, kPoint), QStringLiteral("30"));
-    EXPECT_EQ(decimalSeparatorOf(kComma), QChar(u','));
+    EXPECT_EQ(decimalSeparatorOf(QLocale(QLocale::German, QLocale::Germany)), QChar(u','));
+    EXPECT_EQ(decimalSeparatorOf(QLocale(QLocale::English, QLocale::UnitedStates)), QChar(u'.'));
 }

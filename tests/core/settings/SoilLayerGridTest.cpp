@@ -6,8 +6,8 @@ using namespace talvero;
 
 namespace {
 
-const QLocale kPoint(QLocale::English, QLocale::UnitedStates);
-const QLocale kComma(QLocale::German, QLocale::Germany);
+constexpr QChar kPoint(u'.');
+constexpr QChar kComma(u',');
 
 Soil_Data layer(int top, int bottom, int kind = 0)
 {
@@ -133,7 +133,7 @@ TEST(SoilLayerGrid, RowTextsAndAKindOutsideTheList)
                             QStringLiteral("bedrock")};
     struct Case {
         Soil_Data layer;
-        QLocale locale;
+        QChar separator;
         std::array<QString, 3> texts;
     };
     const Case cases[] = {
@@ -144,7 +144,7 @@ TEST(SoilLayerGrid, RowTextsAndAKindOutsideTheList)
         {layer(0, 100, -1), kPoint, {"0.00", "1.00", ""}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(soilLayerRowTexts(c.layer, kinds, c.locale), c.texts) << c.layer.Kind;
+        EXPECT_EQ(soilLayerRowTexts(c.layer, kinds, c.separator), c.texts) << c.layer.Kind;
 }
 
 TEST(SoilLayerGrid, DepthBoxTexts)
