@@ -29,6 +29,7 @@
 #include "ui/comm/KsWinGetCOM.h"
 #include "ui/comm/TcpSetWin.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/setup/KsWinSetup.h"
 #include "ui/soil/KsWinMakeGram.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
@@ -120,6 +121,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mStatus = std::make_unique<TKsWin_Status>(this, &SetSts, &NowSts, &mSetupData);
     mMakeGram = std::make_unique<TKsWin_MakeGram>(this, &mSoilColumn, mDialogs);
     mDownload = std::make_unique<TKsWin_Download>(this, mDialogs, mLauncher);
+    mSetup = std::make_unique<TKsWin_Setup>(this, mGraph.get(), &mSetupData, mDialogs);
     mMsg = std::make_unique<TKsWin_Msg>(this, false, this);
     mMsg2 = std::make_unique<TKsWin_Msg>(this, false, this);
     mErrMsg = std::make_unique<TKsWin_ErrMsg>(this, true);
@@ -132,6 +134,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     connect(mGraph->acChangeWindow, &QAction::triggered, this, [this] { acChangeGrpStsExecute(); });
     mStatus->acChangeMode = [this] { acChangeNowSetExecute(); };
     mStatus->acChangeWindow = [this] { acChangeGrpStsExecute(); };
+    mSetup->OnHide = [this] { mfOnSettingsChanged(); };
 
     mfRunUpdateCheck();
 
@@ -170,6 +173,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mBtnStop = mGraph->mpBtnStop;
     mBtnGraphMenu = mGraph->mpBtnMenu;
     mBtnGramMenu = mMakeGram->mkbMenu;
+    mBtnSetupRegist = mSetup->mkbRegist;
     mfSetUiState(kUiIdle);
 
     // Swiping up or down switches between the graph and the machine condition.
@@ -220,6 +224,7 @@ void TKsWin_Main::FormCreate()
     mGraph->mfSetLanguage(mLangBase);
     mMakeGram->mfSetLanguage(mLangBase);
     mDownload->mfSetLanguage(mLangBase);
+    mSetup->mfSetLanguage(mLangBase);
     mMsg->mfSetLanguage(mLangBase);
     mMsg2->mfSetLanguage(mLangBase);
     mErrMsg->mfSetLanguage(mLangBase);
@@ -332,11 +337,11 @@ void TKsWin_Main::mfShowDownload()
 void TKsWin_Main::mfShowSetup()
 {
     mGraph->mfHidePreview();
-    if (!mSetup)
-        return;
+    mfSetSetupInputsEnabled(!mAcquisition.acquiring);
     mSetup->setVisible(true);
     mGraph->mpBtnNotes->SetDown(false);
     mGraph->mpnLegend->setVisible(false);
+    mSetup->mfSetBalloonState(mGraph->mpPileData ? 1 : 0);
     mSetup->raise();
     if (mErrMsg && mErrMsg->isVisible())
         mErrMsg->raise();
@@ -389,6 +394,7 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
     // The editor reloads the shared soil column's pattern list in the new language.
     mMakeGram->mfSetLanguage(languageBase);
     mDownload->mfSetLanguage(languageBase);
+    mSetup->mfSetLanguage(languageBase);
     mMsg->mfSetLanguage(languageBase);
     mMsg2->mfSetLanguage(languageBase);
     mErrMsg->mfSetLanguage(languageBase);
@@ -506,9 +512,13 @@ void TKsWin_Main::mfSetUiState(int state)
             mMenuBar->mBtns[slot]->SetEnabled(r.menuScreenSlots);
         mMenuBar->mBtns[10]->SetEnabled(r.menuExitSlot);
         mGraph->mfSetCompareEnabled(r.compareEnabled);
+        mSetup->mfSetDataEditEnabled(r.setupDataEditable);
     }
     mGraph->mpnDropBar->setVisible(false);
     mMakeGram->mpnDropBar->setVisible(false);
+    // A state change abandons an open settings edit.
+    if (mSetup->isVisible())
+        mSetup->mkbCancel->Click();
     mUiState = state;
     if (state >= kUiIdle && state <= kUiReceiving)
         mSavedUiState = state;

@@ -31,6 +31,7 @@ class TKsWin_ErrMsg;
 class TKsWin_Graph;
 class TKsWin_MakeGram;
 class TKsWin_MenuBar;
+class TKsWin_Setup;
 class TKsWin_Msg;
 class TKsWin_Status;
 class QUrl;
@@ -95,6 +96,9 @@ public:
 
     void mfOnPreviewShown();
     void mfOnPreviewClosed();
+    // The settings window hid: after a registration the shared settings
+    // reach the current pile, the graph window and the status panel.
+    void mfOnSettingsChanged();
 
     // The connect commands of the connect drop-down.
     void mfConnectCom();
@@ -179,6 +183,7 @@ public:
     TKsWin_Graph* Graph() const { return mGraph.get(); }
     TKsWin_Status* Status() const { return mStatus.get(); }
     TKsWin_MakeGram* MakeGram() const { return mMakeGram.get(); }
+    TKsWin_Setup* Setup() const { return mSetup.get(); }
     TKsWin_Msg* StatusBox() const { return mMsg.get(); }
     TKsWin_Msg* SecondBox() const { return mMsg2.get(); }
     TKsWin_Download* Download() const { return mDownload.get(); }
@@ -263,6 +268,9 @@ private:
     // delay timer role for it; shared by the button check and the stop.
     [[nodiscard]] bool mfRequestLocation();
     std::array<QWidget*, 6> mfScreens() const;
+    // The settings window's file buttons and the pile and estimation inputs
+    // that acquisition must not change.
+    void mfSetSetupInputsEnabled(bool enabled);
 
     std::unique_ptr<TKsWin_MenuBar> mMenuBar;
     std::unique_ptr<TKsWin_Status> mStatus; // machine status panel
@@ -272,7 +280,7 @@ private:
     std::unique_ptr<TKsWin_MakeGram> mMakeGram; // borehole-log editor
     std::unique_ptr<QWidget> mPPTAnalyze;       // estimated-ground-condition window
     std::unique_ptr<TKsWin_Download> mDownload; // manuals window
-    std::unique_ptr<QWidget> mSetup;            // settings window
+    std::unique_ptr<TKsWin_Setup> mSetup;       // settings window
     std::unique_ptr<TKsWin_Msg> mMsg;           // status box of the connection steps
     std::unique_ptr<TKsWin_ErrMsg> mErrMsg;     // error-text window
     std::unique_ptr<TKsWin_Msg> mMsg2;          // second modeless box, kept hidden
