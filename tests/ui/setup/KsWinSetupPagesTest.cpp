@@ -528,3 +528,70 @@ TEST_F(SetupPages, PagesRenderedInEnglishAndJapanese)
         }
     }
 }
+
+TEST_F(SetupPages, EnterLeadsThroughTheSoilBoxesAndAddsTheLayer)
+{
+    TKsWin_Setup& w = open();
+    w.mpgSetupPage->setCurrentIndex(5);
+    w.edSoilStart->setFocus();
+    keyClicks(w.edSoilStart, "2");
+    keyClick(w.edSoilStart, Qt::Key_Return, "\r");
+    EXPECT_EQ(w.focusWidget(), w.edSoilEnd);
+    keyClicks(w.edSoilEnd, "4.5");
+    keyClick(w.edSoilEnd, Qt::Key_Return, "\r");
+    EXPECT_EQ(w.focusWidget(), w.cbSoilName);
+    keyClick(w.cbSoilName, Qt::Key_Return, "\r");
+    ASSERT_EQ(w.mSoilList.size(), 1);
+    EXPECT_EQ(w.mSoilList[0].Top, 200);
+    EXPECT_EQ(w.mSoilList[0].Bottom, 450);
+    EXPECT_EQ(w.focusWidget(), w.edSoilEnd);
+    EXPECT_EQ(w.edSoilStart->text(), "4.5");
+    EXPECT_EQ(w.msgGSoilPPT->currentRow(), 1);
+}
+
+TEST_F(SetupPages, TubularPilePanelFollowsThePileType)
+{
+    TKsWin_Setup& w = open();
+    w.mpgSetupPage->setCurrentIndex(5);
+    const int last = w.mcbPileName->count() - 1;
+    ASSERT_GT(last, 0);
+    w.mcbPileName->setCurrentIndex(last);
+    w.mcbPileNameSelect(last);
+    EXPECT_TRUE(w.mpnPPData->isVisibleTo(&w));
+    w.mcbPileName->setCurrentIndex(0);
+    w.mcbPileNameSelect(0);
+    EXPECT_FALSE(w.mpnPPData->isVisibleTo(&w));
+}
+
+TEST_F(SetupPages, InitialDepthTypedByTheUserMovesTheBalloons)
+{
+    TKsWin_Setup& w = open();
+    w.mpgSetupPage->setCurrentIndex(3);
+    // Filling the page at showing marks nothing.
+    EXPECT_EQ(w.BalloonState(), 1);
+    QLineEdit* depth = w.medInitDepBox->lineEdit();
+    depth->setFocus();
+    depth->selectAll();
+    keyClicks(depth, "2");
+    EXPECT_EQ(w.BalloonState(), 2);
+
+    // With no current pile there is nothing to move.
+    w.mfSetBalloonState(0);
+    keyClicks(depth, "5");
+    EXPECT_EQ(w.BalloonState(), 0);
+}
+
+TEST_F(SetupPages, ALongPathShowsItsEnd)
+{
+    TKsWin_Setup& w = open();
+    w.mpgSetupPage->setCurrentIndex(2);
+    QLineEdit* box = w.medBasePath1;
+    box->setFixedWidth(120);
+    box->setText("/a.pilx");
+    w.mfShowPathEnd(box);
+    EXPECT_EQ(box->cursorPosition(), 0);
+    const QString longPath = "/home/user/Documents/TORVA/N-VOX/Data/2026/site-42/pile-0815.pilx";
+    box->setText(longPath);
+    w.mfShowPathEnd(box);
+    EXPECT_EQ(box->cursorPosition(), longPath.size());
+}
