@@ -336,7 +336,12 @@ void TKsWin_Main::mfShowDownload()
 
 void TKsWin_Main::mfShowSetup()
 {
+    const bool previewOpen = mUiState == kUiPreview;
     mGraph->mfHidePreview();
+    // The closed preview's notice restores the state now, before the window
+    // shows: arriving later, its state change would cancel the new edit.
+    if (previewOpen)
+        QCoreApplication::sendPostedEvents(this, TMsgEvent::kType);
     mfSetSetupInputsEnabled(!mAcquisition.acquiring);
     mSetup->setVisible(true);
     mGraph->mpBtnNotes->SetDown(false);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -822,7 +823,8 @@ void TKsWin_Setup::showEvent(QShowEvent* event)
 void TKsWin_Setup::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (OnHide)
+    // Only the window's own hiding counts, not its owner's being minimized or hidden.
+    if (OnHide && !event->spontaneous() && isHidden())
         OnHide();
 }
 

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -64,6 +65,14 @@ void placePanel(QGroupBox* group, QWidget* panel, int title)
 {
     panel->setGeometry(2, title + 2, std::max(0, group->width() - 4),
                        std::max(0, group->height() - title - 4));
+}
+
+// The width inside a scroll box beside its vertical bar; the box's own
+// viewport is not laid out yet while the window is hidden.
+int scrollClientWidth(const QScrollArea* box)
+{
+    return std::max(0, box->width() - box->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                           - 2 * box->frameWidth());
 }
 
 void deselect(QComboBox* combo)
@@ -312,7 +321,9 @@ void TKsWin_Setup::mfLayoutListGroup(QWidget* sheet, int k, QGroupBox* group, QW
     group->setFont(mfFont(title));
     group->setGeometry(0, static_cast<int>((1 - f) * b / 2 + sheetHeight * 0.5 * k), sheet->width(),
                        static_cast<int>(sheetHeight * 0.48));
-    panel->setGeometry(2, b + 2, group->width() - 4, std::max(0, group->height() - b - 4));
+    // Below the group's title also where the title is taller than a row.
+    const int panelTop = std::max(b, QFontMetrics(group->font()).height()) + 2;
+    panel->setGeometry(2, panelTop, group->width() - 4, std::max(0, group->height() - panelTop - 2));
     const int headingTop = static_cast<int>((1 - f) * b / 2);
     for (QWidget* w : std::initializer_list<QWidget*>{shownHeading, shown, availableHeading, available})
         w->setFont(text);
@@ -347,14 +358,14 @@ void TKsWin_Setup::mfLayoutListGroup(QWidget* sheet, int k, QGroupBox* group, QW
         backToDefault->setGeometry(afterList, b, static_cast<int>(L * 0.8 + u), b);
     }
     panel->resize(right(backToDefault) + u, b + listHeight + u);
-    group->resize(panel->width() + 4, title + u + panel->height() + 4);
+    group->resize(panel->width() + 4, panelTop + panel->height() + 2);
 }
 
 void TKsWin_Setup::mfLayoutBaCData()
 {
     msbBCData->setGeometry(0, 0, mPageWidth, mPageHeight);
     QWidget* content = msbBCData->widget();
-    const int clientWidth = msbBCData->viewport()->width();
+    const int clientWidth = scrollClientWidth(msbBCData);
     const int clientHeight = mPageHeight;
     const int t = mFrame.textHeight;
     const int b = mFrame.boxSide;
@@ -482,7 +493,7 @@ void TKsWin_Setup::mfLayoutPjSetup()
         P = std::max(P, textWidth(caption, caption->text()));
     P += textWidth(mpnPjName, QStringLiteral("_"));
 
-    const int clientWidth = msbPjSetup->viewport()->width();
+    const int clientWidth = scrollClientWidth(msbPjSetup);
     for (int n = 1; n <= 12; ++n) {
         const auto i = static_cast<std::size_t>(n - 1);
         const int top = n * q + (n - 1) * h;
@@ -517,7 +528,7 @@ void TKsWin_Setup::mfLayoutPPTAnal()
 {
     msbPPTAnal->setGeometry(0, 0, mPageWidth, mPageHeight);
     QWidget* content = msbPPTAnal->widget();
-    const int S = std::max(0, msbPPTAnal->viewport()->width() - 5);
+    const int S = std::max(0, scrollClientWidth(msbPPTAnal) - 5);
     const int t = mFrame.textHeight;
     const int b = mFrame.boxSide;
     const int title = mFrame.groupTitle;
