@@ -2,15 +2,7 @@
 
 #include "core/platform/Numbers.h"
 
-#include <QLocale>
-
 namespace talvero {
-
-QChar decimalSeparatorOf(const QLocale& locale)
-{
-    const QString point = locale.decimalPoint();
-    return point.size() == 1 ? point.front() : QChar(u'.');
-}
 
 std::optional<double> readDecimal(const QString& text, QChar decimalSep)
 {

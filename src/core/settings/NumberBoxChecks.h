@@ -8,8 +8,6 @@
 #include <QString>
 #include <optional>
 
-class QLocale;
-
 namespace talvero {
 
 // What a box accepts: at most `decimals` characters after the decimal
@@ -56,9 +54,5 @@ enum class KeyAction {
 };
 
 KeyAction filterKey(KeyFilter filter, QChar typed, QChar decimalSep);
-
-// The decimal separator of a locale as one character ("." when the locale's
-// is longer).
-QChar decimalSeparatorOf(const QLocale& locale);
 
 } // namespace talvero

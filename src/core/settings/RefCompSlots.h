@@ -36,16 +36,4 @@ void clearComparisonRow(QStringList& files, int row);
 // with margins "0". A row without a file still resets the alert lines.
 void clearReferenceRow(QStringList& files, std::array<AlertRowState, kReferenceRows>& alerts, int row);
 
-// Whether the Open and Clear buttons of a row (1-based) are usable: every
-// row above it holds a file and the data may be edited.
-inline bool isRowUsable(int row, int filesInUse, bool dataEdit)
-{
-    return dataEdit && row <= filesInUse + 1;
-}
-// Whether an alert switch (1-based row) is usable: its row holds a file.
-inline bool isAlertUsable(int row, int filesInUse, bool dataEdit)
-{
-    return dataEdit && row <= filesInUse;
-}
-
 } // namespace talvero

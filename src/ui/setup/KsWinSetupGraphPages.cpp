@@ -6,7 +6,7 @@
 #include "core/platform/Catalogue.h"
 #include "core/platform/Colour.h"
 #include "core/settings/SetupItemLists.h"
-#include "core/settings/SetupPageValues.h"
+#include "core/settings/UnitScaleEntries.h"
 #include "ui/widgets/KsBtn.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ struct ListGroup {
     QToolButton* backToDefault;
 };
 
-ListGroup listGroup(TKsWin_Setup& w, int group)
+ListGroup listGroup(const TKsWin_Setup& w, int group)
 {
     switch (group) {
     case 0:
@@ -177,7 +177,7 @@ void TKsWin_Setup::mfDataSetClick(int mode)
 int TKsWin_Setup::mfListKindOfButton(const QToolButton* button) const
 {
     for (int group = 0; group < 4; ++group) {
-        const ListGroup widgets = listGroup(const_cast<TKsWin_Setup&>(*this), group);
+        const ListGroup widgets = listGroup(*this, group);
         const bool member =
             button == widgets.backToDefault
             || std::find(widgets.moves.begin(), widgets.moves.end(), button) != widgets.moves.end();

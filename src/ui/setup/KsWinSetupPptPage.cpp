@@ -3,8 +3,8 @@
 #include "ui/setup/KsWinSetup.h"
 
 #include "core/platform/Catalogue.h"
-#include "core/settings/SetupPageValues.h"
 #include "core/settings/SoilLayerGrid.h"
+#include "core/settings/UnitScaleEntries.h"
 
 #include <QComboBox>
 #include <QLabel>

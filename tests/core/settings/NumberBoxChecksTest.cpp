@@ -1,7 +1,5 @@
 #include "core/settings/NumberBoxChecks.h"
 
-#include <QLocale>
-
 #include <gtest/gtest.h>
 
 using namespace talvero;
@@ -89,10 +87,4 @@ TEST(NumberBoxChecks, KeyFiltersUnderBothSeparators)
         EXPECT_EQ(filterKey(c.filter, QChar(c.key), QChar(u'.')), c.point) << int(c.key);
         EXPECT_EQ(filterKey(c.filter, QChar(c.key), QChar(u',')), c.comma) << int(c.key);
     }
-}
-
-TEST(NumberBoxChecks, SeparatorOfTheUsersFormat)
-{
-    EXPECT_EQ(decimalSeparatorOf(QLocale(QLocale::German, QLocale::Germany)), QChar(u','));
-    EXPECT_EQ(decimalSeparatorOf(QLocale(QLocale::English, QLocale::UnitedStates)), QChar(u'.'));
 }
