@@ -26,7 +26,7 @@ struct AlertRowState {
 // replaced, the first empty row below the filled ones takes it; a row further
 // down is refused so that the list never holds a gap. False when nothing
 // changed.
-bool putFileInRow(QStringList& files, int row, const QString& path);
+[[nodiscard]] bool putFileInRow(QStringList& files, int row, const QString& path);
 
 // Clears comparison row `row` (1-based): the rows below move up one.
 void clearComparisonRow(QStringList& files, int row);

@@ -46,7 +46,7 @@ void insertSoilLayer(QList<Soil_Data>& layers, const Soil_Data& layer);
 
 // Removes the layer shown in grid row `row` (row 1 the first layer); false
 // when the row shows none.
-bool deleteSoilLayerOfRow(QList<Soil_Data>& layers, int row);
+[[nodiscard]] bool deleteSoilLayerOfRow(QList<Soil_Data>& layers, int row);
 
 // Grid texts of a layer: start and end in metres with two decimals in the
 // user's format, and the name of its soil kind (empty for a kind outside the

@@ -121,6 +121,7 @@ void TKsWin_Setup::mbtAddClick()
 void TKsWin_Setup::mbtDeleteClick()
 {
     const int row = msgGSoilPPT->currentRow();
+    // A row below the layers deletes nothing; the grid is shown again all the same.
     static_cast<void>(deleteSoilLayerOfRow(mSoilList, row));
     mfShowSoilLayers();
     mbtDelete->setEnabled(

@@ -42,6 +42,8 @@ void TKsWin_Setup::mfOpenClick(TKsBtn* sender)
     const QString path = mDialogs.openFileName(this, modOpen);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
+    // A row below the first empty one is never usable, so a refusal changes
+    // nothing the page shows.
     static_cast<void>(putFileInRow(slot.reference ? mBaseFiles : mCompFiles, slot.row, path));
     mfFillRefCompPage();
     mfShowPathEnds();
