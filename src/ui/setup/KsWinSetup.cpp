@@ -401,7 +401,6 @@ void TKsWin_Setup::mfBuildBaCData()
         alert = label(mpnBaseData);
         force = label(mpnBaseData, {}, Qt::AlignRight | Qt::AlignVCenter);
         forceValue = edit(mpnBaseData, 0, Qt::AlignRight);
-        forceValue->setValidator(nullptr);
         forceValue->setText(QStringLiteral("0"));
         forceUnit = label(mpnBaseData, QStringLiteral("kN"));
         torque = label(mpnBaseData, {}, Qt::AlignRight | Qt::AlignVCenter);

@@ -393,9 +393,8 @@ void TKsWin_Setup::mfLayoutBaCData()
                    + 4;
 
     // Label, path box, Open and Clear of one row.
-    const auto pathRow = [&](QWidget* parent, QLabel* name, QLineEdit* path, TKsBtn* open, TKsBtn* clear,
-                             int top, int groupWidth) {
-        Q_UNUSED(parent);
+    const auto pathRow = [&](QLabel* name, QLineEdit* path, TKsBtn* open, TKsBtn* clear, int top,
+                             int groupWidth) {
         name->setGeometry(F, top, Lw, C);
         path->setGeometry(F + F + Lw, top, static_cast<int>(groupWidth * 0.8), o);
         const int buttonWidth = o * 182 / 57;
@@ -434,7 +433,7 @@ void TKsWin_Setup::mfLayoutBaCData()
     const int valueLabelWidth =
         std::max(textWidth(mlbAlert1P, mlbAlert1P->text()), textWidth(mlbAlert1T, mlbAlert1T->text())) + 4;
     for (const Reference& r : references) {
-        pathRow(mpnBaseData, r.name, r.path, r.open, r.clear, G, mgbBaseData->width());
+        pathRow(r.name, r.path, r.open, r.clear, G, mgbBaseData->width());
         const int rowB = G + C + F;
         const int boxLeft = F + (C - t) / 2;
         placeButton(r.alert, boxLeft, rowB + (C - t) / 2, t, t);
@@ -460,8 +459,7 @@ void TKsWin_Setup::mfLayoutBaCData()
                                           medCompPath5};
     for (int k = 0; k < 5; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        pathRow(mpnCompData, names[i], paths[i], mkbOpenComp[i], mkbClearComp[i], (C + F) * k,
-                mgbCompData->width());
+        pathRow(names[i], paths[i], mkbOpenComp[i], mkbClearComp[i], (C + F) * k, mgbCompData->width());
     }
     mpnCompData->resize(right(mkbClearComp[4]) + F, mkbClearComp[4]->Top() + mkbClearComp[4]->Height() + F);
     mgbCompData->resize(mpnCompData->width() + 4, mpnCompData->height() + title + 4);

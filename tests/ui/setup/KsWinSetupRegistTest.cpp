@@ -273,4 +273,26 @@ TEST_F(SetupRegist, TubularPileRowIsRecomputedOnlyWhenItIsChosen)
     EXPECT_EQ(mShared.PileNameHistory.count(mShared.PileName), 1);
 }
 
+TEST_F(SetupRegist, LengthListsActivePageAndComboSelection)
+{
+    QLocale::setDefault(QLocale(QLocale::German));
+    TKsWin_Setup& w = window();
+    EXPECT_EQ(w.medPileLenBox->count(), 61);
+    EXPECT_EQ(w.medPrInLenBox->count(), 61);
+    EXPECT_EQ(w.medInitDepBox->count(), 11);
+    EXPECT_EQ(w.medPileLenBox->itemText(1), "0,5");
+    EXPECT_EQ(w.medInitDepBox->itemText(10), "5");
+
+    w.mcbVertAxisST->setCurrentIndex(3);
+    EXPECT_EQ(w.mfSelectComboText(w.mcbVertAxisST, QStringLiteral("25")), 0);
+    EXPECT_EQ(w.mcbVertAxisST->currentIndex(), 3);
+    EXPECT_EQ(w.mfSelectComboText(w.mcbVertAxisST, QStringLiteral("40")), 6);
+
+    showWindow();
+    w.mpgSetupPage->setCurrentIndex(4);
+    w.mkbCancel->Click();
+    showWindow();
+    EXPECT_EQ(w.mpgSetupPage->currentIndex(), 4);
+}
+
 } // namespace
