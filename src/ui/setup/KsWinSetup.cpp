@@ -280,6 +280,7 @@ TKsWin_Setup::TKsWin_Setup(QWidget* owner, TKsWin_Graph* graph, TNVOXSetup* setu
         if (half <= 10)
             medInitDepBox->addItem(text);
     }
+    mfConnectPages();
 }
 
 TKsWin_Setup::~TKsWin_Setup()
@@ -738,6 +739,9 @@ void TKsWin_Setup::mfSetLanguage(int languageBase)
     medInitDep->setVisible(false);
     modOpen.title = text(kTextOpenDialog);
     FormResize();
+    mfFillGraphLists();
+    mfFillStatusLists();
+    mfShowPathEnds();
 }
 
 void TKsWin_Setup::mfDrawTab(QPainter& canvas, QTabBar* control, int index, const QRect& rect, bool)

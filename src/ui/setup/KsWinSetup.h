@@ -409,6 +409,61 @@ public:
     TKsWin_Graph* mpGraph = nullptr;
     int mDragSource = 0;
 
+    // Page behaviour while the user edits: paired lists, drags and line
+    // colours (pages 1 and 4), unit scales, file rows (page 2), ground
+    // layers (page 5) and the typing checks of the numeric boxes.
+    void mfConnectPages();
+    void mfMarkBalloons();
+    void mfBlnClearTrue();
+    void mfRefreshList(int kind);
+    void mfFillGraphListRows();
+    int mfStatusMode() const;
+    void mfDataSetClick(int mode);
+    int mfListKindOfButton(const QToolButton* button) const;
+    void mfShiftItems(QToolButton* sender);
+    void mfShowDefClick(QToolButton* sender);
+    int mfListCode(const QObject* viewport) const;
+    int mfListCodeAt(const QPoint& globalPos) const;
+    QWidget* mfListViewport(int code) const;
+    void mfMoveStart(int list);
+    void mfMoving(const QPoint& globalPos);
+    void mfMoveEnd(const QPoint& globalPos);
+    void mfMoveIn(bool leftButtonDown);
+    void mfSelectLine(QTreeWidget* list);
+    void mfChangeColor(QToolButton* sender);
+    int mfPickLineColour(talvero::LineList& lines, int& colour, int lineIndex);
+    void mfFillUnitNames();
+    void mfSelectUnit();
+    void mfChangeMag(int entry);
+    void mfOpenClick(TKsBtn* sender);
+    void mfClearClick(TKsBtn* sender);
+    void mfAlertSwitchClick(TKsBtn* sender);
+    void mfPageCheckBoxClick(TKsBtn* sender);
+    void mfShowPathEnd(QLineEdit* box);
+    void mfShowPathEnds();
+    void mfFillPPTUnitNames();
+    void mlvUnitNamePPTSelectItem();
+    void mlbScalFactPPTClick(int entry);
+    void mcbPileNameSelect(int index);
+    void mfShowSoilLayers();
+    void mbtAddClick();
+    void mbtDeleteClick();
+    void msgGSoilPPTSelectCell(int row);
+    void edSoilDataChange(QLineEdit* box);
+    void cbSoilKeyDown();
+    void mfEnterIn(QWidget* box);
+    // The box's value, or -9999999.0 when its text breaks its format.
+    double mfCheckNumber(QWidget* box, int decimals, double upper, double lower);
+    // Change checks: a text that breaks its box's format loses characters
+    // from its end until it fits.
+    void mfCutBack(QWidget* box, int decimals, double upper, double lower);
+    void mfGramCheck(QLineEdit* box);
+    void mfMeterCheck(QLineEdit* box);
+    void mfMMeterCheck(QLineEdit* box);
+    void mfMeterCheckBox(QComboBox* box);
+    // The pages' event watcher; it goes before the window's controls do.
+    std::unique_ptr<QObject> mPageEvents;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -137,4 +137,5 @@ void TKsWin_Setup::CheckBoxClick(TKsBtn* sender)
              sender == mkcAlert1 ? std::array{medAlert1P, medAlert1T} : std::array{medAlert2P, medAlert2T})
             value->setEnabled(enabled);
     }
+    mfPageCheckBoxClick(sender);
 }

@@ -67,6 +67,7 @@ void TKsWin_Setup::FormShow()
     mfFillGraphLists();
     mfFillRefCompPage();
     mfFillProjectPage();
+    mfFillStatusLists();
     mfFillPPTPage();
     // Row 0 of the grid is its heading.
     mbtDelete->setEnabled(mSoilList.size() >= msgGSoilPPT->currentRow() && msgGSoilPPT->currentRow() >= 1
@@ -74,6 +75,7 @@ void TKsWin_Setup::FormShow()
 
     mRegistered = false;
     FormResize();
+    mfShowPathEnds();
 }
 
 void TKsWin_Setup::mfFillGraphPage()
@@ -93,10 +95,12 @@ void TKsWin_Setup::mfFillGraphPage()
     mcbSampCnt->setEditText(integerText(mSetup.SampNum));
     mfSetChecked(mkcThinWidth, mSetup.LineWidth == 1);
     mfSetChecked(mkcThickWidth, mSetup.LineWidth != 1);
+    mfFillUnitNames();
 }
 
 void TKsWin_Setup::mfFillGraphLists()
 {
+    mfFillGraphListRows();
     // Cancel gives the shared lines these colours back.
     mItmColors.clear();
     for (const auto& line : mpSetup->LinesI)
@@ -200,6 +204,7 @@ void TKsWin_Setup::mfFillPPTPage()
     mcbHoriAxisTimeED->setEditText(integerText(mSetup.XEn_PT / 600));
     mfSetChecked(mkcAutoScrPPT, mSetup.AutoScr_PA);
     mfSetChecked(mkcAutoRngPPT, mSetup.AutoRng_PA);
+    mfFillPPTUnitNames();
 
     mcbTestNo->setEditText(mSetup.TestNo);
     mfSetComboItems(mSetup.TestNoHistory, mcbTestNo);
