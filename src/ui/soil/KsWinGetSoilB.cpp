@@ -34,6 +34,9 @@ constexpr int kTextSortByClass = 2605;
 constexpr int kTextSelect = 2606;
 constexpr int kTextCancel = 2407;
 constexpr int kBaseFrame = 2;
+// Japanese list names 12 pixels high: Meiryo at a cell height of 10 pixels
+// leaves characters too small to read.
+constexpr int kJapaneseListCharacter = 12;
 
 QLabel* newTitle(QWidget* parent, std::int32_t colour)
 {
@@ -83,6 +86,12 @@ TKsWin_GetSoilB::TKsWin_GetSoilB(QWidget* owner) : QWidget(owner), mGraph(std::m
     mlbInfo = new QLabel(mpnConsole);
     mlbInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     mlbInfo->setWordWrap(true);
+    {
+        // The chosen name reads across the console, larger than the lists.
+        QFont font = mlbInfo->font();
+        setFontHeight(font, static_cast<int>(0.3 * kPickerConsoleHeight));
+        mlbInfo->setFont(font);
+    }
     mcbSort = new QComboBox(mpnConsole);
     mcbSort->addItems({catalogueText(kLangJapanese, kTextSortAlphabetical),
                        catalogueText(kLangJapanese, kTextSortByClass)});
@@ -213,7 +222,7 @@ void TKsWin_GetSoilB::mfSetLanguage(int languageBase)
         else if (languageBase == kLangChinese)
             font.setPointSize(11);
         else
-            setFontHeight(font, 10);
+            setFontHeight(font, -kJapaneseListCharacter);
         list->setFont(font);
     }
     FormResize();

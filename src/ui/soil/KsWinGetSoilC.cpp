@@ -42,6 +42,7 @@ TKsWin_GetSoilC::TKsWin_GetSoilC(QWidget* owner, TPIn_Histogram* column, DialogP
     mpnBase = new QWidget(this);
     mlvClList = newList(mpnBase);
     mlvClList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mlvClList->setSpacing(0);
     mlvClList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mlvLegend = newList(mpnBase);
     // A double click or F2 renames a class in place.
@@ -52,6 +53,12 @@ TKsWin_GetSoilC::TKsWin_GetSoilC(QWidget* owner, TPIn_Histogram* column, DialogP
     mlbInfo = new QLabel(mpnConsole);
     mlbInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     mlbInfo->setWordWrap(true);
+    {
+        // The chosen name reads across the console, larger than the lists.
+        QFont font = mlbInfo->font();
+        setFontHeight(font, static_cast<int>(0.3 * kPickerConsoleHeight));
+        mlbInfo->setFont(font);
+    }
     mbbtDecision = new QPushButton(mpnConsole);
     mbbtCancel = new QPushButton(mpnConsole);
     connect(mbbtDecision, &QPushButton::clicked, this, [this] { mfDecisionClick(); });
@@ -94,9 +101,13 @@ void TKsWin_GetSoilC::mfSetColorList(const std::vector<TPIn_Figure>& figures)
 
 void TKsWin_GetSoilC::mfPaintSwatches()
 {
+    // Each swatch as high as its legend row, so that they stand side by side.
+    const int rowHeight = mlvLegend->count() > 0 ? mlvLegend->sizeHintForRow(0) : 0;
     for (int row = 0; row < mlvClList->count(); ++row) {
+        QListWidgetItem* swatch = mlvClList->item(row);
+        swatch->setSizeHint(QSize(kColourSwatchWidth, rowHeight));
         if (static_cast<std::size_t>(row) < mColors.size())
-            mlvClList->item(row)->setBackground(colourOf(mColors[static_cast<std::size_t>(row)]));
+            swatch->setBackground(colourOf(mColors[static_cast<std::size_t>(row)]));
     }
 }
 
@@ -112,6 +123,7 @@ void TKsWin_GetSoilC::mfSetLanguage(int languageBase)
         w->setFont(font);
     }
     mLangBase = languageBase;
+    mfPaintSwatches();
     FormResize();
 }
 
