@@ -584,3 +584,27 @@ TEST_F(Editing, OpeningATextBelowTheBodyScrollsItToTheTop)
     EXPECT_GT(mEditor.DepthWindow().top, 200 - span / 2);
     EXPECT_EQ(mEditor.mmmStrEdit->y(), c.soilGroup.top);
 }
+
+TEST_F(Editing, TheOpenTextEditorFollowsItsTextWhenTheFigureScrollsOrZooms)
+{
+    twoLayers();
+    openText(1, true);
+    ASSERT_EQ(mEditor.EditCLayer(), 1);
+    const LogFigureColumns before = mEditor.mfCalcColumns();
+    const int top = mEditor.mmmStrEdit->y();
+    mEditor.msbFigure->setValue(100);
+    EXPECT_EQ(mEditor.mmmStrEdit->y(), mEditor.mTextTop[1]);
+    EXPECT_LT(mEditor.mmmStrEdit->y(), top);
+    EXPECT_EQ(mEditor.mmmStrEdit->x(), before.description.left);
+
+    mEditor.mudMagClick(false);
+    const LogFigureColumns after = mEditor.mfCalcColumns();
+    EXPECT_EQ(mEditor.EditCLayer(), 1);
+    EXPECT_EQ(mEditor.mmmStrEdit->x(), after.description.left);
+    EXPECT_EQ(mEditor.mmmStrEdit->width(),
+              static_cast<int>((after.description.right - 1.99) - after.description.left));
+    // Scrolled past its text, it keeps inside the body.
+    mEditor.msbFigure->setValue(300);
+    EXPECT_GE(mEditor.mmmStrEdit->y(), after.soilGroup.top);
+    EXPECT_LE(mEditor.mmmStrEdit->y() + mEditor.mmmStrEdit->height(), after.soilGroup.bottom + 1);
+}
