@@ -255,7 +255,9 @@ void TKsWin_GetSoilB::FormShow()
 void TKsWin_GetSoilB::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous() && OnHide)
+    // Only the picker's own hiding reports; a window above it that hides
+    // (the main window closing) leaves it as it is.
+    if (!event->spontaneous() && isHidden() && OnHide)
         OnHide();
 }
 

@@ -151,7 +151,9 @@ void TKsWin_GetSoilC::FormShow()
 void TKsWin_GetSoilC::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous() && OnHide)
+    // Only the picker's own hiding reports; a window above it that hides
+    // (the main window closing) leaves it as it is.
+    if (!event->spontaneous() && isHidden() && OnHide)
         OnHide();
 }
 

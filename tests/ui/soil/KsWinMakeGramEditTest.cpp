@@ -608,3 +608,20 @@ TEST_F(Editing, TheOpenTextEditorFollowsItsTextWhenTheFigureScrollsOrZooms)
     EXPECT_GE(mEditor.mmmStrEdit->y(), after.soilGroup.top);
     EXPECT_LE(mEditor.mmmStrEdit->y() + mEditor.mmmStrEdit->height(), after.soilGroup.bottom + 1);
 }
+
+TEST_F(Editing, AWindowAboveTheEditorHidingAddsNoLayer)
+{
+    QWidget main;
+    mEditor.setParent(&main);
+    main.show();
+    mEditor.show();
+    answer(MsgButton::Yes);
+    mEditor.medSoilST->setText(QStringLiteral("0"));
+    mEditor.medSoilED->setText(QStringLiteral("2"));
+    button(Gram::kAddSoil)->Click();
+    mEditor.mGetSoilC->mlvLegendSelectItem(1);
+    ASSERT_EQ(mEditor.mGetSoilC->ColorId(), 1001);
+    main.hide();
+    EXPECT_TRUE(mColumn.Layers().empty());
+    mEditor.setParent(nullptr);
+}
