@@ -127,7 +127,12 @@ TKsWin_GetSoilB::TKsWin_GetSoilB(QWidget* owner) : QWidget(owner), mGraph(std::m
     hide();
 }
 
-TKsWin_GetSoilB::~TKsWin_GetSoilB() = default;
+TKsWin_GetSoilB::~TKsWin_GetSoilB()
+{
+    // The lists outlive this part of the picker; nothing of theirs may call back.
+    for (QListWidget* list : mfLists())
+        list->disconnect(this);
+}
 
 std::vector<QListWidget*> TKsWin_GetSoilB::mfLists() const
 {

@@ -72,7 +72,11 @@ TKsWin_GetSoilC::TKsWin_GetSoilC(QWidget* owner, TPIn_Histogram* column, DialogP
     hide();
 }
 
-TKsWin_GetSoilC::~TKsWin_GetSoilC() = default;
+TKsWin_GetSoilC::~TKsWin_GetSoilC()
+{
+    // The lists outlive this part of the picker; nothing of theirs may call back.
+    mlvLegend->disconnect(this);
+}
 
 void TKsWin_GetSoilC::mfSetColorList(const std::vector<TPIn_Figure>& figures)
 {

@@ -192,6 +192,8 @@ TKsWin_MakeGram::TKsWin_MakeGram(QWidget* owner, TPIn_Histogram* column, DialogP
 
 TKsWin_MakeGram::~TKsWin_MakeGram()
 {
+    // Leaving the in-place editor on the way out writes nothing.
+    mmmStrEdit->removeEventFilter(this);
     // The pickers go first and report to nobody on their way.
     mGetSoilB->OnHide = nullptr;
     mGetSoilC->OnHide = nullptr;
