@@ -683,7 +683,7 @@ void TKsWin_MakeGram::mfDraw()
     LogTextRows rows = drawLogFigure(*mGraph, *mHist, mView, style, mimFigure->bitmap());
     mTextTop = std::move(rows.top);
     mTextBottom = std::move(rows.bottom);
-    mfPlaceTextEditor(mfCalcColumns());
+    mfPlaceTextEditor();
     mimFigure->refresh();
     mfRefreshLists();
 }
@@ -1194,11 +1194,12 @@ void TKsWin_MakeGram::mfCommitTextEditor()
         mfStrUpDate();
 }
 
-void TKsWin_MakeGram::mfPlaceTextEditor(const LogFigureColumns& c)
+void TKsWin_MakeGram::mfPlaceTextEditor()
 {
     const int k = mEditKLayer != -1 ? mEditKLayer : mEditCLayer;
     if (k == -1)
         return;
+    const LogFigureColumns c = mfCalcColumns();
     if (static_cast<std::size_t>(k) >= mTextTop.size()
         || static_cast<std::size_t>(k) >= mHist->Layers().size()) {
         mfCloseTextEditor();

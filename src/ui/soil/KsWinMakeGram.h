@@ -207,7 +207,7 @@ private:
     void mfCommitTextEditor();
     // Keeps the open in-place editor over its layer's text after a redraw;
     // closes it without writing when that layer no longer exists.
-    void mfPlaceTextEditor(const talvero::LogFigureColumns& columns);
+    void mfPlaceTextEditor();
     void mfCloseTextEditor();
     void mfPickerHidden(int baseId, int qualityId, int admixtureId, const QString& text);
     TKsBtn* button(ButtonIndex index) const { return mkbButtons[static_cast<std::size_t>(index)]; }
