@@ -30,6 +30,8 @@
 #include "ui/comm/TcpSetWin.h"
 #include "ui/graph/KsWinGraph.h"
 #include "ui/setup/KsWinSetup.h"
+#include "ui/soil/KsWinGetSoilB.h"
+#include "ui/soil/KsWinGetSoilC.h"
 #include "ui/soil/KsWinMakeGram.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
@@ -308,6 +310,11 @@ void TKsWin_Main::mfShowConnectMenu()
 
 void TKsWin_Main::mfShowGraphScreen()
 {
+    // Hidden without a choice, the pickers add no layer.
+    mMakeGram->mGetSoilB->mfSetBaseId(-1);
+    mMakeGram->mGetSoilB->hide();
+    mMakeGram->mGetSoilC->mfSetColorId(-1);
+    mMakeGram->mGetSoilC->hide();
     mfShowScreen(mGraph.get());
 }
 

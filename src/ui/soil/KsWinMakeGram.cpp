@@ -6,8 +6,11 @@
 #include "core/platform/Folders.h"
 #include "core/soil/BoreholeLogLists.h"
 #include "core/soil/FigureList.h"
+#include "core/soil/LogInput.h"
 #include "core/soil/PInHistogram.h"
 #include "ui/graph/GraphImage.h"
+#include "ui/soil/KsWinGetSoilB.h"
+#include "ui/soil/KsWinGetSoilC.h"
 #include "ui/widgets/DialogProvider.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
@@ -20,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -54,6 +59,14 @@ constexpr int kTextSaveTitle = 2255;
 constexpr int kTextFilter = 2257;
 constexpr int kTextDialogTitle = 2105;
 constexpr int kTextSaveFailed = 60;
+constexpr int kTextOverlapped = 2260;
+constexpr int kTextColourCoded = 2270;
+constexpr int kTextClearAll = 675;
+constexpr int kTextClearSoil = 676;
+constexpr int kTextClearNVal = 677;
+constexpr int kTextClearWatL = 678;
+constexpr int kEditorMargin = 5; // the in-place editor's distance from the soil group's left edge
+constexpr int kNValueHit = 5;    // pixels a click may lie beside an SPT-N value
 
 // Caption ids of mkbButtons by index; 0 leaves the caption empty.
 constexpr int kButtonCaptions[TKsWin_MakeGram::kButtonCount] = {
@@ -162,6 +175,7 @@ TKsWin_MakeGram::TKsWin_MakeGram(QWidget* owner, TPIn_Histogram* column, DialogP
 
     mfMakeComponents();
     mfMakeButtons();
+    mfMakePickers();
 
     mGraph = std::make_unique<TDraw_Graph>();
     mGraph->mFont.setFamily(mlbSoilTo->font().family());
@@ -178,6 +192,13 @@ TKsWin_MakeGram::TKsWin_MakeGram(QWidget* owner, TPIn_Histogram* column, DialogP
 
 TKsWin_MakeGram::~TKsWin_MakeGram()
 {
+    // Leaving the in-place editor on the way out writes nothing.
+    mmmStrEdit->removeEventFilter(this);
+    // The pickers go first and report to nobody on their way.
+    mGetSoilB->OnHide = nullptr;
+    mGetSoilC->OnHide = nullptr;
+    mGetSoilB.reset();
+    mGetSoilC.reset();
     // The buttons first: their panels belong to the window's panels.
     mOwnedButtons.clear();
     mGraph.reset();
@@ -243,6 +264,20 @@ void TKsWin_MakeGram::mfMakeComponents()
     mpnFigure = newPanel(nullptr, kLogBackColour);
     mScrlBoxFigure->setWidget(mpnFigure);
     mimFigure = new GraphImage(mpnFigure);
+    mimFigure->installEventFilter(this);
+    mmmStrEdit = new QPlainTextEdit(mpnFigure);
+    mmmStrEdit->setFrameShape(QFrame::NoFrame);
+    mmmStrEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mmmStrEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mmmStrEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    {
+        QPalette memo = mmmStrEdit->palette();
+        memo.setColor(QPalette::Base, Qt::yellow);
+        memo.setColor(QPalette::Text, Qt::black);
+        mmmStrEdit->setPalette(memo);
+    }
+    mmmStrEdit->hide();
+    mmmStrEdit->installEventFilter(this);
     // The wheel scrolls the depth window wherever the pointer is in the figure.
     mScrlBoxFigure->viewport()->installEventFilter(this);
 
@@ -258,6 +293,21 @@ void TKsWin_MakeGram::mfMakeComponents()
 
     mpnDropBar = newPanel(this, kHeaderColour);
     mpnDropBar->installEventFilter(this);
+
+    for (QLineEdit* edit : {medSoilST, medSoilED, medNValDep, medNVal, medWatL}) {
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { mfAddPermInput(edit); });
+        edit->installEventFilter(this);
+    }
+}
+
+void TKsWin_MakeGram::mfMakePickers()
+{
+    mGetSoilB = std::make_unique<TKsWin_GetSoilB>(this);
+    mGetSoilB->hide();
+    mGetSoilB->OnHide = [this] { mfSetAddSoilB(); };
+    mGetSoilC = std::make_unique<TKsWin_GetSoilC>(this, mHist, mDialogs);
+    mGetSoilC->hide();
+    mGetSoilC->OnHide = [this] { mfSetAddSoilC(); };
 }
 
 TKsBtn* TKsWin_MakeGram::mfNewButton(QWidget* parent, const char* picture, int index)
@@ -300,6 +350,8 @@ void TKsWin_MakeGram::mfMakeButtons()
     mkbButtons[kDropMenu]->SetOnClick(this, &TKsWin_MakeGram::MenuClick);
     mkbButtons[kOpen]->SetOnClick(this, &TKsWin_MakeGram::mfDPSFileOpen);
     mkbButtons[kSave]->SetOnClick(this, &TKsWin_MakeGram::mfDPSFileSave);
+    for (int i = kClearAll; i <= kClearWatL; ++i)
+        mkbButtons[static_cast<std::size_t>(i)]->SetOnClick(this, &TKsWin_MakeGram::mfClearClick);
     mpnDropBar->raise();
     mpnDropBar->hide();
 
@@ -314,6 +366,14 @@ void TKsWin_MakeGram::mfMakeButtons()
     }
     for (int i = kAddSoil; i < kButtonCount; ++i)
         mkbButtons[static_cast<std::size_t>(i)]->SetEnabled(i == kNotPenetrated);
+    for (int i = kAddSoil; i <= kAddWatL; ++i)
+        mkbButtons[static_cast<std::size_t>(i)]->SetOnClick(this, &TKsWin_MakeGram::mfAddClick);
+    for (int i = kBackSoil; i <= kBackWatL; ++i)
+        mkbButtons[static_cast<std::size_t>(i)]->SetOnClick(this, &TKsWin_MakeGram::mfBackClick);
+    for (int i = kSpecialSoil; i <= kSpecialWatL; ++i)
+        mkbButtons[static_cast<std::size_t>(i)]->SetOnClick(this, &TKsWin_MakeGram::mfSpecialClick);
+    for (int i = kDelSoil; i <= kDelWatL; ++i)
+        mkbButtons[static_cast<std::size_t>(i)]->SetOnClick(this, &TKsWin_MakeGram::mfDeleteClick);
     for (int hidden : {kBackWatL, kSpecialSoil, kSpecialWatL})
         mkbButtons[static_cast<std::size_t>(hidden)]->SetVisible(false);
 }
@@ -359,8 +419,11 @@ void TKsWin_MakeGram::mfSetLanguage(int languageBase)
     QString error;
     if (!LoadFigureList(*mHist, figureListFileName(languageBase), &error))
         qWarning("%s", qUtf8Printable(error));
+    mGetSoilB->mfSetSoilList(mHist->figures);
+    mGetSoilB->mfSetLanguage(languageBase);
     if (!previous.empty())
         carryColourClasses(mHist->figures, previous);
+    mGetSoilC->mfSetLanguage(languageBase);
 
     modOpenDlg.title = catalogueText(languageBase, kTextOpenTitle);
     msdSaveDlg.title = catalogueText(languageBase, kTextSaveTitle);
@@ -381,6 +444,9 @@ void TKsWin_MakeGram::mfSetLanguage(int languageBase)
         button->SetCaptionFont(font);
     }
     mGraph->mFont.setFamily(family);
+    QFont memoFont = mmmStrEdit->font();
+    memoFont.setFamily(family);
+    mmmStrEdit->setFont(memoFont);
     FormResize();
 }
 
@@ -444,9 +510,25 @@ void TKsWin_MakeGram::showEvent(QShowEvent* event)
 
 void TKsWin_MakeGram::FormShow()
 {
+    mGetSoilC->mfSetColorList(mHist->figures);
     medSoilST->setFocus();
     FormResize();
     mkbMenu->SetEnabled(true);
+}
+
+void TKsWin_MakeGram::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        FormHide();
+}
+
+void TKsWin_MakeGram::FormHide()
+{
+    // The pickers' hide handlers then find nothing pending.
+    mAddPending = 0;
+    mGetSoilB->hide();
+    mGetSoilC->hide();
 }
 
 void TKsWin_MakeGram::resizeEvent(QResizeEvent* event)
@@ -558,6 +640,13 @@ void TKsWin_MakeGram::FormResize()
 
     mfApplyDepthWindow();
 
+    const QRect pickers(0, p.header.height(), W, H - p.header.height());
+    mGetSoilB->setGeometry(pickers);
+    mGetSoilC->setGeometry(pickers);
+    QFont memoFont = mmmStrEdit->font();
+    setFontHeight(memoFont, static_cast<int>(mfFontFactor() * 12 * mZoom / 100));
+    mmmStrEdit->setFont(memoFont);
+
     mlbMag->setGeometry(p.zoomLabel);
     medMag->setGeometry(p.zoomEdit);
     mudMag->setGeometry(p.zoomUpDown);
@@ -594,6 +683,7 @@ void TKsWin_MakeGram::mfDraw()
     LogTextRows rows = drawLogFigure(*mGraph, *mHist, mView, style, mimFigure->bitmap());
     mTextTop = std::move(rows.top);
     mTextBottom = std::move(rows.bottom);
+    mfPlaceTextEditor();
     mimFigure->refresh();
     mfRefreshLists();
 }
@@ -663,6 +753,26 @@ void TKsWin_MakeGram::wheelEvent(QWheelEvent* event)
 
 bool TKsWin_MakeGram::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == mimFigure && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        mfImageSelect(mouse->button(), at.x(), at.y());
+        return true;
+    }
+    // Leaving the in-place editor writes its text back; a hidden editor has
+    // been written already.
+    if (watched == mmmStrEdit && event->type() == QEvent::FocusOut && mmmStrEdit->isVisible()) {
+        mfStrUpDate();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        for (QLineEdit* edit : {medSoilST, medSoilED, medNValDep, medNVal, medWatL}) {
+            if (watched == edit) {
+                mfAddInfoInput(edit, static_cast<QKeyEvent*>(event)->key());
+                break;
+            }
+        }
+    }
     if ((watched == mScrlBoxFigure->viewport() || watched == msbFigure) && event->type() == QEvent::Wheel) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
@@ -692,6 +802,7 @@ void TKsWin_MakeGram::mfDPSFileOpen(TKsBtn*)
     const QString path = mDialogs.openFileNames(this, modOpenDlg).value(0);
     if (path.isEmpty())
         return;
+    mfCommitTextEditor();
     setEnabled(false);
     // A file that cannot be read leaves the column as the reader left it:
     // untouched when it could not be opened, the lines before a damaged one
@@ -704,6 +815,7 @@ void TKsWin_MakeGram::mfDPSFileOpen(TKsBtn*)
     TPIn_Histogram::SortByDepth(mHist->NValues());
     TPIn_Histogram::SortByDepth(mHist->WaterLevels());
     modOpenDlg.folder = QFileInfo(path).absolutePath();
+    mGetSoilC->mfSetColorList(mHist->figures);
     if (loaded) {
         medSoilST->clear();
         medSoilED->clear();
@@ -724,4 +836,394 @@ void TKsWin_MakeGram::mfDPSFileSave(TKsBtn*)
         mfShowAlert(catalogueText(mLangBase, kTextSaveFailed), error);
     msdSaveDlg.folder = QFileInfo(path).absolutePath();
     mfDraw();
+}
+
+void TKsWin_MakeGram::mfAddPermInput(QLineEdit* sender)
+{
+    const QLocale locale;
+    const LogBox box = sender == medNVal ? LogBox::NValue : LogBox::Depth;
+    const QString text = sender->text();
+    const QString kept = filterLogInput(text, box, locale, catalogueText(mLangBase, kTextNotPenetrated));
+    if (kept != text) {
+        const QSignalBlocker block(sender);
+        sender->setText(kept);
+        sender->setCursorPosition(static_cast<int>(kept.size()));
+    }
+    mfUpdateAddButtons();
+}
+
+void TKsWin_MakeGram::mfUpdateAddButtons()
+{
+    button(kAddSoil)->SetEnabled(!medSoilST->text().isEmpty() && !medSoilED->text().isEmpty());
+    button(kAddNVal)->SetEnabled(!medNValDep->text().isEmpty() && !medNVal->text().isEmpty());
+    button(kAddWatL)->SetEnabled(!medWatL->text().isEmpty());
+}
+
+void TKsWin_MakeGram::mfAddInfoInput(QLineEdit* sender, int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    if (sender == medSoilST) {
+        medSoilED->setFocus();
+    } else if (sender == medSoilED) {
+        button(kAddSoil)->Click();
+    } else if (sender == medNValDep) {
+        medNVal->setFocus();
+    } else if (sender == medNVal) {
+        button(kAddNVal)->Click();
+        medNValDep->setFocus();
+    } else if (sender == medWatL) {
+        button(kAddWatL)->Click();
+        medWatL->setFocus();
+    }
+}
+
+bool TKsWin_MakeGram::mfCheckInput(TKsBtn* sender)
+{
+    const QLocale locale;
+    LogInputCheck check;
+    std::array<QLineEdit*, 2> boxes{};
+    if (sender == button(kAddSoil)) {
+        check = checkSoilInput(medSoilST->text(), medSoilED->text(), locale);
+        boxes = {medSoilST, medSoilED};
+    } else if (sender == button(kAddNVal)) {
+        check = checkNValueInput(medNValDep->text(), medNVal->text(), locale,
+                                 catalogueText(mLangBase, kTextNotPenetrated));
+        boxes = {medNValDep, medNVal};
+    } else if (sender == button(kAddWatL)) {
+        check = checkWaterInput(medWatL->text(), locale);
+        boxes = {medWatL, medWatL};
+    } else {
+        return false;
+    }
+    if (check.ok())
+        return true;
+    mfShowAlert(logInputMessage(mLangBase, check.names), QString());
+    boxes[static_cast<std::size_t>(check.focus)]->setFocus();
+    return false;
+}
+
+void TKsWin_MakeGram::mfAddClick(TKsBtn* sender)
+{
+    if (!mfCheckInput(sender))
+        return;
+    const QLocale locale;
+    if (sender == button(kAddSoil)) {
+        // Both read: the check passed.
+        const int start = storedHundredths(medSoilST->text(), locale).value_or(0);
+        const int end = storedHundredths(medSoilED->text(), locale).value_or(0);
+        if (TPIn_Histogram::CountOverlaps(mHist->Layers(), start, end) > 0 && !mGetSoilB->isVisible()
+            && !mGetSoilC->isVisible()
+            && !mfAskQuestion(catalogueText(mLangBase, kTextOverlapped), QString()))
+            return;
+        medSoilED->setFocus();
+        int& kind = mHist->blocks[0].columnKind;
+        if (mHist->Layers().empty())
+            kind = -1;
+        if (kind == -1)
+            kind = mfAskAlert(catalogueText(mLangBase, kTextColourCoded), QString())
+                       ? TPIn_Figure::ColourClass
+                       : TPIn_Figure::BaseSoil;
+        QWidget* picker = kind == TPIn_Figure::ColourClass ? static_cast<QWidget*>(mGetSoilC.get())
+                                                           : static_cast<QWidget*>(mGetSoilB.get());
+        mAddPending = 1;
+        mkbMenu->SetEnabled(false);
+        mfShowZoomControls(true);
+        picker->raise();
+        picker->show();
+        return;
+    }
+    if (sender == button(kAddNVal)) {
+        const double depth = readLogNumber(medNValDep->text(), locale).value_or(0);
+        const bool notPenetrated = medNVal->text() == catalogueText(mLangBase, kTextNotPenetrated);
+        const double value = notPenetrated ? TPIn_Histogram::kNotPenetrated
+                                           : readLogNumber(medNVal->text(), locale).value_or(0);
+        // A value at a depth that has one replaces it.
+        const int at = storedHundredths(depth);
+        TPIn_Histogram::DeleteOverlaps(mHist->NValues(), at, at);
+        TPIn_Histogram::AddHGUnit(mHist->NValues(), depth, value, 0, 0, 0, QString(), false);
+        TPIn_Histogram::SortByDepth(mHist->NValues());
+        medNValDep->clear();
+        medNVal->clear();
+        mAddPending = 0;
+        button(kBackNVal)->SetEnabled(true);
+        mfDraw();
+        return;
+    }
+    if (sender == button(kAddWatL)) {
+        const double depth = readLogNumber(medWatL->text(), locale).value_or(0);
+        mHist->WaterLevels().clear();
+        TPIn_Histogram::AddHGUnit(mHist->WaterLevels(), depth, 0, 0, 0, 0, QString(), false);
+        TPIn_Histogram::SortByDepth(mHist->WaterLevels());
+        medWatL->clear();
+        mAddPending = 0;
+        mfDraw();
+    }
+}
+
+void TKsWin_MakeGram::mfSetAddSoilB()
+{
+    mfPickerHidden(mGetSoilB->BaseId(), mGetSoilB->QualityId(), mGetSoilB->MixId(), mGetSoilB->ResultText());
+}
+
+void TKsWin_MakeGram::mfSetAddSoilC()
+{
+    mfPickerHidden(mGetSoilC->ColorId(), -1, -1, mGetSoilC->ResultText());
+}
+
+void TKsWin_MakeGram::mfPickerHidden(int baseId, int qualityId, int admixtureId, const QString& text)
+{
+    const QLocale locale;
+    const std::optional<double> start = readLogNumber(medSoilST->text(), locale);
+    const std::optional<double> end = readLogNumber(medSoilED->text(), locale);
+    if (mAddPending == 1 && baseId != -1 && start && end) {
+        mfCommitTextEditor();
+        const int top = storedHundredths(*start);
+        const int bottom = storedHundredths(*end);
+        if (TPIn_Histogram::CountOverlaps(mHist->Layers(), top, bottom) > 0)
+            TPIn_Histogram::DeleteOverlaps(mHist->Layers(), top, bottom);
+        TPIn_Histogram::AddHGUnit(mHist->Layers(), *start, *end, admixtureId, qualityId, baseId, text, true);
+        TPIn_Histogram::SortByDepth(mHist->Layers());
+        medSoilST->setText(medSoilED->text());
+        medSoilED->clear();
+        mAddPending = 0;
+        button(kBackSoil)->SetEnabled(true);
+        medSoilED->setFocus();
+        mfDraw();
+    } else if (isVisible()) {
+        msbFigure->setFocus();
+    }
+    mkbMenu->SetEnabled(true);
+    mfShowZoomControls(false);
+}
+
+void TKsWin_MakeGram::mfBackClick(TKsBtn* sender)
+{
+    if (sender == button(kBackSoil)) {
+        mfCommitTextEditor();
+        TPIn_Histogram::DeleteCurrent(mHist->Layers());
+    } else if (sender == button(kBackNVal)) {
+        TPIn_Histogram::DeleteCurrent(mHist->NValues());
+    } else if (sender == button(kBackWatL)) {
+        TPIn_Histogram::DeleteCurrent(mHist->WaterLevels());
+    }
+    sender->SetEnabled(false);
+    mfDraw();
+}
+
+void TKsWin_MakeGram::mfSpecialClick(TKsBtn* sender)
+{
+    if (sender == button(kNotPenetrated))
+        medNVal->setText(sender->Caption());
+}
+
+void TKsWin_MakeGram::mfDeleteClick(TKsBtn* sender)
+{
+    if (sender == button(kDelSoil)) {
+        mfCommitTextEditor();
+        TPIn_Histogram::DeleteMarked(mHist->Layers());
+        button(kDelSoil)->SetEnabled(false);
+        button(kBackSoil)->SetEnabled(false);
+    } else if (sender == button(kDelNVal)) {
+        TPIn_Histogram::DeleteMarked(mHist->NValues());
+        button(kDelNVal)->SetEnabled(false);
+        button(kBackNVal)->SetEnabled(false);
+    } else if (sender == button(kDelWatL) && !mHist->WaterLevels().empty()) {
+        mHist->WaterLevels().front().marked = 1;
+        TPIn_Histogram::DeleteMarked(mHist->WaterLevels());
+    }
+    mfDraw();
+}
+
+void TKsWin_MakeGram::mfClearClick(TKsBtn* sender)
+{
+    struct ClearCommand {
+        ButtonIndex button;
+        int question;
+        int kind; // of TPIn_Histogram::Clear
+        std::vector<QLineEdit*> edits;
+        std::vector<ButtonIndex> disabled;
+        QLineEdit* focus;
+    };
+    const ClearCommand commands[] = {
+        {kClearAll,
+         kTextClearAll,
+         0,
+         {medSoilST, medSoilED, medNValDep, medNVal, medWatL},
+         {kBackSoil, kBackNVal, kDelSoil, kDelNVal, kDelWatL},
+         medSoilST},
+        {kClearSoil, kTextClearSoil, 1, {medSoilST, medSoilED}, {kBackSoil, kDelSoil}, medSoilST},
+        {kClearNVal, kTextClearNVal, 2, {medNValDep, medNVal}, {kBackNVal, kDelNVal}, medNValDep},
+        {kClearWatL, kTextClearWatL, 3, {medWatL}, {kDelWatL}, medWatL},
+    };
+    for (const ClearCommand& c : commands) {
+        if (sender != button(c.button))
+            continue;
+        if (mfAskAlert(catalogueText(mLangBase, c.question), QString())) {
+            if (c.kind <= 1)
+                mfCommitTextEditor();
+            mHist->Clear(c.kind);
+            for (QLineEdit* edit : c.edits)
+                edit->clear();
+            for (ButtonIndex b : c.disabled)
+                button(b)->SetEnabled(false);
+            c.focus->setFocus();
+        }
+        break;
+    }
+    mpnDropBar->hide();
+    mfDraw();
+}
+
+void TKsWin_MakeGram::mfImageSelect(Qt::MouseButton, int x, int y)
+{
+    const LogFigureColumns c = mfCalcColumns();
+    bool hideEditor = true;
+    bool layerSelected = false;
+    bool opened = false;
+    HGUnitList& layers = mHist->Layers();
+    const auto inside = [x, y](const EdgeRect& r) {
+        return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+    };
+    const auto toPixel = [this](int depth, const EdgeRect& r) {
+        return TDraw_Graph::ValueToPixel(depth, mView.top, mView.bottom, r.top, r.bottom - r.top);
+    };
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (!opened) {
+            const int y0 = toPixel(layers[i].depth, c.soil);
+            const int y1 = toPixel(layers[i].value, c.soil);
+            if (y0 <= y && y <= y1 && c.soil.left <= x && x <= c.soil.right)
+                layers[i].marked = layers[i].marked == 1 ? 0 : 1;
+            if (layers[i].marked == 1)
+                layerSelected = true;
+        }
+        if (i >= mTextTop.size())
+            continue;
+        int t = mTextTop[i];
+        int b = mTextBottom[i];
+        const bool inGroup = inside(c.soilGroup) && t <= y && y <= b;
+        const bool inDescription = inside(c.description) && t <= y && y <= b;
+        if (!inGroup && !inDescription)
+            continue;
+        const bool switching =
+            inGroup ? index != mEditKLayer || mEditCLayer != -1 : index != mEditCLayer || mEditKLayer != -1;
+        if (switching) {
+            mfStrUpDate();
+            if (i >= mTextTop.size())
+                continue;
+            t = mTextTop[i];
+            b = mTextBottom[i];
+        }
+        hideEditor = false;
+        const EdgeRect& column = inGroup ? c.soilGroup : c.description;
+        const int left = inGroup ? column.left + kEditorMargin : column.left;
+        mEditKLayer = inGroup ? index : -1;
+        mEditCLayer = inGroup ? -1 : index;
+        mmmStrEdit->setPlainText(
+            TPIn_Histogram::ShowLinesInMemo(inGroup ? layers[i].descriptionLines : layers[i].commentLines));
+        mmmStrEdit->setGeometry(left, t, column.right - left, b - t + 1);
+        mmmStrEdit->show();
+        mmmStrEdit->raise();
+        mmmStrEdit->setFocus();
+        opened = true;
+
+        // A text block placed outside the body scrolls the figure so that it
+        // starts at the body's top.
+        const int editorTop = mmmStrEdit->y();
+        const int editorBottom = editorTop + mmmStrEdit->height();
+        if (editorTop < c.soilGroup.top || editorBottom > c.soilGroup.bottom) {
+            const int d = c.soilGroup.top - editorTop + (inGroup ? 0 : 2);
+            const int body = std::max(1, c.soilGroup.bottom - c.soilGroup.top);
+            const int position =
+                static_cast<int>(msbFigure->value() - static_cast<double>(d) * mView.span / body);
+            {
+                const QSignalBlocker block(msbFigure);
+                msbFigure->setValue(position);
+            }
+            mmmStrEdit->move(mmmStrEdit->x(), c.soilGroup.top);
+            mView = scrollLogDepthWindow(mView, msbFigure->value());
+        }
+    }
+    button(kDelSoil)->SetEnabled(layerSelected && !opened);
+    if (hideEditor) {
+        if (mmmStrEdit->isVisible())
+            mfStrUpDate();
+        msbFigure->setFocus();
+    }
+
+    bool nValueSelected = false;
+    for (TPIn_HGUnit& entry : mHist->NValues()) {
+        const int yT = toPixel(entry.depth, c.nTexts);
+        const int yG = toPixel(entry.depth, c.nGraph);
+        if ((std::abs(y - yT) <= kNValueHit && c.nTexts.left <= x && x <= c.nTexts.right)
+            || (std::abs(y - yG) <= kNValueHit && c.nGraph.left <= x && x <= c.nGraph.right))
+            entry.marked = entry.marked == 1 ? 0 : 1;
+        if (entry.marked == 1)
+            nValueSelected = true;
+    }
+    button(kDelNVal)->SetEnabled(nValueSelected);
+    mfDraw();
+}
+
+void TKsWin_MakeGram::mfStrUpDate()
+{
+    HGUnitList& layers = mHist->Layers();
+    const QString text = mmmStrEdit->toPlainText();
+    // An index the list no longer has is dropped with its text rather than
+    // written into whatever layer took its place.
+    if (mEditKLayer >= 0 && static_cast<std::size_t>(mEditKLayer) < layers.size())
+        TPIn_Histogram::StoreMemoLines(layers[static_cast<std::size_t>(mEditKLayer)].descriptionLines, text);
+    if (mEditCLayer >= 0 && static_cast<std::size_t>(mEditCLayer) < layers.size())
+        TPIn_Histogram::StoreMemoLines(layers[static_cast<std::size_t>(mEditCLayer)].commentLines, text);
+    mfCloseTextEditor();
+    mfDraw();
+}
+
+void TKsWin_MakeGram::mfCloseTextEditor()
+{
+    mEditKLayer = -1;
+    mEditCLayer = -1;
+    mmmStrEdit->hide();
+    mmmStrEdit->clear();
+}
+
+void TKsWin_MakeGram::mfCommitTextEditor()
+{
+    if (mEditKLayer != -1 || mEditCLayer != -1)
+        mfStrUpDate();
+}
+
+void TKsWin_MakeGram::mfPlaceTextEditor()
+{
+    const int k = mEditKLayer != -1 ? mEditKLayer : mEditCLayer;
+    if (k == -1)
+        return;
+    const LogFigureColumns c = mfCalcColumns();
+    if (static_cast<std::size_t>(k) >= mTextTop.size()
+        || static_cast<std::size_t>(k) >= mHist->Layers().size()) {
+        mfCloseTextEditor();
+        return;
+    }
+    const auto i = static_cast<std::size_t>(k);
+    int top = mTextTop[i];
+    int height = mTextBottom[i] - top + 1;
+    if (c.soilGroup.top >= top) {
+        height -= c.soilGroup.top - top;
+        top = c.soilGroup.top;
+    }
+    if (top + height >= c.soilGroup.bottom)
+        height = c.soilGroup.bottom - top + 1;
+    const double z = mZoom / 100.0;
+    int left = 0;
+    int width = 0;
+    if (mEditCLayer != -1) {
+        left = c.description.left;
+        width = static_cast<int>((c.description.right - z) - c.description.left);
+    } else {
+        left = c.soilGroup.left + kEditorMargin;
+        width = c.soilGroup.right - left;
+    }
+    mmmStrEdit->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+    mmmStrEdit->update();
 }

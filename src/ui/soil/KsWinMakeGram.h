@@ -17,11 +17,14 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QScrollArea;
 class QScrollBar;
 class QTableWidget;
 class QToolButton;
 class TKsBtn;
+class TKsWin_GetSoilB;
+class TKsWin_GetSoilC;
 class TPIn_Histogram;
 
 namespace talvero {
@@ -90,6 +93,40 @@ public:
     void mfDPSFileOpen(TKsBtn* sender);
     void mfDPSFileSave(TKsBtn* sender);
 
+    // Editing the column. Typing in an input box filters its text and
+    // enables its group's Add button; Enter moves on or adds.
+    void mfAddPermInput(QLineEdit* sender);
+    void mfAddInfoInput(QLineEdit* sender, int key);
+    // Checks the input group of an Add button and names every bad box in
+    // one message; false when one is bad.
+    [[nodiscard]] bool mfCheckInput(TKsBtn* button);
+    // An SPT-N value or the water level is added at once; a layer opens the
+    // picker of the column's kind and is added when the picker hides with a
+    // choice (mfSetAddSoilB, mfSetAddSoilC).
+    void mfAddClick(TKsBtn* sender);
+    void mfSetAddSoilB();
+    void mfSetAddSoilC();
+    // Back takes the newest entry of its list away, the special button puts
+    // "N/P" into the SPT-N box, Delete removes the selected entries and the
+    // clear commands of the drop menu empty whole lists after a question.
+    void mfBackClick(TKsBtn* sender);
+    void mfSpecialClick(TKsBtn* sender);
+    void mfDeleteClick(TKsBtn* sender);
+    void mfClearClick(TKsBtn* sender);
+
+    // A click in the figure toggles the selection of the layers and SPT-N
+    // values under it, and a click on a layer's soil-group text or
+    // description opens the in-place text editor on it.
+    void mfImageSelect(Qt::MouseButton button, int x, int y);
+    // Writes the in-place editor's text back into its layer and closes it.
+    void mfStrUpDate();
+
+    // The in-place editor's layer: soil-group text (K lines) or description
+    // (C lines); -1 when none.
+    int EditKLayer() const { return mEditKLayer; }
+    int EditCLayer() const { return mEditCLayer; }
+    int AddPending() const { return mAddPending; }
+
     int LanguageBase() const { return mLangBase; }
     int Zoom() const { return mZoom; }
     const talvero::LogDepthWindow& DepthWindow() const { return mView; }
@@ -129,12 +166,18 @@ public:
     QWidget* mpnFigure = nullptr;
     talvero::GraphImage* mimFigure = nullptr;
     QScrollBar* msbFigure = nullptr;
+    QPlainTextEdit* mmmStrEdit = nullptr;
     QWidget* mpnDropBar = nullptr;
     talvero::FileDialogSettings modOpenDlg;
     talvero::FileDialogSettings msdSaveDlg;
 
     TKsBtn* mkbMenu = nullptr;
     std::array<TKsBtn*, kButtonCount> mkbButtons{};
+    // The soil-type picker (soil-pattern logs) and the colour-class picker
+    // (colour-coded logs): children of the editor, hidden until a layer is
+    // added.
+    std::unique_ptr<TKsWin_GetSoilB> mGetSoilB;
+    std::unique_ptr<TKsWin_GetSoilC> mGetSoilC;
 
     // Per layer, the top and bottom pixel rows of its texts in the figure,
     // as the last redraw left them.
@@ -144,6 +187,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -153,7 +197,20 @@ private:
     void mfMakeButtons();
     void mfInitFileDialogs();
     void FormShow();
+    void FormHide();
     void FormResize();
+    void mfMakePickers();
+    // The Add button of an edit's group, enabled while the group is filled.
+    void mfUpdateAddButtons();
+    // Commits and closes the in-place editor before the layer list changes,
+    // so that its text reaches the layer it was opened on.
+    void mfCommitTextEditor();
+    // Keeps the open in-place editor over its layer's text after a redraw;
+    // closes it without writing when that layer no longer exists.
+    void mfPlaceTextEditor();
+    void mfCloseTextEditor();
+    void mfPickerHidden(int baseId, int qualityId, int admixtureId, const QString& text);
+    TKsBtn* button(ButtonIndex index) const { return mkbButtons[static_cast<std::size_t>(index)]; }
     talvero::MakeGramMeasures mfMeasure(const talvero::MakeGramFonts& fonts) const;
     void mfApplyDepthWindow();
     int mfMessageBox(unsigned flags, const QString& text, const QString& detail);
@@ -167,4 +224,7 @@ private:
     TPIn_Histogram* mHist = nullptr;
     talvero::LogDepthWindow mView;
     talvero::MakeGramPlaces mPlaces;
+    int mEditKLayer = -1;
+    int mEditCLayer = -1;
+    int mAddPending = 0;
 };

@@ -9,12 +9,18 @@
 #include "ui/app/KsWinMain.h"
 #include "ui/app/KsWinMenuBar.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/soil/KsWinGetSoilB.h"
+#include "ui/soil/KsWinGetSoilC.h"
 #include "ui/soil/KsWinMakeGram.h"
 #include "ui/widgets/KsBtn.h"
+#include "ui/widgets/KsWinMsg.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace talvero;
@@ -107,5 +113,43 @@ TEST_F(MainWithEditor, UserInterfaceStatesSwitchTheEditorsMenuAndCloseItsDropMen
     w.mfSetUiState(kUiIdle);
     EXPECT_TRUE(editor->isEnabled());
     EXPECT_TRUE(editor->mkbMenu->IsEnabled());
+    w.mfExit();
+}
+
+TEST_F(MainWithEditor, ThePressInDataScreenClosesAnOpenPickerWithoutAChoice)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    w.show();
+    for (MsgButton kind : {MsgButton::Yes, MsgButton::No}) {
+        w.mfShowMakeGram();
+        TKsWin_MakeGram* editor = w.MakeGram();
+        ASSERT_TRUE(w.SoilColumn().Layers().empty());
+        editor->medSoilST->setText(QStringLiteral("0"));
+        editor->medSoilED->setText(QStringLiteral("2"));
+        // Yes: a colour-coded log; No: soil patterns.
+        mDialogs.then([kind](QDialog& d) { qobject_cast<TKsWin_Msg*>(&d)->Button(kind)->click(); });
+        editor->mkbButtons[TKsWin_MakeGram::kAddSoil]->Click();
+        TKsWin_GetSoilB& patterns = *editor->mGetSoilB;
+        TKsWin_GetSoilC& colours = *editor->mGetSoilC;
+        if (kind == MsgButton::Yes) {
+            ASSERT_TRUE(colours.isVisible());
+            colours.mlvLegendSelectItem(1);
+            ASSERT_EQ(colours.ColorId(), 1001);
+        } else {
+            ASSERT_TRUE(patterns.isVisible());
+            patterns.mfMDwSoil(patterns.mlvBase[0], 0);
+            ASSERT_NE(patterns.BaseId(), -1);
+        }
+
+        w.MenuBar()->mBtns[1]->Click();
+        EXPECT_TRUE(w.Graph()->isVisible());
+        EXPECT_TRUE(patterns.isHidden());
+        EXPECT_TRUE(colours.isHidden());
+        EXPECT_EQ(patterns.BaseId(), -1);
+        EXPECT_EQ(colours.ColorId(), -1);
+        EXPECT_TRUE(w.SoilColumn().Layers().empty());
+        EXPECT_EQ(editor->AddPending(), 0);
+    }
     w.mfExit();
 }

@@ -1,0 +1,56 @@
+// Where the two soil pickers put their controls for a client size: a console
+// strip at the top with the sample, the chosen name, the buttons (and the
+// soil-type picker's sort choice), the lists below it. Lengths that follow
+// the console height h are truncated to whole pixels.
+#pragma once
+
+#include <QRect>
+#include <array>
+
+namespace talvero {
+
+inline constexpr int kPickerConsoleHeight = 77;
+inline constexpr int kPickerMixColumn = 170; // the soil-type picker's left column
+inline constexpr int kColourSwatchWidth = 40;
+
+// The console's controls, shared by both pickers.
+struct PickerConsolePlaces {
+    QRect console;
+    QRect sample; // the sample image, or the colour panel
+    QRect info;   // mlbInfo
+    QRect decision;
+    QRect cancel;
+};
+
+struct SoilPickerMeasures {
+    int firstSortText = 0;  // width of "Sort by alphabetical order" in the combo's font
+    int secondSortText = 0; // width of "Sort by soil classification"
+    int baseFrame = 0;      // mpnBase's frame, both sides together
+    int titleHeight = 0;    // each title panel
+};
+
+struct SoilPickerPlaces {
+    PickerConsolePlaces console;
+    QRect sort;
+    QRect base;      // mpnBase, in the window
+    QRect baseTitle; // in mpnBase
+    std::array<QRect, 5> baseLists{};
+    QRect mix;          // mpnMix, in the window
+    QRect mixTitle;     // in mpnMix
+    QRect mixList;      // mlvMix
+    QRect qualityTitle; // mpnQualityTitle
+    QRect qualityList;  // mlvQuality
+};
+
+SoilPickerPlaces layoutSoilPicker(int width, int height, const SoilPickerMeasures& measures);
+
+struct ColourPickerPlaces {
+    PickerConsolePlaces console;
+    QRect base;     // mpnBase, in the window
+    QRect swatches; // mlvClList, in mpnBase
+    QRect legend;   // mlvLegend, in mpnBase
+};
+
+ColourPickerPlaces layoutColourPicker(int width, int height);
+
+} // namespace talvero
