@@ -25,4 +25,10 @@ void LineDefinition::SetStyle(int captionId, int spareStyle, const TScaleUnit* u
     mUnitOwner = std::move(unitOwner);
 }
 
+void LineDefinition::SetUnit(const TScaleUnit* unit, std::shared_ptr<const void> unitOwner)
+{
+    mUnit = unit;
+    mUnitOwner = std::move(unitOwner);
+}
+
 } // namespace talvero

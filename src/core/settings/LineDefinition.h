@@ -23,6 +23,8 @@ public:
     // record never points at freed memory.
     void SetStyle(int captionId, int spareStyle, const TScaleUnit* unit, std::int32_t colour,
                   int rangeMultiplier, std::shared_ptr<const void> unitOwner = {});
+    // Points the definition at another unit, kept alive by unitOwner.
+    void SetUnit(const TScaleUnit* unit, std::shared_ptr<const void> unitOwner);
 
     // Source: which samples make points.
     std::int32_t mItemId = -1;

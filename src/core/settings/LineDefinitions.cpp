@@ -173,3 +173,33 @@ std::shared_ptr<LineDefinition> TNVOXSetup::NewLine(int itemId)
                    std::move(unitOwner));
     return line;
 }
+
+namespace {
+
+// Moves a line from an entry of one unit table to the same entry of another.
+template <std::size_t N>
+bool moveUnit(talvero::LineDefinition& line, const talvero::UnitTable<N>& from,
+              const talvero::UnitTable<N>& to)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (line.mUnit == &from[i]) {
+            line.SetUnit(&to[i], to.storage());
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void TNVOXSetup::AdoptLineUnits(const TNVOXSetup& from)
+{
+    if (&from == this)
+        return;
+    for (const talvero::LineList* list : {&LinesI, &LinesC, &LinesPPT}) {
+        for (const std::shared_ptr<talvero::LineDefinition>& line : *list) {
+            if (line && !moveUnit(*line, from.Units, Units))
+                moveUnit(*line, from.Units_PA, Units_PA);
+        }
+    }
+}

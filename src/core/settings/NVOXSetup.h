@@ -231,6 +231,11 @@ struct TNVOXSetup {
     // A new line definition for the item id, scaled by an entry of this
     // record's Units (Units_PA for 700 to 714).
     std::shared_ptr<talvero::LineDefinition> NewLine(int itemId);
+    // After this record took the line lists of another record (a working
+    // copy written back), the lines that still point at that record's units
+    // are pointed at the same entries of this record's units, so that they
+    // follow this record and no longer the other one.
+    void AdoptLineUnits(const TNVOXSetup& from);
 
     // Appends one pile type parsed from a row of eight comma- (or line-break-)
     // separated numbers. False when a number cannot be converted; a text with

@@ -437,6 +437,9 @@ void TKsWin_Setup::mfWriteBack()
 
     mSetup.GSoil_Data = mSoilList;
     *mpSetup = mSetup;
+    // Lines made in the working copy (Back to default) follow the shared
+    // record's units from now on, not the working copy's.
+    mpSetup->AdoptLineUnits(mSetup);
 }
 
 void TKsWin_Setup::mfCancel(TKsBtn*)

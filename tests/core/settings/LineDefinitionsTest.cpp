@@ -192,6 +192,40 @@ TEST(LineDefinitions, LinesFollowTheirUnitEntry)
     EXPECT_EQ(setup.LinesI[0]->mUnit->GetLabel(), "[x10 kN]");
 }
 
+TEST(LineDefinitions, LinesTakenFromACopyFollowTheRecordThatAdoptsThem)
+{
+    TNVOXSetup shared;
+    shared.SetDefault(0);
+    TNVOXSetup working = shared;
+    // Lines made afresh in the working copy point at its own units.
+    working.SetDefault(1);
+    working.SetDefault(15);
+    shared = working;
+    shared.AdoptLineUnits(working);
+
+    // Editing the working copy (as the next showing of the window does
+    // before a Cancel) no longer reaches the record's lines.
+    working.Units[0].Assign("kN", 0);
+    working.Units_PA[0].Assign("kN", 0);
+    const auto& force = shared.LinesI[TNVOXSetup::IndexOfLine(shared.LinesI, 500)];
+    const auto& pptForce = shared.LinesPPT[TNVOXSetup::IndexOfLine(shared.LinesPPT, 700)];
+    EXPECT_EQ(force->mUnit, &shared.Units[0]);
+    EXPECT_EQ(force->mUnit->GetLabel(), "[x10 kN]");
+    EXPECT_EQ(pptForce->mUnit, &shared.Units_PA[0]);
+    EXPECT_EQ(pptForce->mUnit->GetLabel(), "[x10 kN]");
+
+    // Units the record changes itself reach them.
+    shared.Units[0].Assign("kN", 0);
+    EXPECT_EQ(force->mUnit->GetLabel(), "[kN]");
+
+    // Lines of their own unit (the speeds) are left alone.
+    const auto speed = working.NewLine(309);
+    const TScaleUnit* own = speed->mUnit;
+    shared.LinesI.append(speed);
+    shared.AdoptLineUnits(working);
+    EXPECT_EQ(speed->mUnit, own);
+}
+
 TEST(AxisUnitTexts, Defaults)
 {
     TNVOXSetup setup;
