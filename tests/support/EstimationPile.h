@@ -37,7 +37,7 @@ inline std::unique_ptr<TPIn_Data> makePile(int depthCm)
         static_cast<void>(u.SetItemValue(500, force));
         static_cast<void>(u.SetItemValue(502, turning ? 30 + static_cast<int>(ground / 8) + i % 20 : 0));
         static_cast<void>(u.SetItemValue(312, 200 + i % 100));
-        static_cast<void>(u.SetItemValue(506, 80 + static_cast<int>(ground / 5) + i % 30));
+        static_cast<void>(u.SetItemValue(506, 20 + static_cast<int>(ground / 6) + i % 15));
         static_cast<void>(u.SetItemValue(313, 250 + i % 80));
         static_cast<void>(u.SetItemValue(300, i * 5)); // the clock, 0.1 s
         static_cast<void>(u.SetFlag(0, 1));            // clamp and chuck safe

@@ -187,10 +187,14 @@ PptGraphRects pptGraphRects(int width, int height, const PptTextMetrics& text)
 
 int fitPptTitleHeight(const QFont& titleFont, const PptGraphRects& r, const std::array<QString, 4>& titles)
 {
-    const int room = r[kColumn1].right - r[kColumn1].left;
+    // All four shrink together, each measured against its own column, so
+    // that no title wraps down into the unit and number rows.
     int h = r[kTitleRow].bottom - r[kTitleRow].top;
-    for (int i = 0; i < 2; ++i)
-        h = std::min(h, fitFontHeight(titleFont, h, titles[static_cast<std::size_t>(i)], room));
+    for (int i = 0; i < 4; ++i) {
+        const EdgeRect& column = r[kColumn1 + 2 * i];
+        h = std::min(
+            h, fitFontHeight(titleFont, h, titles[static_cast<std::size_t>(i)], column.right - column.left));
+    }
     return h;
 }
 

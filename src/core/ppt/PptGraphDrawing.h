@@ -80,8 +80,8 @@ struct PptDrawState {
     PptColours colours;
 };
 
-// The column titles' font height: the title row's height, shrunk until the
-// first two titles fit the first column.
+// The column titles' font height: the title row's height, shrunk until
+// every title fits its column on one line.
 int fitPptTitleHeight(const QFont& titleFont, const PptGraphRects& r, const std::array<QString, 4>& titles);
 
 // Draws the whole image of the width and height on the surface's canvas,
