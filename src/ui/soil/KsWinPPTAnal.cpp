@@ -421,7 +421,9 @@ PptGraphRects TKsWin_PPTAnalyze::mfGraphRects() const
 
 void TKsWin_PPTAnalyze::mfScheduleDraw()
 {
-    if (mDrawPending)
+    // A hidden window draws when it is shown next; during acquisition the
+    // frames then cost it nothing.
+    if (mDrawPending || isHidden())
         return;
     mDrawPending = true;
     // A drawing that runs before this turn comes clears the request, so the

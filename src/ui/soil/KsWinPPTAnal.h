@@ -65,7 +65,8 @@ public:
     // The whole graph image, drawn now.
     void mfDraw();
     // Asks for one drawing at the next turn of the event loop; any number of
-    // requests before it make that one drawing.
+    // requests before it make that one drawing. Nothing while the window is
+    // hidden: showing it draws it.
     void mfScheduleDraw();
     // The steps of the four value axes, into the settings.
     void mfTimeAxisStep();

@@ -118,26 +118,30 @@ TEST(LivePPT, EveryLiveFrameKeepsTheWindowInVantorAndDrawnOncePerTurn)
     auto samples = [&] { return graph.mpPileData ? graph.mpPileData->GetCount() : 0; };
 
     rig.machine.holdAfter(60);
+    const int drawnBefore = ppt.DrawCount();
     graph.mpBtnStart->Click();
     ASSERT_TRUE(waitUntil([&] { return samples() == 60; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(ppt.DisplayMode, kPptVantor);
-    const int drawnWhileReceiving = ppt.DrawCount();
-    EXPECT_GE(drawnWhileReceiving, 1);
-    EXPECT_LE(drawnWhileReceiving, samples() + 1) << "one drawing per turn at most";
+    EXPECT_EQ(ppt.DrawCount(), drawnBefore) << "hidden, it is not drawn";
     // The force line the graph window's live pass extends reaches the data.
     EXPECT_GT(graph.mpPPTGraph->mLines.front()->mPoints.size(), 0u);
 
-    // Shown while acquiring: Vantor, buttons off.
+    // Shown while acquiring: Vantor, buttons off, drawn.
     rig.w().MenuBar()->mBtns[kMenuEstimation]->Click();
     EXPECT_FALSE(ppt.isHidden());
     EXPECT_FALSE(ppt.mbtSwitchDisplay->IsEnabled());
     EXPECT_EQ(ppt.mpnBigLabel->text(), catalogueText(rig.w().LanguageBase(), 6010).prepend(QLatin1Char(' '))
                                            + QStringLiteral(" (")
                                            + catalogueText(rig.w().LanguageBase(), 6013) + QLatin1Char(')'));
+    const int drawnWhenShown = ppt.DrawCount();
+    const int samplesWhenShown = samples();
 
     rig.machine.release();
     ASSERT_TRUE(waitUntil([&] { return graph.mbSaved && !graph.mbRecordOpen; }, 60s));
+    // The frames drew it, never more than once a frame.
+    EXPECT_GT(ppt.DrawCount(), drawnWhenShown);
+    EXPECT_LE(ppt.DrawCount() - drawnWhenShown, samples() - samplesWhenShown + 1);
     // The pile's end polls the data button, which draws once more.
     const int beforePoll = ppt.DrawCount();
     EXPECT_TRUE(waitUntil([&] { return ppt.DrawCount() > beforePoll; }));
