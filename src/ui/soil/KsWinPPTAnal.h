@@ -160,7 +160,6 @@ private:
     // The six names in one font, shrunk until the longest fits its label.
     void mfFitLegendNames();
     bool mfHasPile() const;
-    int mfIndexOf(const QWidget* w, const std::array<QWidget*, kLegendEntries>& list) const;
     QFont mfCanvasFont() const;
 
     TNVOXSetup* Settings = nullptr;
