@@ -132,9 +132,21 @@ TEST(PptGraphDrawing, EachDisplayModeDrawsItsColumns)
     const QRgb force = colourOf(w.ppt->mLines[kPptForceLine]->Def().mColour).rgb();
     EXPECT_GT(w.countColour(kColumn1, force), 100);
 
+    // The unit row over the N column stays empty; qc has its unit there.
+    auto unitInk = [&] {
+        const EdgeRect& c = w.rects[kColumn4];
+        const EdgeRect& u = w.rects[kUnitRow];
+        int n = 0;
+        for (int y = u.top; y < u.bottom; ++y)
+            for (int x = c.left; x < c.right; ++x)
+                n += w.image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(unitInk(), 0);
     w.state.valueSel = kPptShowQc;
     w.draw();
     EXPECT_GT(w.countColour(kColumn4, kRed), 100);
+    EXPECT_GT(unitInk(), 0);
 
     w.state.displayMode = kPptBrisant;
     w.draw();
