@@ -4,12 +4,15 @@
 #include "core/app/MainFiles.h"
 #include "core/app/MainLayout.h"
 #include "core/app/MakerAddresses.h"
+#include "core/app/MsgBoxLayout.h"
 #include "core/app/StartupPlan.h"
 #include "core/app/UiState.h"
 #include "core/app/UpdateChain.h"
 #include "core/app/UpdateVersion.h"
 #include "core/comm/ComPortProbe.h"
 #include "core/comm/MacCommThread.h"
+#include "core/data/PInData.h"
+#include "core/files/PildWriter.h"
 #include "core/files/TemporaryLog.h"
 #include "core/graph/DataLines.h"
 #include "core/platform/Catalogue.h"
@@ -33,6 +36,7 @@
 #include "ui/soil/KsWinGetSoilB.h"
 #include "ui/soil/KsWinGetSoilC.h"
 #include "ui/soil/KsWinMakeGram.h"
+#include "ui/soil/KsWinPPTAnal.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 #include "ui/widgets/KsWinMsgStatus.h"
@@ -67,6 +71,9 @@ constexpr int kTextInstallerNotOpened = 687;
 // "Temporary logs left by an earlier run were found. They may hold piles that
 // were not saved, and stay in this folder:"
 constexpr int kTextLeftoverLogs = 77;
+// "This file is not the press-in data."
+constexpr int kTextNotPressInData = 2003;
+constexpr unsigned kBoxRefusal = KS_MSG_ERROR | KS_MSG_CLOSE;
 
 // The folder of the logs, then their names, one a line.
 QString leftoverLogsDetail(const QStringList& logs)
@@ -122,6 +129,8 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
                                             &mLinkMode, mDialogs);
     mStatus = std::make_unique<TKsWin_Status>(this, &SetSts, &NowSts, &mSetupData);
     mMakeGram = std::make_unique<TKsWin_MakeGram>(this, &mSoilColumn, mDialogs);
+    mPPTAnalyze = std::make_unique<TKsWin_PPTAnalyze>(this, mGraph->mpPPTGraph.get(), &mSoilColumn,
+                                                      &mSetupData, mGraph.get(), mDialogs);
     mDownload = std::make_unique<TKsWin_Download>(this, mDialogs, mLauncher);
     mSetup = std::make_unique<TKsWin_Setup>(this, mGraph.get(), &mSetupData, mDialogs);
     mMsg = std::make_unique<TKsWin_Msg>(this, false, this);
@@ -176,6 +185,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mBtnGraphMenu = mGraph->mpBtnMenu;
     mBtnGramMenu = mMakeGram->mkbMenu;
     mBtnSetupRegist = mSetup->mkbRegist;
+    mBtnPPTMenu = mPPTAnalyze->mbtMenu;
     mfSetUiState(kUiIdle);
 
     // Swiping up or down switches between the graph and the machine condition.
@@ -223,6 +233,7 @@ void TKsWin_Main::FormCreate()
     mfApplyQtTranslations(mLangBase);
     mMenuBar->mfSetLanguage(mLangBase);
     mStatus->mfSetLanguage(mLangBase);
+    mPPTAnalyze->mfSetLanguage(mLangBase);
     mGraph->mfSetLanguage(mLangBase);
     mMakeGram->mfSetLanguage(mLangBase);
     mDownload->mfSetLanguage(mLangBase);
@@ -333,7 +344,22 @@ void TKsWin_Main::mfShowMakeGram()
 
 void TKsWin_Main::mfShowPPTAnalyze()
 {
+    // A description file holds no press-in samples to estimate from.
+    if (const TPIn_Data* pile = mGraph->mpPileData.get(); pile && isDescriptionFileName(pile->mFilePath)) {
+        mMsg->mfSetFlags(kBoxRefusal);
+        mMsg->mfSetTexts(catalogueText(mLangBase, kTextNotPressInData), pile->mFilePath);
+        mMsg->show();
+        mMsg->raise();
+        return;
+    }
     mfShowScreen(mPPTAnalyze.get());
+    // While acquiring the window opens in Vantor display with its buttons
+    // off, otherwise in Standard display.
+    const bool acquiring = mBtnStop && mBtnStop->IsEnabled();
+    for (TKsBtn* button : {mPPTAnalyze->mbtMenu, mPPTAnalyze->mbtValueGraph, mPPTAnalyze->mbtSwitchDisplay})
+        button->SetEnabled(!acquiring);
+    mPPTAnalyze->DisplayMode = acquiring ? kPptBrisant : kPptVantor;
+    mPPTAnalyze->mfNextDisplayMode();
 }
 
 void TKsWin_Main::mfShowDownload()
@@ -405,6 +431,7 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
     mGraph->mfSetLanguage(languageBase);
     // The editor reloads the shared soil column's pattern list in the new language.
     mMakeGram->mfSetLanguage(languageBase);
+    mPPTAnalyze->mfSetLanguage(languageBase);
     mDownload->mfSetLanguage(languageBase);
     mSetup->mfSetLanguage(languageBase);
     mMsg->mfSetLanguage(languageBase);
@@ -531,6 +558,7 @@ void TKsWin_Main::mfSetUiState(int state)
     // A state change abandons an open settings edit.
     if (mSetup->isVisible())
         mSetup->mkbCancel->Click();
+    mPPTAnalyze->mpnDropBar->setVisible(false);
     mUiState = state;
     if (state >= kUiIdle && state <= kUiReceiving)
         mSavedUiState = state;
