@@ -166,6 +166,12 @@ TEST_F(PptReportPageTest, StandardPageShowsBandsLinesAndLegend)
     // The legend: a swatch of every class in its row, framed in black.
     EXPECT_GT(countColour(page, inside(cells[50]), classColour(f.soil, 1013)), 50);
     EXPECT_EQ(page.pixel(400, cells[50].bottom - 1), qRgb(0, 0, 0));
+    // The first swatch fills (36, 1001, 49, 1013) inside its one-pixel edge.
+    ASSERT_EQ(cells[50], (EdgeRect{27, 997, 765, 1039}));
+    EXPECT_EQ(page.pixel(37, 1002), classColour(f.soil, 1010));
+    EXPECT_EQ(page.pixel(47, 1011), classColour(f.soil, 1010));
+    EXPECT_NE(page.pixel(35, 1000), classColour(f.soil, 1010));
+    EXPECT_NE(page.pixel(50, 1014), classColour(f.soil, 1010));
 }
 
 // Brisant display: torque and time columns, the graph columns over the
