@@ -29,6 +29,7 @@
 #include "ui/comm/KsWinGetCOM.h"
 #include "ui/comm/TcpSetWin.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/print/KsWinPPTAnalPrev.h"
 #include "ui/soil/KsWinMakeGram.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
@@ -73,6 +74,15 @@ QString leftoverLogsDetail(const QStringList& logs)
         lines << QFileInfo(log).fileName();
     return lines.join(QLatin1Char('\n'));
 }
+
+// The estimation report preview, wherever the estimation window keeps it,
+// goes with every screen command as the press-in one does.
+void hideEstimationReport(QWidget& main)
+{
+    for (auto* preview : main.findChildren<TKsWin_PPTAnalyzePreview*>())
+        preview->hide();
+}
+
 } // namespace
 
 TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, QWidget* owner)
@@ -287,6 +297,7 @@ void TKsWin_Main::mfShowScreen(QWidget* shown)
 {
     // Every screen command hides the report preview first.
     mGraph->mfHidePreview();
+    hideEstimationReport(*this);
     if (shown)
         shown->setVisible(true);
     for (QWidget* w : mfScreens()) {
@@ -332,6 +343,7 @@ void TKsWin_Main::mfShowDownload()
 void TKsWin_Main::mfShowSetup()
 {
     mGraph->mfHidePreview();
+    hideEstimationReport(*this);
     if (!mSetup)
         return;
     mSetup->setVisible(true);
