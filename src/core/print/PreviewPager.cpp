@@ -151,6 +151,40 @@ bool PreviewPager::goToPile(int number)
     return true;
 }
 
+std::vector<ReportSheet> PreviewPager::sheets() const
+{
+    std::vector<ReportSheet> list;
+    for (int pile = 0; pile < count(); ++pile) {
+        const TStockData* s = (*mSnapshots)[static_cast<std::size_t>(pile)].get();
+        const int pages = s && s->mpPileData ? reportPageCount(pileDepth(pile), mWholePile) : 1;
+        for (int page = 0; page < pages; ++page)
+            list.push_back({pile, page});
+    }
+    return list;
+}
+
+void PreviewPager::showPage(int pile, int page)
+{
+    mPile = std::clamp(pile, 0, std::max(count() - 1, 0));
+    mPage = std::clamp(page, 0, pageCount() - 1);
+    TStockData* s = current();
+    if (!s)
+        return;
+    const DepthSpan w = mWholePile ? wholePileWindow(pileDepth(mPile)) : pageDepthWindow(mPage);
+    s->miDepthStart = w.start;
+    s->miDepthEnd = w.end;
+}
+
+void PreviewPager::restoreView(const QString& pileText, const QString& pageText, int fallbackPile,
+                               int fallbackPage)
+{
+    bool pileOk = false;
+    bool pageOk = false;
+    const int pile = pileText.trimmed().toInt(&pileOk);
+    const int page = pageText.trimmed().toInt(&pageOk);
+    showPage(pileOk ? pile - 1 : fallbackPile, pageOk ? page - 1 : fallbackPage);
+}
+
 SpeedRepeat::SpeedRepeat(RepeatingTimer& timer, std::function<void(SpeedButton)> step)
     : mTimer(timer), mStep(std::move(step))
 {

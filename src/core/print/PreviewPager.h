@@ -5,7 +5,9 @@
 
 #include "core/print/StockData.h"
 
+#include <QString>
 #include <functional>
+#include <vector>
 
 namespace talvero {
 
@@ -18,6 +20,14 @@ enum class SpeedButton {
     ZoomDown,
     PageUp,
     PageDown
+};
+
+// One sheet of a printed report: a page of a pile, both from 0.
+struct ReportSheet {
+    int pile = 0;
+    int page = 0;
+
+    bool operator==(const ReportSheet&) const = default;
 };
 
 class PreviewPager {
@@ -65,6 +75,17 @@ public:
     void setZoom(int zoom);
     // A typed 1-based pile number (clamped); true when the pile changed.
     bool goToPile(int number);
+
+    // Every page of every pile in printing order: the piles in order, each
+    // pile's pages by depth; one page per pile while "View the entire" is on.
+    std::vector<ReportSheet> sheets() const;
+    // Shows a page of a pile (both clamped): the pile's window becomes the
+    // page's, or the whole pile while "View the entire" is on.
+    void showPage(int pile, int page);
+    // Back to the view the preview's boxes name (1-based pile and page
+    // numbers) after the pages were run through; a box that holds no number
+    // keeps the pile or page given as fallback (from 0).
+    void restoreView(const QString& pileText, const QString& pageText, int fallbackPile, int fallbackPage);
 
 private:
     void showPileStart();

@@ -7,12 +7,18 @@
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/platform/RepeatingTimer.h"
+#include "core/print/PressInPage.h"
 #include "core/print/PressInPageFrame.h"
 #include "core/print/PreviewLayout.h"
+#include "core/print/PrintRun.h"
 #include "core/print/Printer.h"
+#include "ui/print/PrinterDialog.h"
+#include "ui/print/SystemPrinter.h"
 #include "ui/widgets/KsWinMsg.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +39,7 @@ constexpr int kTextClose = 2614;
 constexpr int kTextReposition = 2617;
 constexpr int kTextViewEntire = 2618;
 constexpr int kTextHideLatLon = 2619;
+constexpr int kTextPrinting = 2611;
 constexpr int kTextNoPrinter = 2620;
 constexpr int kTextMargins = 6050;
 constexpr int kTextZoom = 6051;
@@ -252,16 +259,29 @@ void TKsWin_Preview::mfRedraw()
 
 void TKsWin_Preview::mfDrawPage(QPainter& canvas, int width, int height, bool print)
 {
-    // The soil patterns' print variant and the pile's data come with the
-    // report page's contents.
-    static_cast<void>(print);
     mpDraw->mCanvas = &canvas;
-    mpDraw->mFont.setFamily(languageFontFamily(miLang));
     mpDraw->SetWidth(width);
     mpDraw->SetHeight(height);
-    shadeLabelCells(*mpDraw, mCells);
-    drawCellFrames(*mpDraw, mCells);
-    drawLogo(*mpDraw, mCells, mLogo);
+    TStockData* shot = mPager.current();
+    if (shot) {
+        PressInPage page;
+        page.snapshot = shot;
+        page.cells = &mCells;
+        page.page = mPager.page();
+        page.pageCount = mfPageCount();
+        page.hasData = mPager.hasData();
+        page.languageBase = miLang;
+        page.fontFactor = mfFontFactor();
+        page.hideLatLon = mcbLatLon->isChecked();
+        page.print = print;
+        page.logo = &mLogo;
+        drawPressInPage(*mpDraw, page);
+    } else {
+        // Without a snapshot there is only the empty page.
+        shadeLabelCells(*mpDraw, mCells);
+        drawCellFrames(*mpDraw, mCells);
+        drawLogo(*mpDraw, mCells, mLogo);
+    }
     mpDraw->mCanvas = nullptr;
 }
 
@@ -330,10 +350,85 @@ void TKsWin_Preview::mbtCloseClick()
 
 void TKsWin_Preview::mbtPrintClick()
 {
-    // The report job is not built yet: the button is enabled only without a
-    // printer, to say so.
-    if (!mpPrinter || !mpPrinter->isValid())
+    if (!mpPrinter || !mpPrinter->isValid()) {
         mfMsgBox(nullptr, KS_MSG_ERROR | KS_MSG_CLOSE, QString(), catalogueText(miLang, kTextNoPrinter));
+        return;
+    }
+    mbtPrint->setEnabled(false);
+    // The system's printers are set up by the user first; a PDF or a test's
+    // printer comes set up.
+    if (auto* system = dynamic_cast<SystemPrinter*>(mpPrinter.get());
+        system && !setUpPrinter(mDialogs, this, *system)) {
+        mfUpdateButtons();
+        mfRedraw();
+        return;
+    }
+    const int pileBefore = mPager.pile();
+    const int pageBefore = mPager.page();
+    mpnTopBar->setEnabled(false);
+    mpnBotBar->setEnabled(false);
+
+    const std::vector<ReportSheet> sheets = mPager.sheets();
+    auto busy = std::make_unique<TKsWin_Msg>(this, false, nullptr);
+    busy->mfSetLanguage(miLang);
+    bool cancelled = false;
+    connect(busy->mBtnCancel, &QPushButton::clicked, busy.get(), [&cancelled] { cancelled = true; });
+    const QString printing = catalogueText(miLang, kTextPrinting);
+    mfMsgBox(busy.get(), KS_MSG_INFO | KS_MSG_CANCEL, printing, QString());
+
+    PrintJob job;
+    const TStockData* first = mpStock->empty() ? nullptr : mpStock->front().get();
+    job.title = first && first->mpPileData ? QFileInfo(first->mpPileData->mFilePath).fileName() : QString();
+    if (job.title.isEmpty())
+        job.title = QStringLiteral("Talvero");
+    job.sheetCount = static_cast<int>(sheets.size());
+    job.drawSheet = [this, &sheets](int i, QPainter& canvas) {
+        mfPrintSheet(sheets[static_cast<std::size_t>(i)], canvas);
+    };
+    job.progress = [&busy, &cancelled, &printing](int done, int count) {
+        const QString detail =
+            printing + QStringLiteral(" (%1/%2)").arg(std::min(done + 1, count)).arg(count);
+        busy->mfSetTexts(QString(), detail);
+        // The busy box repaints and its Cancel button can be pressed.
+        QCoreApplication::processEvents();
+        return !cancelled;
+    };
+    const PrintRunResult result = runPrintJob(*mpPrinter, job);
+
+    mpnTopBar->setEnabled(true);
+    mpnBotBar->setEnabled(true);
+    busy->hide();
+    busy.reset();
+    if (isVisible() && parentWidget())
+        parentWidget()->setFocus();
+    // The view the boxes name; a box emptied by the user keeps the view of
+    // before the run.
+    mPager.restoreView(medPileNum->text(), medPageNum->text(), pileBefore, pageBefore);
+    mfShowNumbers();
+    mOffsets = {};
+    mfApplyMargins(mMargins, mOffsets, miCentring);
+    mfUpdateButtons();
+    mfRedraw();
+    if (result.outcome == PrintOutcome::Failed)
+        mfMsgBox(nullptr, KS_MSG_ERROR | KS_MSG_CLOSE, QString(), result.error);
+}
+
+void TKsWin_Preview::mfPrintSheet(const ReportSheet& sheet, QPainter& canvas)
+{
+    // Every page of a pile is drawn on screen before the pile is printed.
+    if (sheet.page == 0) {
+        mPager.showPage(sheet.pile, 0);
+        for (int page = 0; page < mfPageCount(); ++page) {
+            mPager.showPage(sheet.pile, page);
+            mfRedraw();
+        }
+    }
+    mPager.showPage(sheet.pile, sheet.page);
+    mpDraw->SetResolution(mpPrinter->resolution());
+    mOffsets = printerOffsetsMm(mpPrinter->resolution(), mpPrinter->physicalOffset());
+    mfApplyMargins(mMargins, mOffsets, miCentring);
+    mfDrawPage(canvas, canvas.device()->width(), canvas.device()->height(), true);
+    mOffsets = {};
 }
 
 int TKsWin_Preview::mfMsgBox(TKsWin_Msg* box, unsigned flags, const QString& detail, const QString& message)
@@ -345,7 +440,7 @@ int TKsWin_Preview::mfMsgBox(TKsWin_Msg* box, unsigned flags, const QString& det
         box = own.get();
     }
     box->mfSetFlags(flags);
-    box->mfSetTexts(message + QLatin1Char('\n') + detail, detail);
+    box->mfSetTexts(message, detail);
     if (own)
         return own->mfShowModal(mDialogs);
     box->show();
@@ -364,9 +459,8 @@ void TKsWin_Preview::mfUpdateButtons()
     msbPileNumDOWN->setEnabled(mPager.pileButtonsEnabled());
     msbPageNumUP->setEnabled(record && mPager.pageButtonsEnabled());
     msbPageNumDOWN->setEnabled(record && mPager.pageButtonsEnabled());
-    // Print also tells that there is no printer.
-    const bool printer = mpPrinter && mpPrinter->isValid();
-    mbtPrint->setEnabled(!printer && mPager.anyRecord());
+    // Without a printer Print tells that there is none.
+    mbtPrint->setEnabled(mPager.anyRecord());
 }
 
 void TKsWin_Preview::mfShowNumbers()

@@ -62,8 +62,10 @@ public:
     // redraws.
     void FormResize();
     void mbtCloseClick();
-    // Print: without a printer the user is told there is none (the report
-    // job itself is not part of the preview yet).
+    // Print: every page of every pile in one job, with a busy box that shows
+    // the progress and can cancel. A job that fails is abandoned and its
+    // reason shown; the view goes back to the pile and page the boxes name.
+    // Without a printer the user is told there is none.
     void mbtPrintClick();
     // Enter in the zoom or the pile box.
     void medMagChange(QLineEdit* sender);
@@ -80,9 +82,8 @@ public:
     double mfFontFactor() const;
     int mfMsgBox(TKsWin_Msg* box, unsigned flags, const QString& detail, const QString& message);
 
-    // Draws one page onto the canvas the surface draws on; width and height
-    // in device pixels. Only the parts of a page that need no pile data are
-    // drawn yet: shaded labels, cell frames and the logo.
+    // Draws the current page onto the canvas the surface draws on; width and
+    // height in device pixels; print selects the printer's soil patterns.
     void mfDrawPage(QPainter& canvas, int width, int height, bool print);
     void mfInitHeaderCells();
     void mfFitCellsToMargins(const talvero::SidesMm& margins, const talvero::SidesMm& offsets, int centring);
@@ -149,6 +150,9 @@ private:
     void mfUpdateButtons();
     talvero::SpeedButton mfButtonOf(QToolButton* button) const;
     void mfBuildForm();
+    // One sheet of the print run on the printer's canvas, fitted with the
+    // printer's offsets.
+    void mfPrintSheet(const talvero::ReportSheet& sheet, QPainter& canvas);
 
     talvero::DialogProvider& mDialogs;
     talvero::PreviewCaption mCaption;

@@ -169,3 +169,62 @@ TEST(SpeedRepeat, ClickStepsOnReleaseAndHoldRepeats)
 }
 
 } // namespace
+
+// Piles of 15, 45 and 90 m print 1 + 3 + 4 sheets, one each with the whole
+// pile on a page; a snapshot without a record prints its empty page.
+TEST(PreviewPager, SheetsRunThroughEveryPageOfEveryPile)
+{
+    StockList list = snapshots({1500, 4500, -1, 9000});
+    PreviewPager pager(&list);
+    pager.setHasData(true);
+    const std::vector<ReportSheet> sheets = pager.sheets();
+    const std::vector<ReportSheet> expected{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {2, 0},
+                                            {3, 0}, {3, 1}, {3, 2}, {3, 3}};
+    EXPECT_EQ(sheets, expected);
+    pager.setWholePile(true);
+    EXPECT_EQ(pager.sheets(), (std::vector<ReportSheet>{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+}
+
+TEST(PreviewPager, ShowingAPageMovesItsPilesWindow)
+{
+    StockList list = snapshots({1500, 4500});
+    PreviewPager pager(&list);
+    pager.setHasData(true);
+    pager.showPage(1, 2);
+    EXPECT_EQ(pager.pile(), 1);
+    EXPECT_EQ(pager.page(), 2);
+    EXPECT_EQ((DepthSpan{list[1]->miDepthStart, list[1]->miDepthEnd}), (DepthSpan{4000, 6000}));
+    // Beyond the last pile or page: the last one.
+    pager.showPage(5, 9);
+    EXPECT_EQ(pager.pile(), 1);
+    EXPECT_EQ(pager.page(), 2);
+    pager.setWholePile(true);
+    pager.showPage(0, 0);
+    EXPECT_EQ((DepthSpan{list[0]->miDepthStart, list[0]->miDepthEnd}), (DepthSpan{0, 1600}));
+}
+
+// After a print run the view follows the boxes; a box without a number keeps
+// the view of before the run.
+TEST(PreviewPager, TheViewIsRestoredFromTheBoxes)
+{
+    struct Case {
+        const char* pile;
+        const char* page;
+        int expectedPile;
+        int expectedPage;
+    };
+    const Case cases[] = {
+        {"2", "3", 1, 2}, {"", "3", 1, 2}, {"1", "x", 0, 0}, {"", "", 1, 1}, {"9", "9", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pile) + "/" + c.page);
+        StockList list = snapshots({1500, 4500, 100});
+        PreviewPager pager(&list);
+        pager.setHasData(true);
+        pager.showPage(2, 0);
+        pager.restoreView(QString::fromLatin1(c.pile), QString::fromLatin1(c.page), 1, 1);
+        EXPECT_EQ(pager.pile(), c.expectedPile);
+        EXPECT_EQ(pager.page(), c.expectedPage);
+        EXPECT_EQ(list[static_cast<std::size_t>(c.expectedPile)]->miDepthStart, c.expectedPage * 2000);
+    }
+}
