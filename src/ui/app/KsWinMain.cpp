@@ -4,12 +4,15 @@
 #include "core/app/MainFiles.h"
 #include "core/app/MainLayout.h"
 #include "core/app/MakerAddresses.h"
+#include "core/app/MsgBoxLayout.h"
 #include "core/app/StartupPlan.h"
 #include "core/app/UiState.h"
 #include "core/app/UpdateChain.h"
 #include "core/app/UpdateVersion.h"
 #include "core/comm/ComPortProbe.h"
 #include "core/comm/MacCommThread.h"
+#include "core/data/PInData.h"
+#include "core/files/PildWriter.h"
 #include "core/files/TemporaryLog.h"
 #include "core/graph/DataLines.h"
 #include "core/platform/Catalogue.h"
@@ -31,6 +34,7 @@
 #include "ui/graph/KsWinGraph.h"
 #include "ui/print/KsWinPPTAnalPrev.h"
 #include "ui/soil/KsWinMakeGram.h"
+#include "ui/soil/KsWinPPTAnal.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 #include "ui/widgets/KsWinMsgStatus.h"
@@ -65,6 +69,9 @@ constexpr int kTextInstallerNotOpened = 687;
 // "Temporary logs left by an earlier run were found. They may hold piles that
 // were not saved, and stay in this folder:"
 constexpr int kTextLeftoverLogs = 77;
+// "This file is not the press-in data."
+constexpr int kTextNotPressInData = 2003;
+constexpr unsigned kBoxRefusal = KS_MSG_ERROR | KS_MSG_CLOSE;
 
 // The folder of the logs, then their names, one a line.
 QString leftoverLogsDetail(const QStringList& logs)
@@ -129,6 +136,8 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
                                             &mLinkMode, mDialogs);
     mStatus = std::make_unique<TKsWin_Status>(this, &SetSts, &NowSts, &mSetupData);
     mMakeGram = std::make_unique<TKsWin_MakeGram>(this, &mSoilColumn, mDialogs);
+    mPPTAnalyze = std::make_unique<TKsWin_PPTAnalyze>(this, mGraph->mpPPTGraph.get(), &mSoilColumn,
+                                                      &mSetupData, mGraph.get(), mDialogs);
     mDownload = std::make_unique<TKsWin_Download>(this, mDialogs, mLauncher);
     mMsg = std::make_unique<TKsWin_Msg>(this, false, this);
     mMsg2 = std::make_unique<TKsWin_Msg>(this, false, this);
@@ -180,6 +189,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mBtnStop = mGraph->mpBtnStop;
     mBtnGraphMenu = mGraph->mpBtnMenu;
     mBtnGramMenu = mMakeGram->mkbMenu;
+    mBtnPPTMenu = mPPTAnalyze->mbtMenu;
     mfSetUiState(kUiIdle);
 
     // Swiping up or down switches between the graph and the machine condition.
@@ -227,6 +237,7 @@ void TKsWin_Main::FormCreate()
     mfApplyQtTranslations(mLangBase);
     mMenuBar->mfSetLanguage(mLangBase);
     mStatus->mfSetLanguage(mLangBase);
+    mPPTAnalyze->mfSetLanguage(mLangBase);
     mGraph->mfSetLanguage(mLangBase);
     mMakeGram->mfSetLanguage(mLangBase);
     mDownload->mfSetLanguage(mLangBase);
@@ -332,7 +343,22 @@ void TKsWin_Main::mfShowMakeGram()
 
 void TKsWin_Main::mfShowPPTAnalyze()
 {
+    // A description file holds no press-in samples to estimate from.
+    if (const TPIn_Data* pile = mGraph->mpPileData.get(); pile && isDescriptionFileName(pile->mFilePath)) {
+        mMsg->mfSetFlags(kBoxRefusal);
+        mMsg->mfSetTexts(catalogueText(mLangBase, kTextNotPressInData), pile->mFilePath);
+        mMsg->show();
+        mMsg->raise();
+        return;
+    }
     mfShowScreen(mPPTAnalyze.get());
+    // While acquiring the window opens in Vantor display with its buttons
+    // off, otherwise in Standard display.
+    const bool acquiring = mBtnStop && mBtnStop->IsEnabled();
+    for (TKsBtn* button : {mPPTAnalyze->mbtMenu, mPPTAnalyze->mbtValueGraph, mPPTAnalyze->mbtSwitchDisplay})
+        button->SetEnabled(!acquiring);
+    mPPTAnalyze->DisplayMode = acquiring ? kPptBrisant : kPptVantor;
+    mPPTAnalyze->mfNextDisplayMode();
 }
 
 void TKsWin_Main::mfShowDownload()
@@ -400,6 +426,7 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
     mGraph->mfSetLanguage(languageBase);
     // The editor reloads the shared soil column's pattern list in the new language.
     mMakeGram->mfSetLanguage(languageBase);
+    mPPTAnalyze->mfSetLanguage(languageBase);
     mDownload->mfSetLanguage(languageBase);
     mMsg->mfSetLanguage(languageBase);
     mMsg2->mfSetLanguage(languageBase);
@@ -521,6 +548,7 @@ void TKsWin_Main::mfSetUiState(int state)
     }
     mGraph->mpnDropBar->setVisible(false);
     mMakeGram->mpnDropBar->setVisible(false);
+    mPPTAnalyze->mpnDropBar->setVisible(false);
     mUiState = state;
     if (state >= kUiIdle && state <= kUiReceiving)
         mSavedUiState = state;

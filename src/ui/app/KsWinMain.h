@@ -30,6 +30,7 @@ class TKsWin_Download;
 class TKsWin_ErrMsg;
 class TKsWin_Graph;
 class TKsWin_MakeGram;
+class TKsWin_PPTAnalyze;
 class TKsWin_MenuBar;
 class TKsWin_Msg;
 class TKsWin_Status;
@@ -179,6 +180,7 @@ public:
     TKsWin_Graph* Graph() const { return mGraph.get(); }
     TKsWin_Status* Status() const { return mStatus.get(); }
     TKsWin_MakeGram* MakeGram() const { return mMakeGram.get(); }
+    TKsWin_PPTAnalyze* PPTAnalyze() const { return mPPTAnalyze.get(); }
     TKsWin_Msg* StatusBox() const { return mMsg.get(); }
     TKsWin_Msg* SecondBox() const { return mMsg2.get(); }
     TKsWin_Download* Download() const { return mDownload.get(); }
@@ -270,7 +272,7 @@ private:
     // stays empty until its window exists, and every step skips an empty slot.
     std::unique_ptr<TKsWin_Graph> mGraph;       // graph window
     std::unique_ptr<TKsWin_MakeGram> mMakeGram; // borehole-log editor
-    std::unique_ptr<QWidget> mPPTAnalyze;       // estimated-ground-condition window
+    std::unique_ptr<TKsWin_PPTAnalyze> mPPTAnalyze; // estimated-ground-condition window
     std::unique_ptr<TKsWin_Download> mDownload; // manuals window
     std::unique_ptr<QWidget> mSetup;            // settings window
     std::unique_ptr<TKsWin_Msg> mMsg;           // status box of the connection steps

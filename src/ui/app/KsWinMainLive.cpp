@@ -10,6 +10,7 @@
 #include "ui/app/KsWinMain.h"
 #include "ui/app/KsWinStatus.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/soil/KsWinPPTAnal.h"
 #include "ui/widgets/KsWinMsg.h"
 #include "ui/widgets/KsWinMsgStatus.h"
 
@@ -62,6 +63,11 @@ void TKsWin_Main::mfOnLiveData(int result, const QByteArray& block)
     // The decoder works on a copy of its own, never on the block as it came.
     const ReplyFrame frame = copyReplyFrame(block);
     const int decoded = mGraph->mfRecvPressInData(frame.bytes.data(), frame.length);
+    // The estimation window follows in rotary display; its drawing waits for
+    // the end of this turn, so a burst of frames draws once.
+    mPPTAnalyze->DisplayMode = kPptVantor;
+    mPPTAnalyze->mfSetScrollRange();
+    mPPTAnalyze->mfScheduleDraw();
     mfSwitchScreenBySelector();
     mStatus->mfSelectItems();
     mStatus->mfUpdateValues();
@@ -106,6 +112,7 @@ void TKsWin_Main::mfOnButtonCheckReq()
         mErrMsg->hide();
     mGraph->mfSetStatusText(kTextCheckingButton);
     mGraph->mfScheduleRedraw();
+    mPPTAnalyze->mfScheduleDraw();
 }
 
 void TKsWin_Main::mtmDlyTimer_ReqPause()
@@ -167,6 +174,7 @@ void TKsWin_Main::mfOnLiveStopped(int result)
     mGraph->mfEndPile();
     mGraph->mfSetStatusText(kTextStopped);
     mGraph->mfScheduleRedraw();
+    mPPTAnalyze->mfScheduleDraw();
 }
 
 void TKsWin_Main::mfOnAcquisitionFailed(int result)
@@ -186,6 +194,7 @@ void TKsWin_Main::mfOnAcquisitionFailed(int result)
     mfShowStep(kBoxFailure, linkStepTextId(LinkStep::AcquisitionFailed, mLinkMode),
                mMsg->mfErrorText(result));
     mGraph->mfScheduleRedraw();
+    mPPTAnalyze->mfScheduleDraw();
 }
 
 void TKsWin_Main::mfOnReadLocationReq(qintptr wParam, qintptr lParam)
