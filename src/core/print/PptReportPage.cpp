@@ -191,7 +191,7 @@ void drawPptLogo(TDraw_Graph& surface, const ReportCells& cells, const QImage& l
 int pptDisplayMode(const TNVOXSetup& setup)
 {
     const int mode = setup.PptMode;
-    return mode == kPptBrisant || mode == kPptVantor ? mode : static_cast<int>(kPptStandard);
+    return mode == kPptBrisant || mode == kPptVantor ? mode : kPptStandard;
 }
 
 ReportCells pptReportCells()

@@ -6,13 +6,14 @@
 // external-canvas mode, so the same calls serve the screen and the printer.
 #pragma once
 
+#include "core/ppt/PptGraphDrawing.h"
 #include "core/print/PageGeometry.h"
 
 #include <QImage>
 #include <QSize>
 
 class TDraw_Graph;
-class TNVOXSetup;
+struct TNVOXSetup;
 class TPIn_Data;
 class TPIn_Histogram;
 
@@ -20,13 +21,6 @@ namespace talvero {
 
 // Cells the estimation page defines; the others stay empty.
 constexpr int kPptCellCount = 55;
-
-// Display modes of the estimation window, which the report follows.
-enum : int {
-    kPptStandard = 0,
-    kPptBrisant = 1,
-    kPptVantor = 2
-};
 
 // Colours of the page.
 constexpr std::int32_t kPptMinorGrid = 0xDDDDDD;

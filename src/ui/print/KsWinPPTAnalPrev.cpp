@@ -44,6 +44,9 @@ TKsWin_PPTAnalyzePreview::TKsWin_PPTAnalyzePreview(QWidget* owner, PptReportFeed
       mpPrinter(std::move(printer)), mpDraw(std::make_unique<TDraw_Graph>()), mhMainWnd(mainWnd)
 {
     setVisible(false);
+    // The preview lies over its owner's whole client area.
+    if (owner)
+        owner->installEventFilter(this);
     mfBuildPreviewForm(this, false);
     msbPreview->viewport()->installEventFilter(this);
     medMag->setText(QStringLiteral("100"));
@@ -276,7 +279,7 @@ void TKsWin_PPTAnalyzePreview::mbtPrintClick()
     job.progress = [&busy, &cancelled, &printing](int done, int count) {
         const QString detail =
             printing + QStringLiteral(" (%1/%2)").arg(std::min(done + 1, count)).arg(count);
-        busy->mfSetTexts(QLatin1Char('\n') + detail, detail);
+        busy->mfSetTexts(QString(), detail);
         // The busy box repaints and its Cancel button can be pressed.
         QCoreApplication::processEvents();
         return !cancelled;
@@ -394,6 +397,8 @@ bool TKsWin_PPTAnalyzePreview::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == msbPreview->viewport() && mfWheelScroll(event))
         return true;
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
 }
 

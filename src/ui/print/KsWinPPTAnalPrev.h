@@ -20,7 +20,7 @@
 class QToolButton;
 class TDraw_Graph;
 class TKsWin_Msg;
-class TNVOXSetup;
+struct TNVOXSetup;
 class TPIn_Data;
 class TPIn_Histogram;
 

@@ -278,7 +278,7 @@ int previewMsgBox(QWidget* preview, DialogProvider& dialogs, int languageBase, T
         box = own.get();
     }
     box->mfSetFlags(flags);
-    box->mfSetTexts(message + QLatin1Char('\n') + detail, detail);
+    box->mfSetTexts(message, detail);
     if (own)
         return own->mfShowModal(dialogs);
     box->show();

@@ -244,8 +244,9 @@ TEST_F(PptReportPageTest, PrintedToPdfKeepsColoursAndTexts)
     ASSERT_EQ(s.pageCount, 2);
     const ReportCells cells = f.cells();
     for (int page = 0; page < s.pageCount; ++page) {
-        if (page > 0)
+        if (page > 0) {
             ASSERT_TRUE(printer.newPage());
+        }
         s.page = page;
         s.window = pageDepthWindow(page);
         f.surface.mCanvas = printer.canvas();
