@@ -33,6 +33,7 @@
 #include "ui/comm/TcpSetWin.h"
 #include "ui/graph/KsWinGraph.h"
 #include "ui/print/KsWinPPTAnalPrev.h"
+#include "ui/print/SystemPrinter.h"
 #include "ui/soil/KsWinMakeGram.h"
 #include "ui/soil/KsWinPPTAnal.h"
 #include "ui/widgets/KsBtn.h"
@@ -190,6 +191,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mBtnGraphMenu = mGraph->mpBtnMenu;
     mBtnGramMenu = mMakeGram->mkbMenu;
     mBtnPPTMenu = mPPTAnalyze->mbtMenu;
+    mPPTAnalyze->OnPrint = [this] { mfShowPPTReport(); };
     mfSetUiState(kUiIdle);
 
     // Swiping up or down switches between the graph and the machine condition.
@@ -361,6 +363,25 @@ void TKsWin_Main::mfShowPPTAnalyze()
     mPPTAnalyze->mfNextDisplayMode();
 }
 
+void TKsWin_Main::mfShowPPTReport()
+{
+    if (!mPPTPreview) {
+        TKsWin_Graph* graph = mGraph.get();
+        TKsWin_PPTAnalyze* window = mPPTAnalyze.get();
+        // The record of the print list is the graph window's current one,
+        // read at each use: a file opened since never leaves a stale record.
+        PptReportFeed feed{[graph] { return static_cast<const TDraw_Graph*>(graph->mpPPTGraph.get()); },
+                           [graph, window] { return window->PrintList.empty() ? nullptr : graph->mpPileData.get(); }};
+        mPPTPreview = new TKsWin_PPTAnalyzePreview(
+            window, std::move(feed), &mSoilColumn, &mSetupData, this, mDialogs,
+            graph->mPrinterFactory ? graph->mPrinterFactory() : std::make_unique<SystemPrinter>());
+    }
+    mPPTPreview->setGeometry(0, 0, mPPTAnalyze->width(), mPPTAnalyze->height());
+    mPPTPreview->mfSetLanguage(mPPTAnalyze->LanguageBase);
+    mPPTPreview->show();
+    mPPTPreview->raise();
+}
+
 void TKsWin_Main::mfShowDownload()
 {
     mfShowScreen(mDownload.get());
@@ -427,6 +448,8 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
     // The editor reloads the shared soil column's pattern list in the new language.
     mMakeGram->mfSetLanguage(languageBase);
     mPPTAnalyze->mfSetLanguage(languageBase);
+    if (mPPTPreview)
+        mPPTPreview->mfSetLanguage(languageBase);
     mDownload->mfSetLanguage(languageBase);
     mMsg->mfSetLanguage(languageBase);
     mMsg2->mfSetLanguage(languageBase);
