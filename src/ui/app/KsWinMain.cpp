@@ -370,8 +370,9 @@ void TKsWin_Main::mfShowPPTReport()
         TKsWin_PPTAnalyze* window = mPPTAnalyze.get();
         // The record of the print list is the graph window's current one,
         // read at each use: a file opened since never leaves a stale record.
-        PptReportFeed feed{[graph] { return static_cast<const TDraw_Graph*>(graph->mpPPTGraph.get()); },
-                           [graph, window] { return window->PrintList.empty() ? nullptr : graph->mpPileData.get(); }};
+        PptReportFeed feed{
+            [graph] { return static_cast<const TDraw_Graph*>(graph->mpPPTGraph.get()); },
+            [graph, window] { return window->PrintList.empty() ? nullptr : graph->mpPileData.get(); }};
         mPPTPreview = new TKsWin_PPTAnalyzePreview(
             window, std::move(feed), &mSoilColumn, &mSetupData, this, mDialogs,
             graph->mPrinterFactory ? graph->mPrinterFactory() : std::make_unique<SystemPrinter>());
