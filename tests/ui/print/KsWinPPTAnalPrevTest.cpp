@@ -86,12 +86,13 @@ protected:
         QCoreApplication::sendPostedEvents(&mNotices);
     }
 
-    void click(QToolButton* b)
+    void click(QToolButton* b, std::int64_t holdMs = 0)
     {
         const QPointF at(5, 5);
         QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(b, &press);
+        mClock.advance(holdMs);
         QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QApplication::sendEvent(b, &release);
@@ -336,6 +337,24 @@ TEST_F(PptPreview, HiddenPreviewOutlivesTheRecordOfItsLastPrint)
     EXPECT_EQ(p.RedrawCount(), redraws + 1);
     EXPECT_EQ(p.mfPageCount(), 3);
     EXPECT_GT(countColour(p.PageImage(), inside(p.Cells()[34]), rgb(f.setup.LinesPPT[0]->mColour)), 100);
+}
+
+// A click steps once on release; a press held for 1.5 s steps at 800, 1100
+// and 1400 ms and not on release.
+TEST_F(PptPreview, SpeedButtonsStepOnReleaseOrRepeatWhileHeld)
+{
+    mRecord = generated_pile::makePile(7500);
+    TKsWin_PPTAnalyzePreview& p = make();
+    open();
+    ASSERT_EQ(p.mfPageCount(), 4);
+    click(p.msbMagDOWN);
+    EXPECT_EQ(p.medMag->text(), QStringLiteral("99"));
+    click(p.msbPageNumUP, 1500);
+    EXPECT_EQ(p.Pager().page(), 3);
+    EXPECT_EQ(p.medPageNum->text(), QStringLiteral("4"));
+    EXPECT_EQ(p.Pager().window(), (DepthSpan{6000, 8000}));
+    click(p.msbPageNumDOWN, 100);
+    EXPECT_EQ(p.Pager().page(), 2);
 }
 
 } // namespace
