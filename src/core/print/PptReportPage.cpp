@@ -133,7 +133,7 @@ void drawDataColumns(TDraw_Graph& surface, const ReportCells& cells, const PptRe
     const int depthStart = source.window.start * 100;
     const int depthEnd = source.window.end * 100;
     const int offset = setup.StartDepth * 100;
-    if (mode == kPptStandard && setup.PptDisplaySwitch == 1) {
+    if (mode == kPptStandard && setup.PptDisplaySwitch == kPptShowQc) {
         surface.DrawArrowMarks3(c.left, c.top, c.right, c.bottom, 714 - 700, valueStart, valueEnd, depthStart,
                                 depthEnd, kPptValueLine, width, offset);
         return;
@@ -147,11 +147,12 @@ void drawDataColumns(TDraw_Graph& surface, const ReportCells& cells, const PptRe
             tops.push_back(layer.Top);
             bottoms.push_back(layer.Bottom);
         }
-        surface.DrawArrowMarks2(c.left, c.top, c.right, c.bottom, source.soil->blocks[4], valueStart,
-                                valueEnd, depthStart, depthEnd, kPptValueLine, width, offset, tops, bottoms);
+        surface.DrawArrowMarks2(c.left, c.top, c.right, c.bottom, source.soil->blocks[kVantorNBlock],
+                                valueStart, valueEnd, depthStart, depthEnd, kPptValueLine, width, offset,
+                                tops, bottoms);
         return;
     }
-    const TPIn_Soil& block = source.soil->blocks[mode == kPptBrisant ? 2 : 1];
+    const TPIn_Soil& block = source.soil->blocks[mode == kPptBrisant ? kBrisantNBlock : kStandardNBlock];
     surface.DrawArrowMarks(c.left, c.top, c.right, c.bottom, block, valueStart, valueEnd, depthStart,
                            depthEnd, kPptValueLine, width, offset);
 }
