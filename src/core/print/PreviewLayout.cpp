@@ -45,8 +45,10 @@ PreviewPlaces layoutPreview(const PreviewLayoutInput& in)
     p.print = at(5, kRowY, in.print);
     p.close = at(rightOf(p.print) + 5, kRowY, in.close);
     p.mag = spinAt(rightOf(p.close) + 25, in.magLabel, in.magEdit, in.speedButton);
-    p.pile = spinAt(rightOf(p.mag.up) + 10, in.pileLabel, in.pileEdit, in.speedButton);
-    p.page = spinAt(rightOf(p.pile.up) + 10, in.pageLabel, in.pageEdit, in.speedButton);
+    if (in.pileGroup)
+        p.pile = spinAt(rightOf(p.mag.up) + 10, in.pileLabel, in.pileEdit, in.speedButton);
+    const QRect& beforePage = in.pileGroup ? p.pile.up : p.mag.up;
+    p.page = spinAt(rightOf(beforePage) + 10, in.pageLabel, in.pageEdit, in.speedButton);
 
     int rowWidth = 0;
     for (const QSize& s : in.marginRow)

@@ -42,6 +42,8 @@ struct PreviewLayoutInput {
     QSize pageLabel, pageEdit;
     std::array<QSize, kMarginRowCount> marginRow{};
     QSize scaling, centreLabel, horizontal, vertical, latLon, reposition;
+    // Without the pile group the page group follows the zoom group.
+    bool pileGroup = true;
 };
 
 struct PreviewPlaces {

@@ -32,6 +32,8 @@
 #include "ui/comm/KsWinGetCOM.h"
 #include "ui/comm/TcpSetWin.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/print/KsWinPPTAnalPrev.h"
+#include "ui/print/SystemPrinter.h"
 #include "ui/setup/KsWinSetup.h"
 #include "ui/soil/KsWinGetSoilB.h"
 #include "ui/soil/KsWinGetSoilC.h"
@@ -83,6 +85,15 @@ QString leftoverLogsDetail(const QStringList& logs)
         lines << QFileInfo(log).fileName();
     return lines.join(QLatin1Char('\n'));
 }
+
+// The estimation report preview, wherever the estimation window keeps it,
+// goes with every screen command as the press-in one does.
+void hideEstimationReport(QWidget& main)
+{
+    for (auto* preview : main.findChildren<TKsWin_PPTAnalyzePreview*>())
+        preview->hide();
+}
+
 } // namespace
 
 TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, QWidget* owner)
@@ -186,6 +197,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mBtnGramMenu = mMakeGram->mkbMenu;
     mBtnSetupRegist = mSetup->mkbRegist;
     mBtnPPTMenu = mPPTAnalyze->mbtMenu;
+    mPPTAnalyze->OnPrint = [this] { mfShowPPTReport(); };
     mfSetUiState(kUiIdle);
 
     // Swiping up or down switches between the graph and the machine condition.
@@ -305,6 +317,7 @@ void TKsWin_Main::mfShowScreen(QWidget* shown)
 {
     // Every screen command hides the report preview first.
     mGraph->mfHidePreview();
+    hideEstimationReport(*this);
     if (shown)
         shown->setVisible(true);
     for (QWidget* w : mfScreens()) {
@@ -362,6 +375,26 @@ void TKsWin_Main::mfShowPPTAnalyze()
     mPPTAnalyze->mfNextDisplayMode();
 }
 
+void TKsWin_Main::mfShowPPTReport()
+{
+    if (!mPPTPreview) {
+        TKsWin_Graph* graph = mGraph.get();
+        TKsWin_PPTAnalyze* window = mPPTAnalyze.get();
+        // The record of the print list is the graph window's current one,
+        // read at each use: a file opened since never leaves a stale record.
+        PptReportFeed feed{
+            [graph] { return static_cast<const TDraw_Graph*>(graph->mpPPTGraph.get()); },
+            [graph, window] { return window->PrintList.empty() ? nullptr : graph->mpPileData.get(); }};
+        mPPTPreview = new TKsWin_PPTAnalyzePreview(
+            window, std::move(feed), &mSoilColumn, &mSetupData, this, mDialogs,
+            graph->mPrinterFactory ? graph->mPrinterFactory() : std::make_unique<SystemPrinter>());
+    }
+    mPPTPreview->setGeometry(0, 0, mPPTAnalyze->width(), mPPTAnalyze->height());
+    mPPTPreview->mfSetLanguage(mPPTAnalyze->LanguageBase);
+    mPPTPreview->show();
+    mPPTPreview->raise();
+}
+
 void TKsWin_Main::mfShowDownload()
 {
     mfShowScreen(mDownload.get());
@@ -371,6 +404,7 @@ void TKsWin_Main::mfShowSetup()
 {
     const bool previewOpen = mUiState == kUiPreview;
     mGraph->mfHidePreview();
+    hideEstimationReport(*this);
     // The closed preview's notice restores the state now, before the window
     // shows: arriving later, its state change would cancel the new edit.
     if (previewOpen)
@@ -432,6 +466,8 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
     // The editor reloads the shared soil column's pattern list in the new language.
     mMakeGram->mfSetLanguage(languageBase);
     mPPTAnalyze->mfSetLanguage(languageBase);
+    if (mPPTPreview)
+        mPPTPreview->mfSetLanguage(languageBase);
     mDownload->mfSetLanguage(languageBase);
     mSetup->mfSetLanguage(languageBase);
     mMsg->mfSetLanguage(languageBase);

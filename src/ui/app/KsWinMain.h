@@ -18,6 +18,7 @@
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -31,6 +32,7 @@ class TKsWin_ErrMsg;
 class TKsWin_Graph;
 class TKsWin_MakeGram;
 class TKsWin_PPTAnalyze;
+class TKsWin_PPTAnalyzePreview;
 class TKsWin_MenuBar;
 class TKsWin_Setup;
 class TKsWin_Msg;
@@ -76,6 +78,9 @@ public:
     void mfShowStatusScreen();
     void mfShowMakeGram();
     void mfShowPPTAnalyze();
+    // Print of the estimation window: the estimation report preview over it,
+    // made on the first use and kept with the estimation window.
+    void mfShowPPTReport();
     void mfShowDownload();
     void mfShowSetup();
     void mfNextLanguage();
@@ -281,6 +286,9 @@ private:
     std::unique_ptr<TKsWin_Graph> mGraph;       // graph window
     std::unique_ptr<TKsWin_MakeGram> mMakeGram; // borehole-log editor
     std::unique_ptr<TKsWin_PPTAnalyze> mPPTAnalyze; // estimated-ground-condition window
+    // The estimation report preview, a child of the estimation window, which
+    // deletes it.
+    QPointer<TKsWin_PPTAnalyzePreview> mPPTPreview;
     std::unique_ptr<TKsWin_Download> mDownload; // manuals window
     std::unique_ptr<TKsWin_Setup> mSetup;       // settings window
     std::unique_ptr<TKsWin_Msg> mMsg;           // status box of the connection steps

@@ -72,3 +72,21 @@ TEST(PreviewLayout, BottomBarAndEditFont)
 }
 
 } // namespace
+
+// The estimation report's preview has no pile group: the page group follows
+// the zoom buttons, and the margin row needs that much less room.
+TEST(PreviewLayout, WithoutThePileGroup)
+{
+    PreviewLayoutInput in = input(912, 900);
+    in.pileGroup = false;
+    const PreviewPlaces p = layoutPreview(in);
+    EXPECT_EQ(p.pile.label, QRect());
+    EXPECT_EQ(p.pile.up, QRect());
+    EXPECT_EQ(p.page.label.x(), 336);
+    EXPECT_EQ(p.page.up, QRect(451, 3, 16, 15));
+    // Page buttons end at 467; nine controls of 40 plus 85 need 912.
+    EXPECT_EQ(p.topBar.height(), 39);
+    EXPECT_EQ(p.marginRow[kMarginTitle].topLeft(), QPoint(492, 4));
+    in.client.setWidth(911);
+    EXPECT_EQ(layoutPreview(in).topBar.height(), 76);
+}
