@@ -8,6 +8,7 @@
 #include "ui/app/KsWinStatus.h"
 #include "ui/graph/KsWinGraph.h"
 #include "ui/setup/KsWinSetup.h"
+#include "ui/soil/KsWinPPTAnal.h"
 #include "ui/widgets/KsBtn.h"
 
 #include <QComboBox>
@@ -48,12 +49,15 @@ void TKsWin_Main::mfOnSettingsChanged()
     mGraph->mfUpdateLegendButtons();
     mGraph->mfUpdateTickSteps();
     mGraph->mfUpdateDepthRange();
+    mPPTAnalyze->mfTimeAxisStep();
+    mPPTAnalyze->mfSetScrollRange();
     if (!mAcquisition.acquiring)
         mGraph->mfLoadCompareData();
     mGraph->FormResize();
     if (current && !mAcquisition.acquiring) {
         runFullPptPass(PptPassCause::SettingsChanged, *current, mSetupData, mSoilColumn, *mGraph->mpGraph,
                        *mGraph->mpPPTGraph, mGraph->mvPPTValues);
+        mPPTAnalyze->FormResize();
     }
     mStatus->mfSetMode(mStatus->Mode());
 }

@@ -14,6 +14,7 @@
 #include "ui/graph/KsWinGraph.h"
 #include "ui/print/KsWinPreview.h"
 #include "ui/setup/KsWinSetup.h"
+#include "ui/soil/KsWinPPTAnal.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 #include "ui/widgets/StatusLabel.h"
@@ -168,6 +169,11 @@ TEST_F(MainWindowSetup, RegistrationReachesTheGraphWindowAndTheStatusPanel)
     setup().mcbVertAxisST->setCurrentText(QStringLiteral("-10"));
     setup().mcbVertAxisED->setCurrentText(QStringLiteral("40"));
     setup().medInitDepBox->setEditText(QStringLiteral("1.15"));
+    // The estimation graphs' own depth range, fixed.
+    if (setup().mkcAutoRngPPT->IsDown())
+        setup().mkcAutoRngPPT->Click();
+    setup().mcbVertAxisSTPPT->setCurrentText(QStringLiteral("10"));
+    setup().mcbVertAxisEDPPT->setCurrentText(QStringLiteral("30"));
     setup().mCompFiles = {compare};
     // The status page's edit of the standard mode's current values.
     setup().WorkingCopy().NS_Now = {shownItems.value(1), shownItems.value(0)};
@@ -183,6 +189,9 @@ TEST_F(MainWindowSetup, RegistrationReachesTheGraphWindowAndTheStatusPanel)
     EXPECT_EQ(graph.mpPileData->mStartDepth, 115);
     EXPECT_EQ(shared().NS_Now, (QList<int>{shownItems.value(1), shownItems.value(0)}));
     EXPECT_EQ(mMain->Status()->NameLabel(firstRow)->text(), secondShown);
+    // The estimation window took the new depth range.
+    EXPECT_EQ(mMain->PPTAnalyze()->DepthStart, 1000);
+    EXPECT_EQ(mMain->PPTAnalyze()->DepthEnd, 3000);
 }
 
 // Back to default and registration give the shared record new lines and
