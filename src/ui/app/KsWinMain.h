@@ -281,8 +281,8 @@ private:
 
     std::unique_ptr<TKsWin_MenuBar> mMenuBar;
     std::unique_ptr<TKsWin_Status> mStatus; // machine status panel
-    // Screen windows and the error-text window built by later work: each slot
-    // stays empty until its window exists, and every step skips an empty slot.
+    // The screen windows and the error-text window, created by the
+    // constructor and deleted with the main window.
     std::unique_ptr<TKsWin_Graph> mGraph;       // graph window
     std::unique_ptr<TKsWin_MakeGram> mMakeGram; // borehole-log editor
     std::unique_ptr<TKsWin_PPTAnalyze> mPPTAnalyze; // estimated-ground-condition window
