@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-class QToolButton;
 class TDraw_Graph;
 class TKsWin_Msg;
 struct TNVOXSetup;
@@ -27,7 +26,6 @@ class TPIn_Histogram;
 namespace talvero {
 class DialogProvider;
 class Printer;
-class RepeatingTimer;
 
 // What the report shows, asked for at each use: the graph window's
 // estimation surface (its lines, index i holding item 700 + i) and the pile
@@ -66,8 +64,6 @@ public:
     void mcbHoriCenterClick();
     void mcbLatLonMouseDown();
     void mcbScalingMouseDown();
-    void msbParaChangeStart(QToolButton* sender);
-    void msbParaChangeEnd(QToolButton* sender);
     void mfParaChangeStep(talvero::SpeedButton button);
 
     void mfInitHeaderCells();
@@ -89,8 +85,6 @@ public:
     int RedrawCount() const { return miRedrawCount; }
     // The lines the surface holds between drawings: none.
     std::size_t HeldLineCount() const;
-    // The speed buttons' repeat timer; a test may run it on a hand-stepped clock.
-    talvero::RepeatingTimer& mtUpDown() { return *mpUpDown; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -103,7 +97,6 @@ private:
     void FormHide();
     void mfUpdatePageButtons();
     void mfPrepareCells(const talvero::SidesMm& offsets);
-    talvero::SpeedButton mfButtonOf(QToolButton* button) const;
 
     talvero::PptReportFeed mFeed;
     TPIn_Histogram* mpSoil;
@@ -112,8 +105,6 @@ private:
     std::unique_ptr<talvero::Printer> mpPrinter;
     talvero::PptPreviewPager mPager;
     std::unique_ptr<TDraw_Graph> mpDraw;
-    talvero::RepeatingTimer* mpUpDown = nullptr;
-    std::unique_ptr<talvero::SpeedRepeat> mpRepeat;
     QPointer<QObject> mhMainWnd;
     QImage mPageImage;
     QImage mLogo;
