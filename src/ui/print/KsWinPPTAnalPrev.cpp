@@ -4,7 +4,6 @@
 #include "core/data/PInData.h"
 #include "core/graph/DrawGraph.h"
 #include "core/platform/Catalogue.h"
-#include "core/platform/Folders.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/platform/RepeatingTimer.h"
@@ -30,7 +29,6 @@ using namespace talvero;
 namespace {
 
 constexpr int kTextNoPrinter = 2620;
-constexpr std::int32_t kWhite = 0xFFFFFF;
 
 } // namespace
 
@@ -61,15 +59,8 @@ TKsWin_PPTAnalyzePreview::TKsWin_PPTAnalyzePreview(QWidget* owner, PptReportFeed
     connect(mcbLatLon, &QCheckBox::clicked, this, [this] { mcbLatLonMouseDown(); });
     connect(mcbScaling, &QCheckBox::clicked, this, [this] { mcbScalingMouseDown(); });
 
-    mpDraw->SetResolution(96);
-    mpDraw->SetBackColor(kWhite);
-    mpDraw->SetExternalCanvas(1);
-    mLogo.load(pathBeside(resourceFolder(), QStringLiteral("bmp/RLOGO1.png")));
+    mfSetUpPreviewPage(*mpDraw, mpPrinter.get());
     mfInitHeaderCells();
-    // Without a printer there is nothing to measure: no offsets.
-    if (mpPrinter && mpPrinter->isValid())
-        mOffsets = printerOffsetsMm(mpPrinter->resolution(), mpPrinter->physicalOffset());
-    mfShowMargins(mMargins);
 }
 
 TKsWin_PPTAnalyzePreview::~TKsWin_PPTAnalyzePreview() = default;

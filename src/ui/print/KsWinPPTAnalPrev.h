@@ -76,13 +76,6 @@ public:
     int mfMsgBox(TKsWin_Msg* box, unsigned flags, const QString& detail, const QString& message);
 
     const talvero::PptPreviewPager& Pager() const { return mPager; }
-    const QImage& PageImage() const { return mPageImage; }
-    const talvero::ReportCells& Cells() const { return mCells; }
-    const talvero::SidesMm& Margins() const { return mMargins; }
-    const talvero::SidesMm& PrinterOffsets() const { return mOffsets; }
-    int CentringCode() const { return miCentring; }
-    int LanguageBase() const { return miLang; }
-    int RedrawCount() const { return miRedrawCount; }
     // The lines the surface holds between drawings: none.
     std::size_t HeldLineCount() const;
 
@@ -106,14 +99,6 @@ private:
     talvero::PptPreviewPager mPager;
     std::unique_ptr<TDraw_Graph> mpDraw;
     QPointer<QObject> mhMainWnd;
-    QImage mPageImage;
-    QImage mLogo;
-    talvero::ReportCells mCells{};
-    talvero::SidesMm mOffsets;
-    talvero::SidesMm mMargins{7, 7, 7, 10};
-    int miCentring = 0;
-    int miLang = 0;
-    int miRedrawCount = 0;
     // The open notice went out and the close notice has not yet.
     bool mbNoticeOpen = false;
 };

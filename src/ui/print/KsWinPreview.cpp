@@ -3,7 +3,6 @@
 #include "core/app/MsgBoxLayout.h"
 #include "core/graph/DrawGraph.h"
 #include "core/platform/Catalogue.h"
-#include "core/platform/Folders.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/platform/RepeatingTimer.h"
@@ -30,7 +29,6 @@ using namespace talvero;
 namespace {
 
 constexpr int kTextNoPrinter = 2620;
-constexpr std::int32_t kWhite = 0xFFFFFF;
 
 } // namespace
 
@@ -56,20 +54,12 @@ TKsWin_Preview::TKsWin_Preview(QWidget* owner, std::uint8_t hasData, StockList* 
         connect(box, &QCheckBox::clicked, this, [this] { mcbHoriCenterClick(); });
     connect(mcbLatLon, &QCheckBox::clicked, this, [this] { mcbLatLonMouseDown(); });
 
-    mpDraw->SetResolution(96);
-    mpDraw->SetBackColor(kWhite);
-    mpDraw->SetExternalCanvas(1);
-    mLogo.load(pathBeside(resourceFolder(), QStringLiteral("bmp/RLOGO1.png")));
-
+    mfSetUpPreviewPage(*mpDraw, mpPrinter.get());
     mPager.open();
     medPileNum->setText(QString::number(mPager.count()));
     medMag->setText(QStringLiteral("100"));
     medPageNum->setText(QStringLiteral("1"));
     mfInitHeaderCells();
-    // Without a printer there is nothing to measure: no offsets.
-    if (mpPrinter && mpPrinter->isValid())
-        mOffsets = printerOffsetsMm(mpPrinter->resolution(), mpPrinter->physicalOffset());
-    mfShowMargins(mMargins);
 }
 
 TKsWin_Preview::~TKsWin_Preview() = default;

@@ -105,16 +105,10 @@ public:
     int SelectedBalloon() const { return miBalloon; }
 
     const talvero::PreviewPager& Pager() const { return mPager; }
-    const QImage& PageImage() const { return mPageImage; }
     // The page image and the surface the page is drawn with.
+    using PreviewForm::PageImage;
     QImage& PageImage() { return mPageImage; }
     TDraw_Graph& Surface() { return *mpDraw; }
-    const talvero::ReportCells& Cells() const { return mCells; }
-    const talvero::SidesMm& Margins() const { return mMargins; }
-    const talvero::SidesMm& PrinterOffsets() const { return mOffsets; }
-    int CentringCode() const { return miCentring; }
-    int LanguageBase() const { return miLang; }
-    int RedrawCount() const { return miRedrawCount; }
 
     // The balloons' controls on the page panel: the leader overlay while a
     // handle is dragged, and the five drag handles.
@@ -158,14 +152,6 @@ private:
     std::unique_ptr<TDraw_Graph> mpDraw;
     QPointer<QObject> mhMainWnd;
     QString msSavedCaption;
-    QImage mPageImage;
-    QImage mLogo;
-    talvero::ReportCells mCells{};
-    talvero::SidesMm mOffsets;
-    talvero::SidesMm mMargins{7, 7, 7, 10};
-    int miCentring = 0;
-    int miLang = 0;
-    int miRedrawCount = 0;
     // The open notice went out and the close notice has not yet.
     bool mbNoticeOpen = false;
     talvero::BalloonHandles mHandles;

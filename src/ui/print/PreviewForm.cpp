@@ -1,7 +1,9 @@
 #include "ui/print/PreviewForm.h"
 
 #include "core/app/MsgBoxLayout.h"
+#include "core/graph/DrawGraph.h"
 #include "core/platform/Catalogue.h"
+#include "core/platform/Folders.h"
 #include "core/platform/RepeatingTimer.h"
 #include "core/print/PreviewLayout.h"
 #include "ui/widgets/KsWinMsg.h"
@@ -41,6 +43,7 @@ constexpr int kTextPile = 6060;
 constexpr int kTextPrinting = 2611;
 
 constexpr int kWheelStep = 10;
+constexpr std::int32_t kWhite = 0xFFFFFF;
 
 QLineEdit* numberEdit(QWidget* parent, bool digitsOnly)
 {
@@ -148,6 +151,18 @@ void PreviewForm::mfBuildPreviewForm(QWidget* form, bool pileGroup)
     mcbLatLon = new QCheckBox(mpnBotBar);
     if (pileGroup)
         mbtBlnClr = new QPushButton(mpnBotBar);
+}
+
+void PreviewForm::mfSetUpPreviewPage(TDraw_Graph& surface, const Printer* printer)
+{
+    surface.SetResolution(96);
+    surface.SetBackColor(kWhite);
+    surface.SetExternalCanvas(1);
+    mLogo.load(pathBeside(resourceFolder(), QStringLiteral("bmp/RLOGO1.png")));
+    // Without a printer there is nothing to measure: no offsets.
+    if (printer && printer->isValid())
+        mOffsets = printerOffsetsMm(printer->resolution(), printer->physicalOffset());
+    mfShowMargins(mMargins);
 }
 
 void PreviewForm::mfSetPreviewTexts(int languageBase)
