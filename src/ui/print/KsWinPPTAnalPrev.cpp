@@ -4,7 +4,6 @@
 #include "core/data/PInData.h"
 #include "core/graph/DrawGraph.h"
 #include "core/platform/Catalogue.h"
-#include "core/platform/Folders.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/platform/RepeatingTimer.h"
@@ -17,7 +16,6 @@
 #include "ui/widgets/KsWinMsg.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
@@ -30,9 +28,7 @@ using namespace talvero;
 
 namespace {
 
-constexpr int kTextPrinting = 2611;
 constexpr int kTextNoPrinter = 2620;
-constexpr std::int32_t kWhite = 0xFFFFFF;
 
 } // namespace
 
@@ -52,8 +48,7 @@ TKsWin_PPTAnalyzePreview::TKsWin_PPTAnalyzePreview(QWidget* owner, PptReportFeed
     medMag->setText(QStringLiteral("100"));
     medPageNum->setText(QStringLiteral("1"));
 
-    mpUpDown = new RepeatingTimer(SpeedRepeat::kFirstDelayMs, this);
-    mpRepeat = std::make_unique<SpeedRepeat>(*mpUpDown, [this](SpeedButton b) { mfParaChangeStep(b); });
+    mfBuildSpeedRepeat(this, [this](SpeedButton b) { mfParaChangeStep(b); });
     connect(mbtClose, &QPushButton::clicked, this, [this] { mbtCloseClick(); });
     connect(mbtPrint, &QPushButton::clicked, this, [this] { mbtPrintClick(); });
     connect(medMag, &QLineEdit::returnPressed, this, [this] { medMagChange(); });
@@ -63,20 +58,9 @@ TKsWin_PPTAnalyzePreview::TKsWin_PPTAnalyzePreview(QWidget* owner, PptReportFeed
         connect(box, &QCheckBox::clicked, this, [this] { mcbHoriCenterClick(); });
     connect(mcbLatLon, &QCheckBox::clicked, this, [this] { mcbLatLonMouseDown(); });
     connect(mcbScaling, &QCheckBox::clicked, this, [this] { mcbScalingMouseDown(); });
-    for (QToolButton* b : {msbMagUP, msbMagDOWN, msbPageNumUP, msbPageNumDOWN}) {
-        connect(b, &QToolButton::pressed, this, [this, b] { msbParaChangeStart(b); });
-        connect(b, &QToolButton::released, this, [this, b] { msbParaChangeEnd(b); });
-    }
 
-    mpDraw->SetResolution(96);
-    mpDraw->SetBackColor(kWhite);
-    mpDraw->SetExternalCanvas(1);
-    mLogo.load(pathBeside(resourceFolder(), QStringLiteral("bmp/RLOGO1.png")));
+    mfSetUpPreviewPage(*mpDraw, mpPrinter.get());
     mfInitHeaderCells();
-    // Without a printer there is nothing to measure: no offsets.
-    if (mpPrinter && mpPrinter->isValid())
-        mOffsets = printerOffsetsMm(mpPrinter->resolution(), mpPrinter->physicalOffset());
-    mfShowMargins(mMargins);
 }
 
 TKsWin_PPTAnalyzePreview::~TKsWin_PPTAnalyzePreview() = default;
@@ -247,21 +231,10 @@ void TKsWin_PPTAnalyzePreview::mbtPrintClick()
     }
     const int pageBefore = mPager.page();
     const int depth = mfRecordDepth();
-    mpnTopBar->setEnabled(false);
-    mpnBotBar->setEnabled(false);
-
-    auto busy = std::make_unique<TKsWin_Msg>(this, false, nullptr);
-    busy->mfSetLanguage(miLang);
-    bool cancelled = false;
-    connect(busy->mBtnCancel, &QPushButton::clicked, busy.get(), [&cancelled] { cancelled = true; });
-    const QString printing = catalogueText(miLang, kTextPrinting);
-    mfMsgBox(busy.get(), KS_MSG_INFO | KS_MSG_CANCEL, printing, QString());
 
     PrintJob job;
     const TPIn_Data* record = mFeed.record ? mFeed.record() : nullptr;
     job.title = record ? QFileInfo(record->mFilePath).fileName() : QString();
-    if (job.title.isEmpty())
-        job.title = QStringLiteral("Talvero");
     job.sheetCount = mPager.pageCount(depth);
     job.drawSheet = [this, depth](int sheet, QPainter& canvas) {
         // Set for every sheet: a redraw of the screen page between sheets
@@ -276,23 +249,9 @@ void TKsWin_PPTAnalyzePreview::mbtPrintClick()
         mpDraw->mCanvas = nullptr;
         mOffsets = {};
     };
-    job.progress = [&busy, &cancelled, &printing](int done, int count) {
-        const QString detail =
-            printing + QStringLiteral(" (%1/%2)").arg(std::min(done + 1, count)).arg(count);
-        busy->mfSetTexts(QString(), detail);
-        // The busy box repaints and its Cancel button can be pressed.
-        QCoreApplication::processEvents();
-        return !cancelled;
-    };
-    const PrintRunResult result = runPrintJob(*mpPrinter, job);
+    const PrintRunResult result = mfRunPrintJob(this, mDialogs, miLang, *mpPrinter, std::move(job));
 
     mOffsets = {};
-    mpnTopBar->setEnabled(true);
-    mpnBotBar->setEnabled(true);
-    busy->hide();
-    busy.reset();
-    if (isVisible() && parentWidget())
-        parentWidget()->setFocus();
     // The page the page box names; the box holds the program's own numbers.
     mPager.restorePage(medPageNum->text(), pageBefore, mfRecordDepth());
     medPageNum->setText(QString::number(mPager.page() + 1));
@@ -309,27 +268,6 @@ void TKsWin_PPTAnalyzePreview::mfUpdatePageButtons()
     const bool enabled = mPager.pageButtonsEnabled(mfRecordDepth());
     msbPageNumUP->setEnabled(enabled);
     msbPageNumDOWN->setEnabled(enabled);
-}
-
-SpeedButton TKsWin_PPTAnalyzePreview::mfButtonOf(QToolButton* b) const
-{
-    if (b == msbMagUP)
-        return SpeedButton::ZoomUp;
-    if (b == msbMagDOWN)
-        return SpeedButton::ZoomDown;
-    if (b == msbPageNumUP)
-        return SpeedButton::PageUp;
-    return SpeedButton::PageDown;
-}
-
-void TKsWin_PPTAnalyzePreview::msbParaChangeStart(QToolButton* sender)
-{
-    mpRepeat->press(mfButtonOf(sender));
-}
-
-void TKsWin_PPTAnalyzePreview::msbParaChangeEnd(QToolButton* sender)
-{
-    mpRepeat->release(mfButtonOf(sender));
 }
 
 void TKsWin_PPTAnalyzePreview::mfParaChangeStep(SpeedButton button)

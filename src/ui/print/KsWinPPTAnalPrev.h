@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-class QToolButton;
 class TDraw_Graph;
 class TKsWin_Msg;
 struct TNVOXSetup;
@@ -27,7 +26,6 @@ class TPIn_Histogram;
 namespace talvero {
 class DialogProvider;
 class Printer;
-class RepeatingTimer;
 
 // What the report shows, asked for at each use: the graph window's
 // estimation surface (its lines, index i holding item 700 + i) and the pile
@@ -66,8 +64,6 @@ public:
     void mcbHoriCenterClick();
     void mcbLatLonMouseDown();
     void mcbScalingMouseDown();
-    void msbParaChangeStart(QToolButton* sender);
-    void msbParaChangeEnd(QToolButton* sender);
     void mfParaChangeStep(talvero::SpeedButton button);
 
     void mfInitHeaderCells();
@@ -80,17 +76,8 @@ public:
     int mfMsgBox(TKsWin_Msg* box, unsigned flags, const QString& detail, const QString& message);
 
     const talvero::PptPreviewPager& Pager() const { return mPager; }
-    const QImage& PageImage() const { return mPageImage; }
-    const talvero::ReportCells& Cells() const { return mCells; }
-    const talvero::SidesMm& Margins() const { return mMargins; }
-    const talvero::SidesMm& PrinterOffsets() const { return mOffsets; }
-    int CentringCode() const { return miCentring; }
-    int LanguageBase() const { return miLang; }
-    int RedrawCount() const { return miRedrawCount; }
     // The lines the surface holds between drawings: none.
     std::size_t HeldLineCount() const;
-    // The speed buttons' repeat timer; a test may run it on a hand-stepped clock.
-    talvero::RepeatingTimer& mtUpDown() { return *mpUpDown; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -103,7 +90,6 @@ private:
     void FormHide();
     void mfUpdatePageButtons();
     void mfPrepareCells(const talvero::SidesMm& offsets);
-    talvero::SpeedButton mfButtonOf(QToolButton* button) const;
 
     talvero::PptReportFeed mFeed;
     TPIn_Histogram* mpSoil;
@@ -112,17 +98,7 @@ private:
     std::unique_ptr<talvero::Printer> mpPrinter;
     talvero::PptPreviewPager mPager;
     std::unique_ptr<TDraw_Graph> mpDraw;
-    talvero::RepeatingTimer* mpUpDown = nullptr;
-    std::unique_ptr<talvero::SpeedRepeat> mpRepeat;
     QPointer<QObject> mhMainWnd;
-    QImage mPageImage;
-    QImage mLogo;
-    talvero::ReportCells mCells{};
-    talvero::SidesMm mOffsets;
-    talvero::SidesMm mMargins{7, 7, 7, 10};
-    int miCentring = 0;
-    int miLang = 0;
-    int miRedrawCount = 0;
     // The open notice went out and the close notice has not yet.
     bool mbNoticeOpen = false;
 };

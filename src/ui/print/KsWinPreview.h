@@ -9,6 +9,7 @@
 #include "core/print/PageGeometry.h"
 #include "core/print/PreviewPager.h"
 #include "core/print/StockData.h"
+#include "ui/print/PreviewForm.h"
 
 #include <QImage>
 #include <QPointer>
@@ -18,21 +19,16 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMouseEvent;
 class QPainter;
-class QPushButton;
-class QScrollArea;
-class QToolButton;
 class TDraw_Graph;
 class TKsWin_Msg;
 
 namespace talvero {
 class DialogProvider;
 class Printer;
-class RepeatingTimer;
 
 // The main window's caption, reached through the graph window: read, set,
 // and set to name a pile's file.
@@ -43,7 +39,7 @@ struct PreviewCaption {
 };
 } // namespace talvero
 
-class TKsWin_Preview : public QWidget {
+class TKsWin_Preview : public QWidget, public talvero::PreviewForm {
     Q_OBJECT
 
 public:
@@ -75,8 +71,6 @@ public:
     void medMgnChange(QLineEdit* sender);
     void mcbHoriCenterClick();
     void mcbLatLonMouseDown();
-    void msbParaChangeStart(QToolButton* sender);
-    void msbParaChangeEnd(QToolButton* sender);
     void mfParaChangeStep(talvero::SpeedButton button);
 
     int mfPileDepth(int pile) const;
@@ -111,54 +105,13 @@ public:
     int SelectedBalloon() const { return miBalloon; }
 
     const talvero::PreviewPager& Pager() const { return mPager; }
-    const QImage& PageImage() const { return mPageImage; }
     // The page image and the surface the page is drawn with.
+    using PreviewForm::PageImage;
     QImage& PageImage() { return mPageImage; }
     TDraw_Graph& Surface() { return *mpDraw; }
-    const talvero::ReportCells& Cells() const { return mCells; }
-    const talvero::SidesMm& Margins() const { return mMargins; }
-    const talvero::SidesMm& PrinterOffsets() const { return mOffsets; }
-    int CentringCode() const { return miCentring; }
-    int LanguageBase() const { return miLang; }
-    int RedrawCount() const { return miRedrawCount; }
-    // The speed buttons' repeat timer; a test may run it on a hand-stepped clock.
-    talvero::RepeatingTimer& mtUpDown() { return *mpUpDown; }
 
-    // Form components.
-    QWidget* mpnTopBar = nullptr;
-    QPushButton* mbtPrint = nullptr;
-    QPushButton* mbtClose = nullptr;
-    QLabel* mlbMag = nullptr;
-    QLineEdit* medMag = nullptr;
-    QToolButton* msbMagUP = nullptr;
-    QToolButton* msbMagDOWN = nullptr;
-    QLabel* mlbPileNum = nullptr;
-    QLineEdit* medPileNum = nullptr;
-    QToolButton* msbPileNumUP = nullptr;
-    QToolButton* msbPileNumDOWN = nullptr;
-    QLabel* mlbPageNum = nullptr;
-    QLineEdit* medPageNum = nullptr;
-    QToolButton* msbPageNumUP = nullptr;
-    QToolButton* msbPageNumDOWN = nullptr;
-    QLabel* mlbMgn = nullptr;
-    QLabel* mlbMgn_T = nullptr;
-    QLineEdit* medMgn_T = nullptr;
-    QLabel* mlbMgn_B = nullptr;
-    QLineEdit* medMgn_B = nullptr;
-    QLabel* mlbMgn_L = nullptr;
-    QLineEdit* medMgn_L = nullptr;
-    QLabel* mlbMgn_R = nullptr;
-    QLineEdit* medMgn_R = nullptr;
-    QScrollArea* msbPreview = nullptr;
-    QWidget* mpnPreview = nullptr;
-    QLabel* mimPreview = nullptr;
-    QWidget* mpnBotBar = nullptr;
-    QCheckBox* mcbScaling = nullptr;
-    QLabel* mlbCenter = nullptr;
-    QCheckBox* mcbHoriCenter = nullptr;
-    QCheckBox* mcbVertCenter = nullptr;
-    QCheckBox* mcbLatLon = nullptr;
-    QPushButton* mbtBlnClr = nullptr;
+    // The balloons' controls on the page panel: the leader overlay while a
+    // handle is dragged, and the five drag handles.
     QLabel* mimBalloonEdit = nullptr;
     QWidget* mpnDot0 = nullptr;
     QWidget* mpnDot1 = nullptr;
@@ -175,11 +128,8 @@ protected:
 private:
     void FormShow();
     void FormHide();
-    void mfSetScrollRanges();
     void mfShowNumbers();
     void mfUpdateButtons();
-    talvero::SpeedButton mfButtonOf(QToolButton* button) const;
-    void mfBuildForm();
     void mfBuildBalloonControls();
     // Mouse events of the page image, the handles and "View the entire";
     // true when the event was used up.
@@ -200,19 +150,8 @@ private:
     talvero::StockList* mpStock;
     talvero::PreviewPager mPager;
     std::unique_ptr<TDraw_Graph> mpDraw;
-    talvero::RepeatingTimer* mpUpDown = nullptr;
-    std::unique_ptr<talvero::SpeedRepeat> mpRepeat;
     QPointer<QObject> mhMainWnd;
     QString msSavedCaption;
-    QImage mPageImage;
-    QImage mLogo;
-    QWidget* mpnScrollHost = nullptr;
-    talvero::ReportCells mCells{};
-    talvero::SidesMm mOffsets;
-    talvero::SidesMm mMargins{7, 7, 7, 10};
-    int miCentring = 0;
-    int miLang = 0;
-    int miRedrawCount = 0;
     // The open notice went out and the close notice has not yet.
     bool mbNoticeOpen = false;
     talvero::BalloonHandles mHandles;

@@ -1,11 +1,15 @@
 #include "ui/print/PreviewForm.h"
 
 #include "core/app/MsgBoxLayout.h"
+#include "core/graph/DrawGraph.h"
 #include "core/platform/Catalogue.h"
+#include "core/platform/Folders.h"
+#include "core/platform/RepeatingTimer.h"
 #include "core/print/PreviewLayout.h"
 #include "ui/widgets/KsWinMsg.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,8 +40,10 @@ constexpr int kTextCentre = 6057;
 constexpr int kTextHorizontal = 6058;
 constexpr int kTextVertical = 6059;
 constexpr int kTextPile = 6060;
+constexpr int kTextPrinting = 2611;
 
 constexpr int kWheelStep = 10;
+constexpr std::int32_t kWhite = 0xFFFFFF;
 
 QLineEdit* numberEdit(QWidget* parent, bool digitsOnly)
 {
@@ -71,6 +77,21 @@ void setText(QWidget* w, const QString& text)
         label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(text);
+}
+
+SpeedButton buttonOf(const PreviewForm& form, const QToolButton* b)
+{
+    if (b == form.msbPileNumUP)
+        return SpeedButton::PileUp;
+    if (b == form.msbPileNumDOWN)
+        return SpeedButton::PileDown;
+    if (b == form.msbMagUP)
+        return SpeedButton::ZoomUp;
+    if (b == form.msbMagDOWN)
+        return SpeedButton::ZoomDown;
+    if (b == form.msbPageNumUP)
+        return SpeedButton::PageUp;
+    return SpeedButton::PageDown;
 }
 
 } // namespace
@@ -130,6 +151,18 @@ void PreviewForm::mfBuildPreviewForm(QWidget* form, bool pileGroup)
     mcbLatLon = new QCheckBox(mpnBotBar);
     if (pileGroup)
         mbtBlnClr = new QPushButton(mpnBotBar);
+}
+
+void PreviewForm::mfSetUpPreviewPage(TDraw_Graph& surface, const Printer* printer)
+{
+    surface.SetResolution(96);
+    surface.SetBackColor(kWhite);
+    surface.SetExternalCanvas(1);
+    mLogo.load(pathBeside(resourceFolder(), QStringLiteral("bmp/RLOGO1.png")));
+    // Without a printer there is nothing to measure: no offsets.
+    if (printer && printer->isValid())
+        mOffsets = printerOffsetsMm(printer->resolution(), printer->physicalOffset());
+    mfShowMargins(mMargins);
 }
 
 void PreviewForm::mfSetPreviewTexts(int languageBase)
@@ -266,6 +299,63 @@ bool PreviewForm::mfWheelScroll(QEvent* event)
     QScrollBar* bar = msbPreview->verticalScrollBar();
     bar->setValue(bar->value() + (wheel->angleDelta().y() > 0 ? -kWheelStep : kWheelStep));
     return true;
+}
+
+void PreviewForm::mfBuildSpeedRepeat(QObject* owner, std::function<void(SpeedButton)> step)
+{
+    mpUpDown = new RepeatingTimer(SpeedRepeat::kFirstDelayMs, owner);
+    mpRepeat = std::make_unique<SpeedRepeat>(*mpUpDown, std::move(step));
+    for (QToolButton* b :
+         {msbMagUP, msbMagDOWN, msbPileNumUP, msbPileNumDOWN, msbPageNumUP, msbPageNumDOWN}) {
+        if (!b)
+            continue;
+        QObject::connect(b, &QToolButton::pressed, owner, [this, b] { msbParaChangeStart(b); });
+        QObject::connect(b, &QToolButton::released, owner, [this, b] { msbParaChangeEnd(b); });
+    }
+}
+
+void PreviewForm::msbParaChangeStart(QToolButton* sender)
+{
+    mpRepeat->press(buttonOf(*this, sender));
+}
+
+void PreviewForm::msbParaChangeEnd(QToolButton* sender)
+{
+    mpRepeat->release(buttonOf(*this, sender));
+}
+
+PrintRunResult PreviewForm::mfRunPrintJob(QWidget* preview, DialogProvider& dialogs, int languageBase,
+                                          Printer& printer, PrintJob job)
+{
+    mpnTopBar->setEnabled(false);
+    mpnBotBar->setEnabled(false);
+    auto busy = std::make_unique<TKsWin_Msg>(preview, false, nullptr);
+    busy->mfSetLanguage(languageBase);
+    bool cancelled = false;
+    QObject::connect(busy->mBtnCancel, &QPushButton::clicked, busy.get(), [&cancelled] { cancelled = true; });
+    const QString printing = catalogueText(languageBase, kTextPrinting);
+    previewMsgBox(preview, dialogs, languageBase, busy.get(), KS_MSG_INFO | KS_MSG_CANCEL, printing,
+                  QString());
+
+    if (job.title.isEmpty())
+        job.title = QStringLiteral("Talvero");
+    job.progress = [&busy, &cancelled, &printing](int done, int count) {
+        const QString detail =
+            printing + QStringLiteral(" (%1/%2)").arg(std::min(done + 1, count)).arg(count);
+        busy->mfSetTexts(QString(), detail);
+        // The busy box repaints and its Cancel button can be pressed.
+        QCoreApplication::processEvents();
+        return !cancelled;
+    };
+    const PrintRunResult result = runPrintJob(printer, job);
+
+    mpnTopBar->setEnabled(true);
+    mpnBotBar->setEnabled(true);
+    busy->hide();
+    busy.reset();
+    if (preview->isVisible() && preview->parentWidget())
+        preview->parentWidget()->setFocus();
+    return result;
 }
 
 int previewMsgBox(QWidget* preview, DialogProvider& dialogs, int languageBase, TKsWin_Msg* box,

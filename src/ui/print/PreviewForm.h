@@ -2,34 +2,48 @@
 // them alike: the top bar with Print, Close, zoom, pile and page boxes and
 // the margin row, the scroll box with the page image, the bottom bar with
 // its switches; their captions and fonts per language, their places for the
-// client size, the page image at a zoom, the margin boxes, the mouse wheel
-// and the message box. The estimation report's preview has no pile group
-// and no re-position button: those pointers stay null.
+// client size, the page image at a zoom, the margin boxes, the speed
+// buttons' repeat, the mouse wheel, the print run with its busy box and the
+// message box; and the page both previews draw: its image, logo, cells,
+// margins, centring and language. The estimation report's preview has no
+// pile group and no re-position button: those pointers stay null.
 #pragma once
 
 #include "core/print/PageGeometry.h"
+#include "core/print/PreviewPager.h"
+#include "core/print/PrintRun.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QEvent;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QWidget;
+class TDraw_Graph;
 class TKsWin_Msg;
 
 namespace talvero {
 
 class DialogProvider;
+class RepeatingTimer;
 
-struct PreviewForm {
+class PreviewForm {
+public:
     // Builds the controls on the white form.
     void mfBuildPreviewForm(QWidget* form, bool pileGroup);
+    // The surface draws on an outside canvas at 96 dpi on white; the logo
+    // is read, the printer's offsets measured (none without a printer) and
+    // the margins shown.
+    void mfSetUpPreviewPage(TDraw_Graph& surface, const Printer* printer);
     // Captions at the language base and the language's font on the controls.
     void mfSetPreviewTexts(int languageBase);
     // Places the controls for the client size; the number boxes' font
@@ -46,6 +60,29 @@ struct PreviewForm {
     // The mouse wheel over the page scrolls it by 10 pixels; true when the
     // event was the wheel's.
     bool mfWheelScroll(QEvent* event);
+    // The speed buttons step their value once on a click and repeatedly
+    // while held; step is the window's step of one button. The repeat
+    // timer is a child of owner.
+    void mfBuildSpeedRepeat(QObject* owner, std::function<void(SpeedButton)> step);
+    void msbParaChangeStart(QToolButton* sender);
+    void msbParaChangeEnd(QToolButton* sender);
+    // The speed buttons' repeat timer; a test may run it on a hand-stepped clock.
+    RepeatingTimer& mtUpDown() { return *mpUpDown; }
+    // Runs the job on the printer with both bars disabled and a busy box
+    // that shows the progress and can cancel; a job without a title is
+    // named after the program. Afterwards the bars work again and a preview
+    // that still shows hands the focus to its owner.
+    [[nodiscard]] PrintRunResult mfRunPrintJob(QWidget* preview, DialogProvider& dialogs, int languageBase,
+                                               Printer& printer, PrintJob job);
+
+    // The page shown, its cells and how they are fitted.
+    const QImage& PageImage() const { return mPageImage; }
+    const ReportCells& Cells() const { return mCells; }
+    const SidesMm& Margins() const { return mMargins; }
+    const SidesMm& PrinterOffsets() const { return mOffsets; }
+    int CentringCode() const { return miCentring; }
+    int LanguageBase() const { return miLang; }
+    int RedrawCount() const { return miRedrawCount; }
 
     QWidget* mpnTopBar = nullptr;
     QPushButton* mbtPrint = nullptr;
@@ -83,6 +120,18 @@ struct PreviewForm {
     QPushButton* mbtBlnClr = nullptr;
     // What the scroll box scrolls: the page panel with room round it.
     QWidget* mpnScrollHost = nullptr;
+
+protected:
+    RepeatingTimer* mpUpDown = nullptr;
+    std::unique_ptr<SpeedRepeat> mpRepeat;
+    QImage mPageImage;
+    QImage mLogo;
+    ReportCells mCells{};
+    SidesMm mOffsets;
+    SidesMm mMargins{7, 7, 7, 10};
+    int miCentring = 0;
+    int miLang = 0;
+    int miRedrawCount = 0;
 };
 
 // A message box of a preview by flag word: without a box a modal one of the

@@ -236,6 +236,7 @@ TEST_F(PptPreview, PrintsEveryPageOfTheRecordAndReturnsToThePageShown)
     auto owned = std::make_unique<RecordingPrinter>(150);
     RecordingPrinter& printer = *owned;
     mRecord = generated_pile::makePile(4500);
+    mRecord->mFilePath = QStringLiteral("/piles/harbour 7.pilx");
     TKsWin_PPTAnalyzePreview& p = make(std::move(owned));
     open();
     click(p.msbPageNumUP);
@@ -243,6 +244,7 @@ TEST_F(PptPreview, PrintsEveryPageOfTheRecordAndReturnsToThePageShown)
     p.mbtPrint->click();
     ASSERT_TRUE(printer.ended);
     ASSERT_EQ(printer.sheets.size(), 3u);
+    EXPECT_EQ(printer.title, QStringLiteral("harbour 7.pilx"));
     EXPECT_EQ(p.Pager().page(), 1);
     EXPECT_EQ(p.Pager().window(), (DepthSpan{2000, 4000}));
     EXPECT_TRUE(p.mbtPrint->isEnabled());
@@ -258,9 +260,12 @@ TEST_F(PptPreview, PrintsEveryPageOfTheRecordAndReturnsToThePageShown)
     EXPECT_EQ(countColour(printer.sheets[2], inside(cells[44], 150 / 96.0), band), 0);
     EXPECT_GT(countColour(printer.sheets[2], inside(cells[34], 150 / 96.0), force), 50);
 
+    // A record never saved names the job after the program.
+    mRecord->mFilePath.clear();
     p.mcbScaling->click();
     p.mbtPrint->click();
     EXPECT_EQ(printer.sheets.size(), 1u);
+    EXPECT_EQ(printer.title, QStringLiteral("Talvero"));
 }
 
 // A printer that fails half-way: the job is abandoned, the user told why,

@@ -185,6 +185,7 @@ TEST_F(PreviewPrint, AFailureHalfWayAbandonsTheJobAndSaysWhy)
     p.mbtPrint->click();
     EXPECT_EQ(mDialogs.shown(), 1);
     EXPECT_TRUE(said.startsWith(QStringLiteral("The printer ran out of paper."))) << qPrintable(said);
+    EXPECT_EQ(printer.title, QStringLiteral("1.pilx"));
     EXPECT_TRUE(printer.aborted);
     EXPECT_FALSE(printer.ended);
     EXPECT_FALSE(printer.isPrinting());
