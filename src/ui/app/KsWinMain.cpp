@@ -743,6 +743,8 @@ bool TKsWin_Main::FormCloseQuery()
 void TKsWin_Main::FormClose()
 {
     mGraph->mfCloseLogAtExit();
+    // Text still being typed into a layer belongs to the borehole log saved below.
+    mMakeGram->mfCommitTextEditor();
     QStringList failures;
     for (const ClosingFile& file : saveFilesAtClose(mSetupData, mSoilColumn, mDamagedSettings)) {
         if (!file.written)

@@ -120,6 +120,10 @@ public:
     void mfImageSelect(Qt::MouseButton button, int x, int y);
     // Writes the in-place editor's text back into its layer and closes it.
     void mfStrUpDate();
+    // Commits and closes the in-place editor when it is open: before the
+    // layer list changes, and before the column is saved at close, so that
+    // its text reaches the layer it was opened on.
+    void mfCommitTextEditor();
 
     // The in-place editor's layer: soil-group text (K lines) or description
     // (C lines); -1 when none.
@@ -202,9 +206,6 @@ private:
     void mfMakePickers();
     // The Add button of an edit's group, enabled while the group is filled.
     void mfUpdateAddButtons();
-    // Commits and closes the in-place editor before the layer list changes,
-    // so that its text reaches the layer it was opened on.
-    void mfCommitTextEditor();
     // Keeps the open in-place editor over its layer's text after a redraw;
     // closes it without writing when that layer no longer exists.
     void mfPlaceTextEditor();

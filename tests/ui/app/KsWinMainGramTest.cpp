@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -152,4 +153,36 @@ TEST_F(MainWithEditor, ThePressInDataScreenClosesAnOpenPickerWithoutAChoice)
         EXPECT_EQ(editor->AddPending(), 0);
     }
     w.mfExit();
+}
+
+// A layer text still being typed when the program closes, with the editor
+// behind another screen, is saved into the default borehole log with the rest.
+TEST_F(MainWithEditor, TextStillInTheInPlaceEditorIsSavedAtClose)
+{
+    writeAppMode("EN");
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    w.show();
+    w.mfShowMakeGram();
+    TKsWin_MakeGram* editor = w.MakeGram();
+    editor->medSoilST->setText(QStringLiteral("0"));
+    editor->medSoilED->setText(QStringLiteral("2"));
+    mDialogs.then([](QDialog& d) { qobject_cast<TKsWin_Msg*>(&d)->Button(MsgButton::Yes)->click(); });
+    editor->mkbButtons[TKsWin_MakeGram::kAddSoil]->Click();
+    editor->mGetSoilC->mlvLegendSelectItem(1);
+    editor->mGetSoilC->mbbtDecision->click();
+    ASSERT_EQ(w.SoilColumn().Layers().size(), 1u);
+
+    const LogFigureColumns c = editor->mfCalcColumns();
+    editor->mfImageSelect(Qt::LeftButton, (c.soilGroup.left + c.soilGroup.right) / 2,
+                          editor->mTextTop[0] + 2);
+    ASSERT_EQ(editor->EditKLayer(), 0);
+    editor->mmmStrEdit->setPlainText(QStringLiteral("Loose silty sand"));
+    w.MenuBar()->mBtns[1]->Click();
+    w.mfExit();
+    ASSERT_FALSE(w.isVisible());
+
+    TPIn_Histogram saved;
+    ASSERT_TRUE(saved.LoadDimgFile(mUser.filePath(QStringLiteral("536F696C"))));
+    ASSERT_EQ(saved.Layers().size(), 1u);
+    EXPECT_EQ(saved.Layers()[0].descriptionLines.join(QString()), QStringLiteral("Loose silty sand"));
 }
