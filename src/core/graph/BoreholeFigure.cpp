@@ -1,6 +1,7 @@
 #include "core/graph/BoreholeFigure.h"
 
 #include "core/platform/Catalogue.h"
+#include "core/platform/Colour.h"
 #include "core/soil/PInHistogram.h"
 
 #include <QFontMetrics>
@@ -273,6 +274,9 @@ LogTextRows drawLogFigure(TDraw_Graph& surface, const TPIn_Histogram& column, co
                             catalogueText(style.languageBase, kTitleIds[i]), 2, kBlack, titleHeight);
     drawFrames(surface, c);
 
+    // The composition leaves out the background colour, which is white here:
+    // the target is whitened first, so nothing of the last figure stays.
+    target.fill(colourOf(kLogBackColour));
     surface.Compose(target);
     drawLeaders(target, leaders, c, knee);
     return rows;

@@ -287,6 +287,27 @@ TEST_F(Figure, NValueTextsAtTheWindowsEdgesStayInsideTheirColumn)
     EXPECT_EQ(darkPixels(mTarget, box(t.left + 1, t.bottom - n, t.right - 9, t.bottom - 1)), 0);
 }
 
+TEST_F(Figure, ARedrawOverTheLastFigureLeavesNothingOfIt)
+{
+    // The editor draws every change onto the image that shows the last one:
+    // a cleared column must look as if drawn on a fresh image.
+    TPIn_Histogram full = listedColumn(0);
+    addLayer(full, 0, 5, 15, {QStringLiteral("soft clay")});
+    addN(full, 3, 25);
+    TPIn_Histogram::AddHGUnit(full.WaterLevels(), 2, 0, 0, 0, 0, QString(), false);
+    draw(full);
+
+    const TPIn_Histogram empty = listedColumn(0);
+    drawLogFigure(*mSurface, empty, mWindow, mStyle, mTarget);
+    const QImage redrawn = mTarget;
+    draw(empty);
+    int differing = 0;
+    for (int y = 0; y < mTarget.height(); ++y)
+        for (int x = 0; x < mTarget.width(); ++x)
+            differing += redrawn.pixel(x, y) != mTarget.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(Figure, TheWaterLevelIsMarkedInItsColumnOnlyWhenThereIsOne)
 {
     TPIn_Histogram column = listedColumn(0);
