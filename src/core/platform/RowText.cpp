@@ -1,7 +1,9 @@
 #include "core/platform/RowText.h"
 
 #include "core/platform/Numbers.h"
+#include "core/platform/TextFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace talvero;
@@ -43,6 +45,34 @@ QStringList SplitText(QStringView text, QStringView delimiters)
 std::optional<double> talvero::rowTokenValue(QStringView token)
 {
     return parseDouble(token.trimmed());
+}
+
+std::optional<double> talvero::rowTokenValue(std::string_view token)
+{
+    // Beyond ASCII a blank may be any Unicode space: the decoded token decides.
+    for (const char c : token) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return rowTokenValue(utf8Piece(token));
+    }
+    // The ASCII blanks QChar::isSpace knows.
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!token.empty() && blank(token.front()))
+        token.remove_prefix(1);
+    while (!token.empty() && blank(token.back()))
+        token.remove_suffix(1);
+    // Most tokens are whole numbers: up to 15 digits they are exact in a
+    // double, so the value is the one parseDouble would give (-0 included).
+    const bool negative = !token.empty() && token.front() == '-';
+    const std::string_view digits = token.substr(negative ? 1 : 0);
+    if (!digits.empty() && digits.size() <= 15
+        && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::int64_t value = 0;
+        for (const char c : digits)
+            value = value * 10 + (c - '0');
+        const auto magnitude = static_cast<double>(value);
+        return negative ? -magnitude : magnitude;
+    }
+    return parseDouble(token);
 }
 
 std::int64_t talvero::truncToInt64(double value)
