@@ -3,7 +3,6 @@
 #include "core/platform/Numbers.h"
 #include "core/platform/TextFile.h"
 
-#include <algorithm>
 #include <cmath>
 
 using namespace talvero;
@@ -49,6 +48,24 @@ std::optional<double> talvero::rowTokenValue(QStringView token)
 
 std::optional<double> talvero::rowTokenValue(std::string_view token)
 {
+    // Most tokens are bare whole numbers: up to 15 digits they are exact in
+    // a double, so the value is the one parseDouble gives (-0 included).
+    const bool negative = !token.empty() && token.front() == '-';
+    const std::string_view digits = token.substr(negative ? 1 : 0);
+    if (!digits.empty() && digits.size() <= 15) {
+        std::int64_t value = 0;
+        std::size_t i = 0;
+        for (; i < digits.size(); ++i) {
+            const auto digit = static_cast<unsigned>(digits[i] - '0');
+            if (digit > 9)
+                break;
+            value = value * 10 + digit;
+        }
+        if (i == digits.size()) {
+            const auto magnitude = static_cast<double>(value);
+            return negative ? -magnitude : magnitude;
+        }
+    }
     // Beyond ASCII a blank may be any Unicode space: the decoded token decides.
     for (const char c : token) {
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -60,18 +77,6 @@ std::optional<double> talvero::rowTokenValue(std::string_view token)
         token.remove_prefix(1);
     while (!token.empty() && blank(token.back()))
         token.remove_suffix(1);
-    // Most tokens are whole numbers: up to 15 digits they are exact in a
-    // double, so the value is the one parseDouble would give (-0 included).
-    const bool negative = !token.empty() && token.front() == '-';
-    const std::string_view digits = token.substr(negative ? 1 : 0);
-    if (!digits.empty() && digits.size() <= 15
-        && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        std::int64_t value = 0;
-        for (const char c : digits)
-            value = value * 10 + (c - '0');
-        const auto magnitude = static_cast<double>(value);
-        return negative ? -magnitude : magnitude;
-    }
     return parseDouble(token);
 }
 
