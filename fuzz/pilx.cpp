@@ -74,7 +74,7 @@ void checkLines(const QString& path, bool currentLayout)
     std::string_view line;
     while (reader.next(line)) {
         FuzzProcess::require(n < whole.lines.size(), "no more lines than the whole file has");
-        FuzzProcess::require(utf8Piece(line) == whole.lines[n], "each line is the line of the whole file");
+        FuzzProcess::require(reader.text(line) == whole.lines[n], "each line is the line of the whole file");
         ++n;
     }
     FuzzProcess::require(!reader.failed(), "the file reads to its end");

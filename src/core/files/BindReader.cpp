@@ -39,9 +39,9 @@ public:
 
     // False when the read must end with false.
     bool line(const QString& text);
-    // The same for a line of UTF-8 bytes: a row is parsed where it stands,
-    // any other line is decoded first.
-    bool line(std::string_view bytes);
+    // The same for a line of the file: a row is parsed from its bytes, any
+    // other line is decoded first.
+    bool line(std::string_view bytes, const PressInLineReader& file);
     int state() const { return mState; }
     int machineLines() const { return mMachineLines; }
     const BindNames& names() const { return mNames; }
@@ -81,11 +81,11 @@ bool plainRow(std::string_view bytes, bool current)
     return std::none_of(bytes.begin(), bytes.end(), special);
 }
 
-bool BindSectionReader::line(std::string_view bytes)
+bool BindSectionReader::line(std::string_view bytes, const PressInLineReader& file)
 {
     if (mState == 70 && !bytes.empty() && plainRow(bytes, mLayout == BindLayout::Current))
         return row(bytes);
-    return line(utf8Piece(bytes));
+    return line(file.text(bytes));
 }
 
 bool BindSectionReader::line(const QString& text)
@@ -181,7 +181,7 @@ bool mfReadBindSections(const QString& fileToRead, BindLayout layout, const TPIn
         }
         if (++count % 1000 == 0 && hooks.yield)
             hooks.yield();
-        if (!reader.line(line)) {
+        if (!reader.line(line, file)) {
             ok = false;
             break;
         }

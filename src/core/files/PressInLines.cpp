@@ -61,10 +61,10 @@ bool PressInLineReader::open()
             mFailed = true;
             return false;
         }
-        mBuffer = text.toUtf8();
-        mStart = 0;
-        mEnd = mBuffer.size();
-        mAtEnd = true;
+        mWide = true;
+        mWideLines = splitPressInLines(text, mCurrentLayout);
+        mEndsWithMarker = !mWideLines.cutShort;
+        mBuffer = QByteArray();
     }
     return true;
 }
@@ -98,10 +98,24 @@ bool PressInLineReader::take(std::string_view line)
     return true;
 }
 
+QString PressInLineReader::text(std::string_view line) const
+{
+    if (mWide)
+        return mWideNext > 0 ? mWideLines.lines.at(mWideNext - 1) : QString();
+    return utf8Piece(line);
+}
+
 bool PressInLineReader::next(std::string_view& line)
 {
     if (mFailed)
         return false;
+    if (mWide) {
+        if (mWideNext >= mWideLines.lines.size())
+            return false;
+        mWideLine = mWideLines.lines.at(mWideNext++).toUtf8();
+        line = std::string_view(mWideLine.constData(), std::size_t(mWideLine.size()));
+        return true;
+    }
     for (;;) {
         const char* data = mBuffer.constData();
         const char* from = data + mStart + mScanned;

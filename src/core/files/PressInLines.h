@@ -26,10 +26,11 @@ struct PressInLines {
 PressInLines splitPressInLines(const QString& text, bool currentLayout);
 
 // The same lines read from the file a block at a time, as UTF-8 bytes, so
-// that the file is never held whole: a UTF-8 mark at the start is skipped;
-// a file with a UTF-16 mark is decoded whole and served as UTF-8. Other bytes
-// are handed on as they are; each line, decoded as UTF-8, is the line that
-// splitPressInLines gives for the decoded file (readTextFile, UTF-8 fallback).
+// that the file is never held whole: a UTF-8 mark at the start is skipped
+// and other bytes are handed on as they are. text() of each line is the line
+// that splitPressInLines gives for the decoded file (readTextFile, UTF-8
+// fallback). A file with a UTF-16 mark is decoded and split whole; its lines
+// are handed out as UTF-8 too.
 class PressInLineReader {
 public:
     PressInLineReader(const QString& path, bool currentLayout);
@@ -41,6 +42,8 @@ public:
     // The next line without its line end, valid until the next call. False
     // at the end of the file, or when it cannot be read (failed() tells).
     [[nodiscard]] bool next(std::string_view& line);
+    // The text of the line next() gave last (line is that line).
+    [[nodiscard]] QString text(std::string_view line) const;
     [[nodiscard]] bool failed() const { return mFailed; }
     // Reads the lines still left, only to learn how the file ends.
     void skipRest();
@@ -60,6 +63,11 @@ private:
     bool mAtEnd = false;    // the file has no more bytes
     bool mFailed = false;
     bool mEndsWithMarker = false; // the last non-empty line taken is the end marker
+    // A UTF-16 file: its lines, the next one to hand out and the UTF-8 of the last.
+    bool mWide = false;
+    PressInLines mWideLines;
+    qsizetype mWideNext = 0;
+    QByteArray mWideLine;
 };
 
 } // namespace talvero

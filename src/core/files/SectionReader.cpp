@@ -51,9 +51,9 @@ public:
 
     // False at the first damaged line.
     bool line(const QString& text);
-    // The same for a line of UTF-8 bytes: a sample row of the current rows
-    // is parsed where it stands, any other line is decoded first.
-    bool line(std::string_view bytes);
+    // The same for a line of the file: a sample row of the current rows is
+    // parsed from its bytes, any other line is decoded first.
+    bool line(std::string_view bytes, const PressInLineReader& file);
     void finishFile();
     bool pileSeen() const { return mPileSeen; }
     int state() const { return mState; }
@@ -118,7 +118,7 @@ bool plainRow(std::string_view bytes, bool strict)
     return std::none_of(bytes.begin(), bytes.end(), special);
 }
 
-bool SectionReader::line(std::string_view bytes)
+bool SectionReader::line(std::string_view bytes, const PressInLineReader& file)
 {
     if (mState == 70 && currentRows() && !bytes.empty() && plainRow(bytes, strict())) {
         auto sample = std::make_unique<TPIn_Unit>(0, 0);
@@ -127,7 +127,7 @@ bool SectionReader::line(std::string_view bytes)
         record().mUnits.push_back(std::move(sample));
         return true;
     }
-    return line(utf8Piece(bytes));
+    return line(file.text(bytes));
 }
 
 bool SectionReader::line(const QString& text)
@@ -523,7 +523,7 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
         }
         if (++count % 1000 == 0 && hooks.yield)
             hooks.yield();
-        if (!reader.line(line))
+        if (!reader.line(line, file))
             return false;
     }
     if (file.failed())

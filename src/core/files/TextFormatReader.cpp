@@ -107,7 +107,7 @@ bool mfReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Hist
     std::string_view bytes;
     while (lines.next(bytes)) {
         // The columns count characters, so the line is decoded first.
-        const QString line = utf8Piece(bytes);
+        const QString line = lines.text(bytes);
         if (inHead) {
             inHead = headLine(line, settings, record, startDepth);
             continue;

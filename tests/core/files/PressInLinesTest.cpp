@@ -36,7 +36,7 @@ protected:
             QStringList lines;
             std::string_view line;
             while (reader.next(line))
-                lines << utf8Piece(line);
+                lines << reader.text(line);
             EXPECT_FALSE(reader.failed()) << what;
             EXPECT_EQ(lines, whole.lines) << what << " current " << current;
             EXPECT_EQ(reader.cutShort(), whole.cutShort) << what << " current " << current;
@@ -83,6 +83,10 @@ TEST_F(PressInLinesRead, LinesAreThoseOfTheWholeFile)
         {"UTF-16 LE", utf16(QString::fromUtf8(marked), QStringConverter::Utf16LE, "\xFF\xFE")},
         {"UTF-16 BE", utf16(QString::fromUtf8(marked), QStringConverter::Utf16BE, "\xFE\xFF")},
         {"UTF-16 LE cut", utf16(QStringLiteral("a\r\n1,2"), QStringConverter::Utf16LE, "\xFF\xFE")},
+        {"UTF-16 with a lone surrogate", QByteArray("\xFF\xFE"
+                                                    "a\0\0\xD8\r\0\n\0"
+                                                    "1\0",
+                                                    12)},
     };
     for (const auto& c : cases)
         expectSameLines(c.bytes, c.what);
