@@ -4,12 +4,14 @@
 // readers write out is rendered in memory once; it must hold one row per
 // sample, and each row must read back as it was written. A row is checked
 // the first time this process writes it: reading it back depends on its text
-// alone, and mutated inputs write the same rows over and over.
+// alone, and mutated inputs write the same rows over and over. The lines the
+// readers take a block at a time must be those of the decoded whole file.
 #include "FuzzProcess.h"
 
 #include "core/data/PInData.h"
 #include "core/files/FormatDetect.h"
 #include "core/files/PilxWriter.h"
+#include "core/files/PressInLines.h"
 #include "core/files/SampleRows.h"
 #include "core/files/SectionReader.h"
 #include "core/files/TextFormatReader.h"
@@ -60,6 +62,26 @@ void checkReadBack(QByteArrayView row)
     FuzzProcess::require(readBack.GetCsvLine(0) == text, "a written row reads back as it was written");
 }
 
+void checkLines(const QString& path, bool currentLayout)
+{
+    QString text;
+    if (!readTextFile(path, TextFallback::Utf8, &text))
+        return;
+    const PressInLines whole = splitPressInLines(text, currentLayout);
+    PressInLineReader reader(path, currentLayout);
+    FuzzProcess::require(reader.open(), "a readable file opens line by line");
+    qsizetype n = 0;
+    std::string_view line;
+    while (reader.next(line)) {
+        FuzzProcess::require(n < whole.lines.size(), "no more lines than the whole file has");
+        FuzzProcess::require(reader.text(line) == whole.lines[n], "each line is the line of the whole file");
+        ++n;
+    }
+    FuzzProcess::require(!reader.failed(), "the file reads to its end");
+    FuzzProcess::require(n == whole.lines.size(), "as many lines as the whole file has");
+    FuzzProcess::require(reader.cutShort() == whole.cutShort, "the same end of file");
+}
+
 bool writeInMemory(const TNVOXSetup& settings, TPIn_Histogram& soil, TPIn_Data& record)
 {
     TextWriter out;
@@ -97,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Layout layout = kLayouts[data[0] % std::size(kLayouts)];
 
     (void)DetectPressInFormat(path);
+    checkLines(path, layout.mode >= 11 && layout.version == 0);
 
     TNVOXSetup settings = defaults();
     TPIn_Histogram soil;

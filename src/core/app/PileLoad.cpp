@@ -9,6 +9,9 @@
 #include "core/soil/PInHistogram.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using namespace talvero;
 
@@ -18,6 +21,31 @@ constexpr int kTextUnregistered = 6504;
 constexpr int kTextBindQuestion = 6503;
 constexpr int kProjectGroup = 6;
 constexpr int kFirstCompareItem = 600;
+// Below this many samples the lines are built faster than threads start.
+constexpr std::int32_t kSideBySideSamples = 5000;
+constexpr unsigned kMostBuilders = 4;
+
+// Each line is built from the record alone and keeps its points to itself,
+// so the lines of a long record are built side by side.
+void buildLines(const std::vector<TDraw_Line*>& lines, const TPIn_Data& record)
+{
+    const unsigned builders = std::min({static_cast<unsigned>(lines.size()), kMostBuilders,
+                                        std::max(1U, std::thread::hardware_concurrency())});
+    if (builders <= 1 || record.GetCount() < kSideBySideSamples) {
+        for (TDraw_Line* line : lines)
+            line->Build(record);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < lines.size(); i = next++)
+            lines[i]->Build(record);
+    };
+    std::vector<std::jthread> helpers;
+    for (unsigned i = 1; i < builders; ++i)
+        helpers.emplace_back(work);
+    work();
+}
 
 } // namespace
 
@@ -67,14 +95,16 @@ void talvero::resetProjectInformation(TNVOXSetup& settings, TPIn_Histogram& soil
 
 void talvero::rebuildRecordLines(TDraw_Graph& mainGraph, const TPIn_Data& record, bool descriptionFile)
 {
+    std::vector<TDraw_Line*> lines;
     for (const auto& line : mainGraph.mLines) {
         if (!line || line->ItemId() >= kFirstCompareItem)
             continue;
         if (descriptionFile)
             addReferenceLine(*line, line->ItemId(), record);
-        else
-            line->Build(record);
+        else if (std::find(lines.begin(), lines.end(), line.get()) == lines.end())
+            lines.push_back(line.get());
     }
+    buildLines(lines, record);
 }
 
 void talvero::refreshReadRecord(TPIn_Data& record, bool descriptionFile, int dataMode, PptPassCause cause,

@@ -6,6 +6,8 @@
 #include "core/platform/TextFile.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <string_view>
 
 using namespace talvero;
 
@@ -37,6 +39,9 @@ public:
 
     // False when the read must end with false.
     bool line(const QString& text);
+    // The same for a line of the file: a row is parsed from its bytes, any
+    // other line is decoded first.
+    bool line(std::string_view bytes, const PressInLineReader& file);
     int state() const { return mState; }
     int machineLines() const { return mMachineLines; }
     const BindNames& names() const { return mNames; }
@@ -51,6 +56,7 @@ private:
         return mLayout == BindLayout::Current ? text.startsWith(marker) : text.contains(marker);
     }
     bool row(const QString& text);
+    bool row(std::string_view bytes);
 
     const BindLayout mLayout;
     const TPIn_Data& mRecord;
@@ -63,6 +69,24 @@ private:
     bool mMatch = false;
     bool mDeclined = false;
 };
+
+// True when no marker can be in the line (as in the sectioned reader): the
+// current layout looks for them at the start of a line only, the older one
+// for them and for "_end" anywhere.
+bool plainRow(std::string_view bytes, bool current)
+{
+    const auto special = [](char c) { return c == '[' || c == '_' || static_cast<unsigned char>(c) >= 0x80; };
+    if (current)
+        return bytes.front() != '[';
+    return std::none_of(bytes.begin(), bytes.end(), special);
+}
+
+bool BindSectionReader::line(std::string_view bytes, const PressInLineReader& file)
+{
+    if (mState == 70 && !bytes.empty() && plainRow(bytes, mLayout == BindLayout::Current))
+        return row(bytes);
+    return line(file.text(bytes));
+}
 
 bool BindSectionReader::line(const QString& text)
 {
@@ -101,6 +125,16 @@ bool BindSectionReader::line(const QString& text)
     return true;
 }
 
+bool BindSectionReader::row(std::string_view bytes)
+{
+    const int mode = mLayout == BindLayout::Mode10 ? 10 : 11;
+    auto sample = std::make_unique<TPIn_Unit>(0, 0);
+    if (!ParseBindGraphLine(mScratch, *sample, bytes, mode) || !isPlausibleDepth(sample->mDepth))
+        return false;
+    mRows.samples.push_back(std::move(sample));
+    return true;
+}
+
 bool BindSectionReader::row(const QString& text)
 {
     const int mode = mLayout == BindLayout::Mode10 ? 10 : 11;
@@ -130,18 +164,16 @@ bool mfReadBindSections(const QString& fileToRead, BindLayout layout, const TPIn
     rows = BoundRows();
     if (layout == BindLayout::Refused)
         return false;
-    QString text;
-    if (!readTextFile(fileToRead, TextFallback::Utf8, &text))
+    PressInLineReader file(fileToRead, layout == BindLayout::Current);
+    if (!file.open())
         return false;
-    const PressInLines file = splitPressInLines(text, layout == BindLayout::Current);
-    text.clear();
-    const QStringList& lines = file.lines;
 
     BindSectionReader reader(layout, record, hooks, rows);
     long long count = 0;
     bool ok = true;
     bool cancelled = false;
-    for (const QString& line : lines) {
+    std::string_view line;
+    while (file.next(line)) {
         if (hooks.cancelled && hooks.cancelled()) {
             cancelled = true;
             ok = false;
@@ -149,10 +181,14 @@ bool mfReadBindSections(const QString& fileToRead, BindLayout layout, const TPIn
         }
         if (++count % 1000 == 0 && hooks.yield)
             hooks.yield();
-        if (!reader.line(line)) {
+        if (!reader.line(line, file)) {
             ok = false;
             break;
         }
+    }
+    if (file.failed()) {
+        rows = BoundRows();
+        return false;
     }
     // A Cancel pressed during the yield at the last line still counts.
     if (hooks.cancelled && hooks.cancelled()) {
@@ -168,8 +204,12 @@ bool mfReadBindSections(const QString& fileToRead, BindLayout layout, const TPIn
         declined = true;
         ok = false;
     }
-    if (file.cutShort && !cancelled && !declined && hooks.cutShort)
-        hooks.cutShort();
+    if (!cancelled && !declined && hooks.cutShort) {
+        // A read that stopped at a damaged row still tells how the file ends.
+        file.skipRest();
+        if (!file.failed() && file.cutShort())
+            hooks.cutShort();
+    }
     if (!ok) {
         rows = BoundRows();
         return false;

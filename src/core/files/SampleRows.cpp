@@ -150,13 +150,14 @@ enum class RowKind {
     Bind
 };
 
-bool parseRow(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode, RowKind kind)
+template <typename View>
+bool parseRow(TPIn_Data& record, TPIn_Unit& sample, View row, int mode, RowKind kind)
 {
     if (kind == RowKind::Graph)
         record.mTimeColumn = 1;
     std::int32_t time = sample.mTime;
     std::int32_t depth = sample.mDepth;
-    const bool ok = forEachRowToken(row, [&](int column, double v, QStringView) {
+    const bool ok = forEachRowToken(row, [&](int column, double v, View) {
         if (column >= kSampleRowColumns)
             return;
         const RowColumn& c = Columns[column];
@@ -246,7 +247,17 @@ std::unique_ptr<TPIn_Unit> ParseGraphLine(TPIn_Data& record, QStringView row, in
     return sample;
 }
 
+bool ParseGraphLine(TPIn_Data& record, TPIn_Unit& sample, std::string_view row, int mode)
+{
+    return parseRow(record, sample, row, mode, RowKind::Graph);
+}
+
 bool ParseBindGraphLine(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode)
+{
+    return parseRow(record, sample, row, mode, RowKind::Bind);
+}
+
+bool ParseBindGraphLine(TPIn_Data& record, TPIn_Unit& sample, std::string_view row, int mode)
 {
     return parseRow(record, sample, row, mode, RowKind::Bind);
 }

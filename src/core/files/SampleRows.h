@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <string_view>
 
 namespace talvero {
 
@@ -22,6 +23,9 @@ QString sampleRowHeader(bool timeColumn);
 // 11 and above in mm). False when a token is not a number: the reader then
 // reports a damaged file; the sample may be partly filled.
 [[nodiscard]] bool ParseGraphLine(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode);
+// The same from the row's UTF-8 bytes, as the file readers take it: the
+// sample is the one the decoded row gives.
+[[nodiscard]] bool ParseGraphLine(TPIn_Data& record, TPIn_Unit& sample, std::string_view row, int mode);
 // The same into a new sample for the caller to append; null on a bad row.
 std::unique_ptr<TPIn_Unit> ParseGraphLine(TPIn_Data& record, QStringView row, int mode);
 
@@ -29,4 +33,5 @@ std::unique_ptr<TPIn_Unit> ParseGraphLine(TPIn_Data& record, QStringView row, in
 // record's resume offsets and the water total is left to ApplyLoadedUnit.
 // mode is the file's data mode: 10 keeps depths in cm, 11 in mm.
 [[nodiscard]] bool ParseBindGraphLine(TPIn_Data& record, TPIn_Unit& sample, QStringView row, int mode = 11);
+[[nodiscard]] bool ParseBindGraphLine(TPIn_Data& record, TPIn_Unit& sample, std::string_view row, int mode);
 std::unique_ptr<TPIn_Unit> ParseBindGraphLine(TPIn_Data& record, QStringView row, int mode = 11);

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 using namespace talvero;
@@ -50,6 +51,9 @@ public:
 
     // False at the first damaged line.
     bool line(const QString& text);
+    // The same for a line of the file: a sample row of the current rows is
+    // parsed from its bytes, any other line is decoded first.
+    bool line(std::string_view bytes, const PressInLineReader& file);
     void finishFile();
     bool pileSeen() const { return mPileSeen; }
     int state() const { return mState; }
@@ -101,6 +105,30 @@ private:
     std::size_t mSetInfoCount = 0;
     QStringList mColumnar;
 };
+
+// True when no marker can be in the line, so that in the rows section it
+// can only be a row: a marker starts with "[" (the first-settings marker
+// with a non-ASCII character), and older layouts look for them, and for
+// "_end", anywhere in the line.
+bool plainRow(std::string_view bytes, bool strict)
+{
+    const auto special = [](char c) { return c == '[' || c == '_' || static_cast<unsigned char>(c) >= 0x80; };
+    if (strict)
+        return bytes.front() != '[' && static_cast<unsigned char>(bytes.front()) < 0x80;
+    return std::none_of(bytes.begin(), bytes.end(), special);
+}
+
+bool SectionReader::line(std::string_view bytes, const PressInLineReader& file)
+{
+    if (mState == 70 && currentRows() && !bytes.empty() && plainRow(bytes, strict())) {
+        auto sample = std::make_unique<TPIn_Unit>(0, 0);
+        if (!ParseGraphLine(record(), *sample, bytes, mMode) || !isPlausibleDepth(sample->mDepth))
+            return false;
+        record().mUnits.push_back(std::move(sample));
+        return true;
+    }
+    return line(file.text(bytes));
+}
 
 bool SectionReader::line(const QString& text)
 {
@@ -480,33 +508,33 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
         ~SlotGuard() { slot = std::move(records.back()); }
     } guard{slot, records};
 
-    QString text;
-    if (!readTextFile(fileToRead, TextFallback::Utf8, &text))
-        return false;
     const bool currentLayout = dataMode >= 11 && formatVersion == 0;
-    const PressInLines file = splitPressInLines(text, currentLayout);
-    text.clear();
-    const QStringList& lines = file.lines;
+    PressInLineReader file(fileToRead, currentLayout);
+    if (!file.open())
+        return false;
 
     bool cancelled = false;
     long long count = 0;
-    for (const QString& line : lines) {
+    std::string_view line;
+    while (file.next(line)) {
         if (hooks.cancelled && hooks.cancelled()) {
             cancelled = true;
             break;
         }
         if (++count % 1000 == 0 && hooks.yield)
             hooks.yield();
-        if (!reader.line(line))
+        if (!reader.line(line, file))
             return false;
     }
+    if (file.failed())
+        return false;
     // A Cancel pressed during the yield at the last line still counts.
     cancelled = cancelled || (hooks.cancelled && hooks.cancelled());
     reader.finishFile();
     if (cancelled)
         return false;
 
-    const bool cutShort = file.cutShort && reader.state() != -1;
+    const bool cutShort = file.cutShort() && reader.state() != -1;
     // Only the last pile can have been cut; the piles before it were closed
     // by the start of the next.
     if (cutShort)

@@ -3,6 +3,7 @@
 #include "core/data/PInData.h"
 #include "core/files/FormatDetect.h"
 #include "core/files/PilxWriter.h"
+#include "core/files/PressInLines.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Numbers.h"
 #include "core/platform/TextFile.h"
@@ -10,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <string_view>
 #include <vector>
 
 using namespace talvero;
@@ -92,15 +94,20 @@ bool mfReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Hist
                       const std::function<void(const QString& folder)>& writingElsewhere)
 {
     const QString copy = loadConvertPath();
-    QString text;
-    if (!ConvertCp932FileToUtf8(fileToRead, copy) || !readTextFile(copy, TextFallback::Utf8, &text))
+    if (!ConvertCp932FileToUtf8(fileToRead, copy))
+        return false;
+    PressInLineReader lines(copy, false);
+    if (!lines.open())
         return false;
 
     std::vector<std::unique_ptr<TPIn_Unit>> pressIn;
     std::vector<std::unique_ptr<TPIn_Unit>> extraction;
     bool inHead = true;
     int startDepth = 0;
-    for (const QString& line : splitLines(text)) {
+    std::string_view bytes;
+    while (lines.next(bytes)) {
+        // The columns count characters, so the line is decoded first.
+        const QString line = lines.text(bytes);
         if (inHead) {
             inHead = headLine(line, settings, record, startDepth);
             continue;
@@ -127,6 +134,9 @@ bool mfReadTextFormat(const QString& fileToRead, TNVOXSetup& settings, TPIn_Hist
         pressIn.push_back(std::move(in));
         extraction.push_back(std::move(out));
     }
+
+    if (lines.failed())
+        return false;
 
     // Down the pile with the press-in force, back up with the extraction force.
     for (auto& sample : pressIn)

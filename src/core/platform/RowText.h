@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 
 QString IntToText(std::int32_t value);
@@ -24,6 +25,8 @@ namespace talvero {
 // A row token as a number: blanks around it are allowed, anything else that
 // is not a number gives nullopt.
 std::optional<double> rowTokenValue(QStringView token);
+// The same for a token of UTF-8 bytes: the value of the decoded token.
+std::optional<double> rowTokenValue(std::string_view token);
 
 // Truncation toward zero into 64 bits, clamped to the range.
 std::int64_t truncToInt64(double value);
@@ -33,22 +36,43 @@ std::int64_t truncToInt64(double value);
 // before it (an empty token shifts the rest one column to the left). False
 // at the first token that is not a number, or when fn returns false; the
 // tokens before it were handed over already.
-template <typename Fn>
-bool forEachRowToken(QStringView row, Fn&& fn)
+namespace rowtext {
+inline bool isComma(QChar c)
+{
+    return c == QLatin1Char(',');
+}
+inline bool isComma(char c)
+{
+    return c == ',';
+}
+inline QStringView slice(QStringView row, std::size_t start, std::size_t length)
+{
+    return row.sliced(qsizetype(start), qsizetype(length));
+}
+inline std::string_view slice(std::string_view row, std::size_t start, std::size_t length)
+{
+    return row.substr(start, length);
+}
+} // namespace rowtext
+
+// A row of UTF-8 bytes is walked the same way, its tokens as byte views:
+// the columns and values are those of the decoded row.
+template <typename View, typename Fn>
+bool forEachRowToken(View row, Fn&& fn)
 {
     int column = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= row.size(); ++i) {
-        if (i < row.size() && row[i] != QLatin1Char(','))
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= std::size_t(row.size()); ++i) {
+        if (i < std::size_t(row.size()) && !rowtext::isComma(row[i]))
             continue;
-        const QStringView token = row.sliced(start, i - start);
+        const View token = rowtext::slice(row, start, i - start);
         start = i + 1;
-        if (token.isEmpty())
+        if (token.empty())
             continue;
         const std::optional<double> value = rowTokenValue(token);
         if (!value)
             return false;
-        if constexpr (std::is_same_v<std::invoke_result_t<Fn&, int, double, QStringView>, bool>) {
+        if constexpr (std::is_same_v<std::invoke_result_t<Fn&, int, double, View>, bool>) {
             if (!fn(column++, *value, token))
                 return false;
         } else {

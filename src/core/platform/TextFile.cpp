@@ -65,6 +65,13 @@ bool talvero::readTextFile(const QString& path, TextFallback fallback, QString* 
     return true;
 }
 
+QString talvero::utf8Piece(std::string_view bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
 QStringList talvero::splitLines(const QString& text)
 {
     QStringList lines;

@@ -25,6 +25,11 @@ enum class TextFallback {
 // Decodes bytes as ReadTextFile does.
 [[nodiscard]] bool decodeText(const QByteArray& bytes, TextFallback fallback, QString* text);
 
+// Decodes UTF-8 bytes taken out of a text (a line, a token) as the whole
+// text's decoding gives them: a byte-order mark at their start stays a
+// character, where QString::fromUtf8 would drop it.
+QString utf8Piece(std::string_view bytes);
+
 // Splits at CR LF, LF or a lone CR; a final line end adds no empty line.
 QStringList splitLines(const QString& text);
 

@@ -56,7 +56,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
+#include <utility>
 
 using namespace talvero;
 
@@ -284,8 +286,10 @@ void TKsWin_Main::FormCreate()
 
     FormResize();
 
+    // A large file takes a while: it is opened once the window is on the
+    // screen (eventFilter), so that the window and the progress box show at once.
     if (start.action == StartupAction::OpenFile)
-        mGraph->mfOpenStartupFile(start.path);
+        mStartupFile = start.path;
 }
 
 void TKsWin_Main::FormResize()
@@ -846,8 +850,30 @@ void TKsWin_Main::FormKeyDown(QKeyEvent* event)
         qWarning("%s", qUtf8Printable(error));
 }
 
+// A file named on the command line is opened once the window is on the
+// screen: handling its first exposure paints it, and the open waits for that.
+bool TKsWin_Main::eventFilter(QObject* watched, QEvent* event)
+{
+    QWindow* window = windowHandle();
+    if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
+        window->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this, file = std::exchange(mStartupFile, QString())] {
+                if (mGraph && !file.isEmpty())
+                    mGraph->mfOpenStartupFile(file);
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool TKsWin_Main::event(QEvent* event)
 {
+    // The window of a shown widget exists by its show event, before the
+    // window system shows it.
+    if (event->type() == QEvent::Show && !mStartupFile.isEmpty() && windowHandle())
+        windowHandle()->installEventFilter(this);
     if (event->type() == QEvent::Gesture) {
         auto* swipe =
             static_cast<QSwipeGesture*>(static_cast<QGestureEvent*>(event)->gesture(Qt::SwipeGesture));

@@ -248,6 +248,7 @@ protected:
     void customEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TKsWin_Main(const QStringList& arguments, talvero::DialogProvider& dialogs, talvero::Launcher* launcher,
@@ -283,8 +284,8 @@ private:
     std::unique_ptr<TKsWin_Status> mStatus; // machine status panel
     // The screen windows and the error-text window, created by the
     // constructor and deleted with the main window.
-    std::unique_ptr<TKsWin_Graph> mGraph;       // graph window
-    std::unique_ptr<TKsWin_MakeGram> mMakeGram; // borehole-log editor
+    std::unique_ptr<TKsWin_Graph> mGraph;           // graph window
+    std::unique_ptr<TKsWin_MakeGram> mMakeGram;     // borehole-log editor
     std::unique_ptr<TKsWin_PPTAnalyze> mPPTAnalyze; // estimated-ground-condition window
     // The estimation report preview, a child of the estimation window, which
     // deletes it.
@@ -343,6 +344,7 @@ private:
     int mStartupState = 0;
     bool mConstructed = false;
     bool mAskComPort = false; // the COM chooser is shown even when the stored port opens
+    QString mStartupFile;     // named on the command line, opened once the window is shown
     bool mCloseAllowed = false;
     bool mWindowsCreated = false;
     bool mStartAccepted = true;

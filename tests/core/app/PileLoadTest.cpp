@@ -93,6 +93,37 @@ TEST(PileLoad, RecordLinesAreBuiltOrTakenFromDescriptionRows)
     EXPECT_EQ(graph.mLines[1]->mUpperExtent, built.mUpperExtent);
 }
 
+// A long record's lines are built side by side: each must be the line the
+// graph builds alone, a line listed twice included.
+TEST(PileLoad, LinesOfALongRecordAreTheLinesBuiltOneByOne)
+{
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    TDraw_Graph graph;
+    for (const auto& definition : settings.LinesI)
+        graph.mLines.push_back(std::make_shared<TDraw_Line>(definition));
+    graph.mLines.push_back(graph.mLines.front());
+    ASSERT_GE(graph.mLines.size(), 5u);
+
+    TPIn_Data record;
+    for (int i = 0; i < 20000; ++i) {
+        record.AddUnit(i * 2, i % 300 < 200 ? i : i - 250);
+        TPIn_Unit& u = *record.GetLastUnit();
+        ASSERT_TRUE(u.SetItemValue(500, (i * 7) % 300));
+        ASSERT_TRUE(u.SetItemValue(502, i % 97 == 0 ? -1 : i % 50));
+        ASSERT_TRUE(u.SetFlag(20, i % 300 < 200 ? 1 : 0));
+    }
+    rebuildRecordLines(graph, record, false);
+    for (const auto& line : graph.mLines) {
+        TDraw_Line alone(line->SharedDef());
+        alone.Build(record);
+        EXPECT_EQ(line->mPoints, alone.mPoints) << line->ItemId();
+        EXPECT_EQ(line->mLowerExtent, alone.mLowerExtent) << line->ItemId();
+        EXPECT_EQ(line->mUpperExtent, alone.mUpperExtent) << line->ItemId();
+        EXPECT_FALSE(line->mPoints.empty()) << line->ItemId();
+    }
+}
+
 TEST(PileLoad, RefreshRebuildsLabelsLinesAndEstimates)
 {
     TNVOXSetup settings;

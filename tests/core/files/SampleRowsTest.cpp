@@ -280,6 +280,69 @@ TEST(SampleRows, BadTokensFailTheRow)
     EXPECT_EQ(u.mTime, 15);
 }
 
+// The readers parse a row from the file's bytes: every row must give what
+// its decoded text gives, blanks beyond ASCII and broken bytes included.
+TEST(SampleRows, BytesOfARowGiveWhatItsTextGives)
+{
+    TPIn_Data written;
+    written.AddUnit(1234, 5678);
+    ASSERT_TRUE(written.GetLastUnit()->SetItemValue(500, -31));
+    written.GetLastUnit()->mCur.mWaterTotal = 12.5;
+    written.GetLastUnit()->mCur.mAcqTime = 1700000000;
+    const QByteArray full = written.GetCsvLine(0).toUtf8();
+    const QByteArray rows[] = {
+        full,
+        "1.5,20,3",
+        ",1.0,100,,5,",
+        " 1.5 ,\t20\v,3\f",
+        "1.5,\xE3\x80\x80"
+        "20\xE3\x80\x80,3", // ideographic spaces around a number
+        "1.5,\xC2\xA0"
+        "20,3",             // a no-break space
+        "1.5,\xEF\xBC\x90", // a full-width digit
+        "1.5,2\xE3\x80,3",  // a cut sequence
+        "1.5,\xFF,3",
+        "1.5,\xEF\xBB\xBF"
+        "20,3", // a byte-order mark is no blank
+        QByteArray("1.5,2\0,3", 8),
+        "1.5,+20,-3e2,0x10",
+        "-0,007,-,--1,+-5",
+        "1.5,999999999999999,-999999999999999,1234567890123456,2147483648",
+        "1.0,1e999",
+        "",
+        " ",
+    };
+    for (const QByteArray& row : rows) {
+        for (const bool bind : {false, true}) {
+            TPIn_Data fromText;
+            TPIn_Data fromBytes;
+            fromText.mResumeTime = fromBytes.mResumeTime = 100;
+            fromText.mResumeDepth = fromBytes.mResumeDepth = 200;
+            fromText.AddUnit(0, 0);
+            fromBytes.AddUnit(0, 0);
+            const QString text = QString::fromUtf8(row);
+            const std::string_view bytes(row.constData(), std::size_t(row.size()));
+            const bool textOk = bind ? ParseBindGraphLine(fromText, *fromText.GetLastUnit(), text, 11)
+                                     : ParseGraphLine(fromText, *fromText.GetLastUnit(), text, 11);
+            const bool bytesOk = bind ? ParseBindGraphLine(fromBytes, *fromBytes.GetLastUnit(), bytes, 11)
+                                      : ParseGraphLine(fromBytes, *fromBytes.GetLastUnit(), bytes, 11);
+            EXPECT_EQ(bytesOk, textOk) << row.toHex().constData() << " bind " << bind;
+            EXPECT_EQ(fromBytes.GetCsvLine(0), fromText.GetCsvLine(0)) << row.toHex().constData();
+            EXPECT_EQ(fromBytes.GetLastUnit()->mCur.mWaterTotal, fromText.GetLastUnit()->mCur.mWaterTotal);
+            EXPECT_EQ(fromBytes.mTimeColumn, fromText.mTimeColumn) << row.toHex().constData();
+        }
+    }
+    // Blanks beyond ASCII are blanks, other characters are not numbers.
+    TPIn_Data d;
+    TPIn_Unit u(0, 0);
+    EXPECT_TRUE(ParseGraphLine(d, u,
+                               std::string_view("1.5,\xE3\x80\x80"
+                                                "20"),
+                               11));
+    EXPECT_EQ(u.mDepth, 20);
+    EXPECT_FALSE(ParseGraphLine(d, u, std::string_view("1.5,\xEF\xBC\x90"), 11));
+}
+
 TEST(SampleRows, BindingRowsContinueFromResumeOffsets)
 {
     TPIn_Data src;

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace talvero;
 
@@ -179,6 +180,19 @@ TEST_F(MainWindowFolder, LanguageButtonCyclesThroughTheFourLanguages)
     EXPECT_EQ(storedLanguage(), QStringLiteral("EN"));
 }
 
+namespace {
+
+// A file named on the command line is opened once the shown window is on the
+// screen; a few rounds of events take it there and through the open.
+void showAndSettle(QWidget& window)
+{
+    window.show();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
 TEST_F(MainWindowFolder, PressInFileOnTheCommandLineAsksForThePortNextTime)
 {
     struct Case {
@@ -201,6 +215,7 @@ TEST_F(MainWindowFolder, PressInFileOnTheCommandLineAsksForThePortNextTime)
         f.close();
         const int shownBefore = mDialogs.shown();
         TKsWin_Main w({QString::fromLatin1(c.arg)}, mDialogs);
+        showAndSettle(w);
         EXPECT_EQ(w.AskComPort(), c.askComPort) << c.arg << " " << c.comLine;
         EXPECT_EQ(mDialogs.shown() - shownBefore, QByteArray(c.arg).endsWith(".txt") ? 0 : 1) << c.arg;
         EXPECT_FALSE(w.Graph()->mpPileData) << c.arg;
@@ -208,7 +223,9 @@ TEST_F(MainWindowFolder, PressInFileOnTheCommandLineAsksForThePortNextTime)
     }
 }
 
-TEST_F(MainWindowFolder, APressInFileOnTheCommandLineIsOpened)
+// The file is opened once the window has been painted, so that the window
+// and the progress box show while a large file is read.
+TEST_F(MainWindowFolder, APressInFileOnTheCommandLineIsOpenedAfterTheWindowIsPainted)
 {
     writeAppMode("EN");
     TNVOXSetup settings;
@@ -222,6 +239,29 @@ TEST_F(MainWindowFolder, APressInFileOnTheCommandLineIsOpened)
 
     TKsWin_Main w({file}, mDialogs);
     TKsWin_Graph* graph = w.Graph();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(graph->mpPileData) << "opened before the window was shown";
+
+    // Whether the pile was there when the window was first painted.
+    struct FirstPaint : QObject {
+        QWidget* window = nullptr;
+        TKsWin_Graph* graph = nullptr;
+        std::optional<bool> pileAtFirstPaint;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Paint && widget && widget->window() == window && !pileAtFirstPaint)
+                pileAtFirstPaint = graph->mpPileData != nullptr;
+            return false;
+        }
+    } paint;
+    paint.window = &w;
+    paint.graph = graph;
+    qApp->installEventFilter(&paint);
+    showAndSettle(w);
+    qApp->removeEventFilter(&paint);
+    ASSERT_TRUE(paint.pileAtFirstPaint.has_value()) << "the window was painted";
+    EXPECT_FALSE(*paint.pileAtFirstPaint);
     ASSERT_TRUE(graph->mpPileData);
     EXPECT_EQ(graph->mpPileData->GetCount(), 4);
     EXPECT_EQ(w.windowTitle(), QApplication::applicationName()
