@@ -16,8 +16,8 @@
 #include "support/GeneratedPile.h"
 #include "support/GraphWindowSetup.h"
 #include "support/UserFolder.h"
-#include "ui/widgets/DialogProvider.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/widgets/DialogProvider.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -140,7 +140,8 @@ namespace {
 
 // The index range of the points between two depths, with one point beyond
 // each end, when the points ascend by depth; all of them otherwise.
-std::pair<std::size_t, std::size_t> drawnRange(const std::vector<TLineData>& points, int depthFrom, int depthTo)
+std::pair<std::size_t, std::size_t> drawnRange(const std::vector<TLineData>& points, int depthFrom,
+                                               int depthTo)
 {
     std::size_t from = 0;
     std::size_t to = points.size();
@@ -272,8 +273,8 @@ int alertMargin(int itemId, const TNVOXSetup& setup)
     }
 }
 
-std::vector<DrawnLine> itemLinesToDraw(TDraw_Graph& surface, const TNVOXSetup& setup, const TPIn_Data* current,
-                                       const LinePlots& plots)
+std::vector<DrawnLine> itemLinesToDraw(TDraw_Graph& surface, const TNVOXSetup& setup,
+                                       const TPIn_Data* current, const LinePlots& plots)
 {
     std::vector<DrawnLine> lines;
     if (current == nullptr)
@@ -292,8 +293,8 @@ std::vector<DrawnLine> itemLinesToDraw(TDraw_Graph& surface, const TNVOXSetup& s
         drawn.factor = line->Def().mUnit != nullptr ? line->Def().mUnit->GetFactor() : 1.0;
         drawn.multiplier = line->Def().mRangeMultiplier;
         const auto [from, to] = drawnRange(line->mPoints, shown.from, shown.to);
-        drawn.points =
-            smoothedPoints(line->mPoints, from, to, setup.Average && smoothsInItemGraph(id) ? setup.SampNum : 0);
+        drawn.points = smoothedPoints(line->mPoints, from, to,
+                                      setup.Average && smoothsInItemGraph(id) ? setup.SampNum : 0);
         lines.push_back(std::move(drawn));
     }
     return lines;
@@ -343,10 +344,11 @@ std::optional<std::pair<int, int>> changedLineRows(const TDraw_Graph& surface, c
     for (std::size_t i = 0; i < before.size(); ++i) {
         const DrawnLine& a = before[i];
         const DrawnLine& b = after[i];
-        if (a.index != b.index || a.colour != b.colour || a.factor != b.factor || a.multiplier != b.multiplier)
+        if (a.index != b.index || a.colour != b.colour || a.factor != b.factor
+            || a.multiplier != b.multiplier)
             return std::nullopt;
-        const auto [endA, endB] = std::mismatch(a.points.begin(), a.points.end(), b.points.begin(),
-                                                b.points.end(), same);
+        const auto [endA, endB] =
+            std::mismatch(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(), same);
         if (endA == a.points.end() && endB == b.points.end())
             continue;
         // Lines of repeated or falling depths are not followed piece by piece.

@@ -113,8 +113,8 @@ struct DrawnLine {
 
 // The item lines drawItemLines would draw now, in drawing order; none
 // without a record. Sets each line's pen colour, as drawing does.
-std::vector<DrawnLine> itemLinesToDraw(TDraw_Graph& surface, const TNVOXSetup& setup, const TPIn_Data* current,
-                                       const LinePlots& plots);
+std::vector<DrawnLine> itemLinesToDraw(TDraw_Graph& surface, const TNVOXSetup& setup,
+                                       const TPIn_Data* current, const LinePlots& plots);
 // Draws lines of itemLinesToDraw; their points are lent to the surface's
 // lines for the drawing and come back.
 void drawItemLines(TDraw_Graph& surface, const TNVOXSetup& setup, const TPIn_Data* current,

@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 
 using namespace talvero;
@@ -51,6 +52,11 @@ struct LiveRowsCase {
     bool autoScroll = false;
     Step between; // after the first run of frames; none: nothing
 };
+
+void PrintTo(const LiveRowsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class GraphLiveRows : public ::testing::TestWithParam<LiveRowsCase> {
 protected:
@@ -164,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LiveRowsCase{"ScrolledToTheEnd", 10, true, 500, false, false, kScrollToTheEnd},
                       LiveRowsCase{"ScrolledBack", 10, false, 500, false, false, kScrollBack},
                       LiveRowsCase{"Resized", 20, true, 1500, false, false, kResize},
-                      LiveRowsCase{"PenChangedWithoutRedraw", 10, false, 1500, false, false, kWiderPenUnasked},
+                      LiveRowsCase{"PenChangedWithoutRedraw", 10, false, 1500, false, false,
+                                   kWiderPenUnasked},
                       LiveRowsCase{"RangeChanged", 10, false, 1500, false, false, kNarrowerRange},
                       LiveRowsCase{"SmoothingChanged", 10, false, 1500, false, false, kSmoothing}),
     [](const ::testing::TestParamInfo<LiveRowsCase>& info) { return info.param.name; });
