@@ -138,15 +138,37 @@ std::vector<TLineData> smoothedPoints(const std::vector<TLineData>& points, std:
 
 namespace {
 
+bool byDepth(const TLineData& a, const TLineData& b)
+{
+    return a.mDepth < b.mDepth;
+}
+
+// Whether the points ascend by depth. Points that were known, that kept
+// their place and their first depth, are taken as they were: samples change
+// values alone and add points at the deep end (or in front, which moves the
+// first depth).
+LineOrder orderOf(const std::vector<TLineData>& points, const LineOrder* known)
+{
+    LineOrder order{points.data(), points.size(), points.empty() ? 0 : points.front().mDepth, false};
+    if (known != nullptr && known->size > 0 && known->data == points.data() && known->size <= points.size()
+        && known->front == order.front) {
+        order.ascending = known->ascending
+                          && std::is_sorted(points.begin() + static_cast<std::ptrdiff_t>(known->size - 1),
+                                            points.end(), byDepth);
+        return order;
+    }
+    order.ascending = std::is_sorted(points.begin(), points.end(), byDepth);
+    return order;
+}
+
 // The index range of the points between two depths, with one point beyond
 // each end, when the points ascend by depth; all of them otherwise.
 std::pair<std::size_t, std::size_t> drawnRange(const std::vector<TLineData>& points, int depthFrom,
-                                               int depthTo)
+                                               int depthTo, bool ascending)
 {
     std::size_t from = 0;
     std::size_t to = points.size();
-    const auto byDepth = [](const TLineData& a, const TLineData& b) { return a.mDepth < b.mDepth; };
-    if (std::is_sorted(points.begin(), points.end(), byDepth)) {
+    if (ascending) {
         // One point beyond each end joins the line to the edge of the plot.
         const auto lo = std::lower_bound(points.begin(), points.end(), TLineData{0, depthFrom, 0}, byDepth);
         const auto hi = std::upper_bound(points.begin(), points.end(), TLineData{0, depthTo, 0}, byDepth);
@@ -163,7 +185,7 @@ std::pair<std::size_t, std::size_t> drawnRange(const std::vector<TLineData>& poi
 LineForDrawing::LineForDrawing(TDraw_Line& line, int window, int depthFrom, int depthTo)
 {
     const std::vector<TLineData>& points = line.mPoints;
-    const auto [from, to] = drawnRange(points, depthFrom, depthTo);
+    const auto [from, to] = drawnRange(points, depthFrom, depthTo, orderOf(points, nullptr).ascending);
     if (from == 0 && to == points.size() && window <= 0)
         return;
     mLine = &line;
@@ -274,7 +296,8 @@ int alertMargin(int itemId, const TNVOXSetup& setup)
 }
 
 std::vector<DrawnLine> itemLinesToDraw(TDraw_Graph& surface, const TNVOXSetup& setup,
-                                       const TPIn_Data* current, const LinePlots& plots)
+                                       const TPIn_Data* current, const LinePlots& plots,
+                                       const std::vector<DrawnLine>* before)
 {
     std::vector<DrawnLine> lines;
     if (current == nullptr)
@@ -292,7 +315,11 @@ std::vector<DrawnLine> itemLinesToDraw(TDraw_Graph& surface, const TNVOXSetup& s
         drawn.colour = line->Def().mColour;
         drawn.factor = line->Def().mUnit != nullptr ? line->Def().mUnit->GetFactor() : 1.0;
         drawn.multiplier = line->Def().mRangeMultiplier;
-        const auto [from, to] = drawnRange(line->mPoints, shown.from, shown.to);
+        const LineOrder* known = nullptr;
+        if (before != nullptr && lines.size() < before->size() && (*before)[lines.size()].index == k)
+            known = &(*before)[lines.size()].order;
+        drawn.order = orderOf(line->mPoints, known);
+        const auto [from, to] = drawnRange(line->mPoints, shown.from, shown.to, drawn.order.ascending);
         drawn.points = smoothedPoints(line->mPoints, from, to,
                                       setup.Average && smoothsInItemGraph(id) ? setup.SampNum : 0);
         lines.push_back(std::move(drawn));

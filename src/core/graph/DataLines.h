@@ -99,6 +99,18 @@ struct LinePlots {
 void drawItemLines(TDraw_Graph& surface, const TNVOXSetup& setup, const TPIn_Data* current,
                    const LinePlots& plots);
 
+// Whether a line's points ascended by depth when it was last drawn, and
+// where they were: a line that only took samples since (values change,
+// points are added at the deep end) is checked from its old end on.
+struct LineOrder {
+    const TLineData* data = nullptr;
+    std::size_t size = 0;
+    std::int32_t front = 0;
+    bool ascending = false;
+
+    bool operator==(const LineOrder&) const = default;
+};
+
 // One item line as drawItemLines draws it: its place on the surface, its
 // pen and the points of the drawing (those that can show, smoothed).
 struct DrawnLine {
@@ -107,14 +119,17 @@ struct DrawnLine {
     double factor = 1.0;
     long double multiplier = 1.0;
     std::vector<TLineData> points;
+    LineOrder order;
 
     bool operator==(const DrawnLine&) const = default;
 };
 
 // The item lines drawItemLines would draw now, in drawing order; none
-// without a record. Sets each line's pen colour, as drawing does.
+// without a record. Sets each line's pen colour, as drawing does. before:
+// the lines as last drawn, when nothing but live samples reached them since.
 std::vector<DrawnLine> itemLinesToDraw(TDraw_Graph& surface, const TNVOXSetup& setup,
-                                       const TPIn_Data* current, const LinePlots& plots);
+                                       const TPIn_Data* current, const LinePlots& plots,
+                                       const std::vector<DrawnLine>* before = nullptr);
 // Draws lines of itemLinesToDraw; their points are lent to the surface's
 // lines for the drawing and come back.
 void drawItemLines(TDraw_Graph& surface, const TNVOXSetup& setup, const TPIn_Data* current,

@@ -587,14 +587,26 @@ void TDraw_Graph::Compose(QImage& target, int fromRow, int toRow)
     // Row by row, so that a row of the composite is still in the cache when
     // the next layer and then the target take it. Each layer differs from
     // the background only inside what it touched.
+    std::vector<std::pair<int, int>> spans; // [left, right) of one layer on one row
     for (int y = std::max(fromRow, 0); y <= std::min(toRow, height - 1); ++y) {
         auto* row = reinterpret_cast<QRgb*>(composite.scanLine(y));
         std::memcpy(row, back.constScanLine(y), static_cast<std::size_t>(width) * sizeof(QRgb));
         for (Layer l : {Layer::Grid, Layer::Lines, Layer::Soil, Layer::Text}) {
             const auto* source = reinterpret_cast<const QRgb*>(layer(l).constScanLine(y));
+            // Touched rectangles overlap (each line touches nearly its whole
+            // plot): the spans they cover on this row are copied once each.
+            spans.clear();
             for (const QRect& r : mDirty[static_cast<std::size_t>(l)]) {
                 if (y >= r.top() && y <= r.bottom())
-                    copyKeyed(row + r.left(), source + r.left(), r.width(), key);
+                    spans.emplace_back(r.left(), r.right() + 1);
+            }
+            std::sort(spans.begin(), spans.end());
+            for (std::size_t i = 0; i < spans.size();) {
+                const int left = spans[i].first;
+                int right = spans[i].second;
+                for (++i; i < spans.size() && spans[i].first <= right; ++i)
+                    right = std::max(right, spans[i].second);
+                copyKeyed(row + left, source + left, right - left, key);
             }
         }
         if (y < targetHeight)

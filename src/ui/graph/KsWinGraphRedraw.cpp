@@ -147,7 +147,7 @@ bool TKsWin_Graph::mfRedrawLiveRows()
     const EdgeRect plot = mrLiveRowsPlot;
     const LinePlots plots{plot, {}, miDepthStart, miDepthEnd};
     TDraw_Graph& g = *mpGraph;
-    std::vector<DrawnLine> lines = itemLinesToDraw(g, *mpSetup, mpPileData.get(), plots);
+    std::vector<DrawnLine> lines = itemLinesToDraw(g, *mpSetup, mpPileData.get(), plots, &mvLiveRowsLines);
     const std::optional<std::pair<int, int>> changed =
         changedLineRows(g, *mpSetup, *mpPileData, plots, mvLiveRowsLines, lines);
     if (!changed)
