@@ -114,14 +114,26 @@ std::vector<TLineData> smoothedPoints(const std::vector<TLineData>& points, std:
     const auto reach = static_cast<std::size_t>(window);
     std::vector<std::size_t> validIndex;
     std::vector<std::int64_t> prefix{0};
-    std::size_t beyond = 0; // valid points at or after to - 1
-    for (std::size_t i = from; i < points.size() && beyond < reach; ++i) {
-        if (points[i].mValid != 1)
-            continue;
+    const std::size_t count = points.size();
+    const TLineData* const data = points.data();
+    auto take = [&](std::size_t i) {
         validIndex.push_back(i);
-        prefix.push_back(prefix.back() + points[i].mValue);
-        if (i + 1 >= to)
-            ++beyond;
+        prefix.push_back(prefix.back() + data[i].mValue);
+    };
+    for (std::size_t i = from; i + 1 < to; ++i) {
+        if (data[i].mValid == 1)
+            take(i);
+    }
+    // Past the drawing the valid points may lie far apart: they are sought
+    // without keeping anything in between.
+    std::size_t beyond = 0; // valid points at or after to - 1
+    for (std::size_t i = std::max(from, to - 1); i < count && beyond < reach; ++i) {
+        while (i < count && data[i].mValid != 1)
+            ++i;
+        if (i == count)
+            break;
+        take(i);
+        ++beyond;
     }
     std::size_t first = 0; // first valid point at or after i
     for (std::size_t i = from; i < to; ++i) {
