@@ -1,11 +1,16 @@
-// The graph window's work per live frame: decoding, the new sample with the
-// live statistics, the temporary log line, the incremental data and PPT
-// lines, the two status lists, the depth labels and the redraw request (the
-// redraw itself is merged per turn of the event loop and measured by its own
-// benchmark). Frames come from the machine simulator's generated pile; the
-// window holds the default lines. Measured on a pile of 100 samples and on
-// one of 30,000 samples, the next frames extending it.
-// Goals: under 1 ms per frame, and about the same for both piles.
+// One live frame as the program spends it: the graph window's work per frame
+// (decoding, the new sample with the live statistics, the temporary log
+// line, the incremental data and PPT lines, the two status lists, the depth
+// labels, the redraw request), the main window's part (the screen the
+// machine's selector asks for, the status panel's captions and values) and
+// the redraw the frame scheduled, with the paint of the window it causes:
+// the posted events are processed after every frame, as the event loop
+// does between two frames. The graph window (1920 x 1080, default lines) is
+// shown on the offscreen platform. Frames come from the machine simulator's
+// generated pile. Measured on a pile of 100 samples and on one of 30,000
+// samples, the next frames extending it.
+// Goals: at most 2 ms per frame for both piles, the 30,000-sample pile at
+// most 1.2 times the 100-sample pile.
 //
 // The temporary log is flushed to the disk once a second. liveFrame keeps
 // the log's clock still, so it measures the frames without a flush;
@@ -15,14 +20,19 @@
 // in the temporary folder (TMPDIR): put it on the kind of disk the program
 // writes to, since on a folder in memory a flush costs nothing.
 #include "MachineSim.h"
+#include "core/app/ScreenSelector.h"
 #include "core/data/PInData.h"
 #include "core/graph/DataLines.h"
 #include "core/platform/RepeatingTimer.h"
+#include "support/GraphWindowSetup.h"
 #include "support/UserFolder.h"
+#include "ui/app/KsWinStatus.h"
+#include "ui/graph/GraphImage.h"
 #include "ui/graph/KsWinGraph.h"
 #include "ui/widgets/DialogProvider.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -69,13 +79,38 @@ public:
         addPptLines(*mGraph->mpPPTGraph, mSetup);
         mGraph->mfSetLanguage(10000);
         mGraph->mpLogClock = &mClock;
+        mStatusHolder.resize(1920, 1080);
+        mStatus = new TKsWin_Status(&mStatusHolder, &mSet, &mNow, &mSetup);
+        mStatus->resize(1920, 1080);
+        mStatus->mfSetLanguage(10000);
+        graph_window_setup::layOut(*mGraph, 1920, 1080);
+        mGraph->mimGraph->installEventFilter(&mPaints);
+        QApplication::processEvents();
         int flag = 0; // a new record: nothing to ask
         mGraph->mfBeginLog(flag);
+        // The pile so far is taken in one turn, as a burst of frames.
         while (mNext < samples)
-            static_cast<void>(next());
+            static_cast<void>(take());
+        mStatus->mfSelectItems();
+        mStatus->mfUpdateValues();
+        QApplication::processEvents();
     }
 
     int next()
+    {
+        const int taken = take();
+        // The main window's part of the frame.
+        if (mGraph->mpPileData)
+            static_cast<void>(selectorScreen(*mGraph->mpPileData, false));
+        mStatus->mfSelectItems();
+        mStatus->mfUpdateValues();
+        // The turn of the event loop after the frame: the redraw and its paint.
+        QApplication::processEvents();
+        return taken;
+    }
+
+    // The graph window's work of one frame.
+    int take()
     {
         if (mFlushed)
             mClock.advance(kFramePeriodMs);
@@ -84,8 +119,22 @@ public:
     }
 
     int count() const { return mGraph->mpPileData->GetCount(); }
+    int paints() const { return mPaints.count; }
+    int redraws() const { return mGraph->RedrawCount(); }
+    int rowRedraws() const { return mGraph->LiveRowsRedrawCount(); }
 
 private:
+    // Counts the paints of the graph image.
+    struct PaintCounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+    };
+
     ScopedUserFolder mUser;
     ManualClock mClock;
     bool mFlushed;
@@ -97,17 +146,27 @@ private:
     StatusList mSet;
     int mLinkMode = 3;
     std::unique_ptr<TKsWin_Graph> mGraph;
+    QWidget mStatusHolder;
+    TKsWin_Status* mStatus = nullptr;
+    PaintCounter mPaints;
     int mNext = 0;
 };
 
 void runFrames(benchmark::State& state, bool flushed)
 {
     Window window(static_cast<int>(state.range(0)), flushed);
+    const int paintsBefore = window.paints();
+    const int redrawsBefore = window.redraws();
+    const int rowsBefore = window.rowRedraws();
     for (auto _ : state) {
         if (window.next() != 1)
             state.SkipWithError("a frame was not taken");
     }
     state.counters["samples"] = static_cast<double>(window.count());
+    state.counters["paints"] = static_cast<double>(window.paints() - paintsBefore);
+    state.counters["redraws"] = static_cast<double>(window.redraws() - redrawsBefore);
+    // Of those, the redraws of the rows a frame changed alone.
+    state.counters["rowsOnly"] = static_cast<double>(window.rowRedraws() - rowsBefore);
 }
 
 void liveFrame(benchmark::State& state)
@@ -153,8 +212,8 @@ public:
         const auto large = mSeconds.find("liveFrame/30000");
         if (small == mSeconds.end() || large == mSeconds.end())
             return;
-        std::printf("per frame: %.1f us on a 100-sample pile, %.1f us on a 30,000-sample pile (goal: under "
-                    "1000), ratio %.2f (goal: about 1)\n",
+        std::printf("per frame: %.1f us on a 100-sample pile, %.1f us on a 30,000-sample pile (goal: at most "
+                    "2000 each), ratio %.2f (goal: at most 1.2)\n",
                     small->second * 1e6, large->second * 1e6, large->second / small->second);
         const auto smallFlushed = mSeconds.find("liveFrameFlushed/100");
         const auto largeFlushed = mSeconds.find("liveFrameFlushed/30000");

@@ -1,11 +1,13 @@
 // The graph window's full redraw (layout, plot backgrounds, grids, axis
 // numbers, titles, the default item lines smoothed as the default settings
-// ask, frames, composition onto the window's image) at 1920 x 1080, for a
-// generated 40 m pile in a window of 0 .. 40 m, against a bare
-// QPainter::drawPolyline of the same points in the same run; and the same
-// redraw for a 100 m pile in that window, which should cost about the same:
-// a redraw costs what it shows, not what the record holds.
-// Goals: under 16 ms per redraw and within twice the bare polylines.
+// ask, frames, composition onto the window's image) in a window of
+// 1920 x 1080, for a generated 40 m pile in a depth window of 0 .. 40 m,
+// against a bare QPainter::drawPolyline of the points the redraw draws (its
+// lines reduced to the points that cover the same pixels), with the same pen
+// on an image of the same size, in the same run; and the same redraw for a
+// 100 m pile in that window, which should cost about the same: a redraw
+// costs what it shows, not what the record holds.
+// Goals: under 16 ms per redraw and at most 1.5 times the bare polylines.
 #include "core/data/PInData.h"
 #include "core/graph/DataLines.h"
 #include "core/graph/DrawGeometry.h"
@@ -14,8 +16,8 @@
 #include "support/GeneratedPile.h"
 #include "support/GraphWindowSetup.h"
 #include "support/UserFolder.h"
-#include "ui/widgets/DialogProvider.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/widgets/DialogProvider.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -64,7 +66,10 @@ public:
     TKsWin_Graph& graph() { return *mGraph; }
 
     // The device points of the lines the redraw draws, smoothed as it
-    // smooths them, one polyline per run of valid points.
+    // smooths them and reduced as it reduces them (a point on the pixel
+    // before adds nothing, a row keeps its first, leftmost, rightmost and
+    // last point), one polyline per run of valid points. The whole pile lies
+    // in the depth window, so no piece of a line is left out beyond it.
     struct Polyline {
         QColor colour;
         std::vector<QPoint> points;
@@ -73,6 +78,7 @@ public:
     {
         const EdgeRect plot = mGraph->mfLayoutColumns().plot1;
         const int X1 = plot.left + 1;
+        const int drawnWidth = std::max(penWidth(), 1);
         std::vector<Polyline> polylines;
         for (int id : TNVOXSetup::CommonItemsReversed(mSetup.SelI, mSetup.ChkI)) {
             const int k = TNVOXSetup::IndexOfLine(mSetup.LinesI, id);
@@ -84,21 +90,32 @@ public:
                                   plot.right - X1);
             const ValueMap down(mGraph->miDepthStart, mGraph->miDepthEnd, plot.top, plot.bottom - plot.top);
             const double factor = line.Def().mUnit != nullptr ? line.Def().mUnit->GetFactor() : 1.0;
-            Polyline run{colourOf(line.Def().mColour), {}};
+            const QColor colour = colourOf(line.Def().mColour);
+            PolylineRun run;
+            auto flush = [&] {
+                if (run.points().size() >= 2)
+                    polylines.push_back({colour, run.points()});
+                run.clear();
+            };
             for (const TLineData& p : line.mPoints) {
                 if (p.mValid == 0) {
-                    if (run.points.size() >= 2)
-                        polylines.push_back(run);
-                    run.points.clear();
+                    flush();
                     continue;
                 }
-                run.points.emplace_back(across.pixel(p.mValue * factor), down.pixel(p.mDepth));
+                int x = across.pixel(p.mValue * factor);
+                if (x == X1)
+                    x = X1 + 1;
+                else if (x == plot.right)
+                    x = plot.right - drawnWidth;
+                run.add({x, down.pixel(p.mDepth)});
             }
-            if (run.points.size() >= 2)
-                polylines.push_back(run);
+            flush();
         }
         return polylines;
     }
+
+    // The device width of the lines' pen.
+    int penWidth() const { return mGraph->mpGraph->PenWidth(mSetup.LineWidth); }
 
 private:
     ScopedUserFolder mUser;
@@ -117,6 +134,8 @@ void redraw(benchmark::State& state)
     Window window(static_cast<int>(state.range(0)));
     for (auto _ : state)
         window.graph().mfRedraw();
+    state.counters["width"] = window.graph().mpnGraph->width();
+    state.counters["height"] = window.graph().mpnGraph->height();
 }
 
 void barePolyline(benchmark::State& state)
@@ -131,7 +150,7 @@ void barePolyline(benchmark::State& state)
     for (auto _ : state) {
         QPainter painter(&image);
         for (const Window::Polyline& line : lines) {
-            painter.setPen(makePen(line.colour, 2));
+            painter.setPen(makePen(line.colour, window.penWidth()));
             painter.drawPolyline(line.points.data(), static_cast<int>(line.points.size()));
         }
     }
@@ -171,8 +190,8 @@ public:
         if (redraw40 == mSeconds.end() || redraw100 == mSeconds.end() || bare == mSeconds.end())
             return;
         std::printf(
-            "redraw of a 40 m pile %.2f ms (goal: under 16), bare polylines %.2f ms, ratio %.2f (goal: at "
-            "most 2)\n",
+            "redraw of a 40 m pile %.2f ms (goal: under 16), bare polylines of its drawn points %.2f ms, "
+            "ratio %.2f (goal: at most 1.5)\n",
             redraw40->second * 1e3, bare->second * 1e3, redraw40->second / bare->second);
         std::printf(
             "redraw of a 100 m pile in the same window %.2f ms, %.2f times the 40 m pile (goal: about 1)\n",

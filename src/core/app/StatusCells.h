@@ -53,6 +53,8 @@ int statusSelectionRow(int mode, int index);
 struct StatusCellTexts {
     std::array<QString, kStatusRows> names;
     std::array<QString, kStatusRows> units;
+
+    bool operator==(const StatusCellTexts&) const = default;
 };
 StatusCellTexts statusCaptions(int mode, const TNVOXSetup& setup, const StatusList& nowSts,
                                const StatusList& setSts);

@@ -1,6 +1,7 @@
 #include "core/graph/DataLines.h"
 
 #include "core/data/PInData.h"
+#include "core/graph/DrawGeometry.h"
 #include "core/settings/NVOXSetup.h"
 
 #include <algorithm>
@@ -113,14 +114,26 @@ std::vector<TLineData> smoothedPoints(const std::vector<TLineData>& points, std:
     const auto reach = static_cast<std::size_t>(window);
     std::vector<std::size_t> validIndex;
     std::vector<std::int64_t> prefix{0};
-    std::size_t beyond = 0; // valid points at or after to - 1
-    for (std::size_t i = from; i < points.size() && beyond < reach; ++i) {
-        if (points[i].mValid != 1)
-            continue;
+    const std::size_t count = points.size();
+    const TLineData* const data = points.data();
+    auto take = [&](std::size_t i) {
         validIndex.push_back(i);
-        prefix.push_back(prefix.back() + points[i].mValue);
-        if (i + 1 >= to)
-            ++beyond;
+        prefix.push_back(prefix.back() + data[i].mValue);
+    };
+    for (std::size_t i = from; i + 1 < to; ++i) {
+        if (data[i].mValid == 1)
+            take(i);
+    }
+    // Past the drawing the valid points may lie far apart: they are sought
+    // without keeping anything in between.
+    std::size_t beyond = 0; // valid points at or after to - 1
+    for (std::size_t i = std::max(from, to - 1); i < count && beyond < reach; ++i) {
+        while (i < count && data[i].mValid != 1)
+            ++i;
+        if (i == count)
+            break;
+        take(i);
+        ++beyond;
     }
     std::size_t first = 0; // first valid point at or after i
     for (std::size_t i = from; i < to; ++i) {
@@ -135,13 +148,39 @@ std::vector<TLineData> smoothedPoints(const std::vector<TLineData>& points, std:
     return out;
 }
 
-LineForDrawing::LineForDrawing(TDraw_Line& line, int window, int depthFrom, int depthTo)
+namespace {
+
+bool byDepth(const TLineData& a, const TLineData& b)
 {
-    const std::vector<TLineData>& points = line.mPoints;
+    return a.mDepth < b.mDepth;
+}
+
+// Whether the points ascend by depth. Points that were known, that kept
+// their place and their first depth, are taken as they were: samples change
+// values alone and add points at the deep end (or in front, which moves the
+// first depth).
+LineOrder orderOf(const std::vector<TLineData>& points, const LineOrder* known)
+{
+    LineOrder order{points.data(), points.size(), points.empty() ? 0 : points.front().mDepth, false};
+    if (known != nullptr && known->size > 0 && known->data == points.data() && known->size <= points.size()
+        && known->front == order.front) {
+        order.ascending = known->ascending
+                          && std::is_sorted(points.begin() + static_cast<std::ptrdiff_t>(known->size - 1),
+                                            points.end(), byDepth);
+        return order;
+    }
+    order.ascending = std::is_sorted(points.begin(), points.end(), byDepth);
+    return order;
+}
+
+// The index range of the points between two depths, with one point beyond
+// each end, when the points ascend by depth; all of them otherwise.
+std::pair<std::size_t, std::size_t> drawnRange(const std::vector<TLineData>& points, int depthFrom,
+                                               int depthTo, bool ascending)
+{
     std::size_t from = 0;
     std::size_t to = points.size();
-    const auto byDepth = [](const TLineData& a, const TLineData& b) { return a.mDepth < b.mDepth; };
-    if (std::is_sorted(points.begin(), points.end(), byDepth)) {
+    if (ascending) {
         // One point beyond each end joins the line to the edge of the plot.
         const auto lo = std::lower_bound(points.begin(), points.end(), TLineData{0, depthFrom, 0}, byDepth);
         const auto hi = std::upper_bound(points.begin(), points.end(), TLineData{0, depthTo, 0}, byDepth);
@@ -150,6 +189,15 @@ LineForDrawing::LineForDrawing(TDraw_Line& line, int window, int depthFrom, int 
         from = from > 0 ? from - 1 : 0;
         to = std::min(to + 1, points.size());
     }
+    return {from, to};
+}
+
+} // namespace
+
+LineForDrawing::LineForDrawing(TDraw_Line& line, int window, int depthFrom, int depthTo)
+{
+    const std::vector<TLineData>& points = line.mPoints;
+    const auto [from, to] = drawnRange(points, depthFrom, depthTo, orderOf(points, nullptr).ascending);
     if (from == 0 && to == points.size() && window <= 0)
         return;
     mLine = &line;
@@ -259,24 +307,112 @@ int alertMargin(int itemId, const TNVOXSetup& setup)
     }
 }
 
-void drawItemLines(TDraw_Graph& surface, const TNVOXSetup& setup, const TPIn_Data* current,
-                   const LinePlots& plots)
+std::vector<DrawnLine> itemLinesToDraw(TDraw_Graph& surface, const TNVOXSetup& setup,
+                                       const TPIn_Data* current, const LinePlots& plots,
+                                       const std::vector<DrawnLine>* before)
 {
+    std::vector<DrawnLine> lines;
     if (current == nullptr)
-        return;
+        return lines;
     const EdgeRect p{plots.first.left + 1, plots.first.top, plots.first.right, plots.first.bottom};
+    const DepthReach shown = shownDepths(surface, p, plots, setup.LineWidth, current->mStartDepth);
     for (int id : TNVOXSetup::CommonItemsReversed(setup.SelI, setup.ChkI)) {
         const int k = TNVOXSetup::IndexOfLine(setup.LinesI, id);
         TDraw_Line* line = k < setup.LinesI.size() ? surfaceLine(surface, k) : nullptr;
         if (line == nullptr)
             continue;
         line->SetPenColour(setup.LinesI.at(k)->mColour);
-        const DepthReach shown = shownDepths(surface, p, plots, setup.LineWidth, current->mStartDepth);
-        const LineForDrawing drawn(*line, setup.Average && smoothsInItemGraph(id) ? setup.SampNum : 0,
-                                   shown.from, shown.to);
-        surface.DrawLine(p.left, p.top, p.right, p.bottom, k, setup.XSt_It, setup.XEn_It, plots.depthStart,
-                         plots.depthEnd, setup.LineWidth, current->mStartDepth);
+        DrawnLine drawn;
+        drawn.index = k;
+        drawn.colour = line->Def().mColour;
+        drawn.factor = line->Def().mUnit != nullptr ? line->Def().mUnit->GetFactor() : 1.0;
+        drawn.multiplier = line->Def().mRangeMultiplier;
+        const LineOrder* known = nullptr;
+        if (before != nullptr && lines.size() < before->size() && (*before)[lines.size()].index == k)
+            known = &(*before)[lines.size()].order;
+        drawn.order = orderOf(line->mPoints, known);
+        const auto [from, to] = drawnRange(line->mPoints, shown.from, shown.to, drawn.order.ascending);
+        drawn.points = smoothedPoints(line->mPoints, from, to,
+                                      setup.Average && smoothsInItemGraph(id) ? setup.SampNum : 0);
+        lines.push_back(std::move(drawn));
     }
+    return lines;
+}
+
+void drawItemLines(TDraw_Graph& surface, const TNVOXSetup& setup, const TPIn_Data* current,
+                   const LinePlots& plots, std::vector<DrawnLine>& lines)
+{
+    if (current == nullptr)
+        return;
+    const EdgeRect p{plots.first.left + 1, plots.first.top, plots.first.right, plots.first.bottom};
+    for (DrawnLine& drawn : lines) {
+        TDraw_Line* line = surfaceLine(surface, drawn.index);
+        if (line == nullptr)
+            continue;
+        std::swap(line->mPoints, drawn.points);
+        surface.DrawLine(p.left, p.top, p.right, p.bottom, drawn.index, setup.XSt_It, setup.XEn_It,
+                         plots.depthStart, plots.depthEnd, setup.LineWidth, current->mStartDepth);
+        std::swap(line->mPoints, drawn.points);
+    }
+}
+
+void drawItemLines(TDraw_Graph& surface, const TNVOXSetup& setup, const TPIn_Data* current,
+                   const LinePlots& plots)
+{
+    std::vector<DrawnLine> lines = itemLinesToDraw(surface, setup, current, plots);
+    drawItemLines(surface, setup, current, plots, lines);
+}
+
+std::optional<std::pair<int, int>> changedLineRows(const TDraw_Graph& surface, const TNVOXSetup& setup,
+                                                   const TPIn_Data& current, const LinePlots& plots,
+                                                   const std::vector<DrawnLine>& before,
+                                                   const std::vector<DrawnLine>& after)
+{
+    if (before.size() != after.size())
+        return std::nullopt;
+    const int top = surface.Scale(plots.first.top);
+    const int bottom = surface.Scale(plots.first.bottom);
+    const ValueMap down(plots.depthStart, plots.depthEnd, top, bottom - top);
+    const auto byDepth = [](const TLineData& a, const TLineData& b) { return a.mDepth < b.mDepth; };
+    const auto same = [](const TLineData& a, const TLineData& b) {
+        return a.mDepth == b.mDepth && a.mValue == b.mValue && a.mValid == b.mValid;
+    };
+    std::int64_t shallowest = std::numeric_limits<std::int64_t>::max();
+    std::int64_t deepest = std::numeric_limits<std::int64_t>::min();
+    bool everywhere = false;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const DrawnLine& a = before[i];
+        const DrawnLine& b = after[i];
+        if (a.index != b.index || a.colour != b.colour || a.factor != b.factor
+            || a.multiplier != b.multiplier)
+            return std::nullopt;
+        const auto [endA, endB] =
+            std::mismatch(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(), same);
+        if (endA == a.points.end() && endB == b.points.end())
+            continue;
+        // Lines of repeated or falling depths are not followed piece by piece.
+        if (!std::is_sorted(a.points.begin(), a.points.end(), byDepth)
+            || !std::is_sorted(b.points.begin(), b.points.end(), byDepth)) {
+            everywhere = true;
+            break;
+        }
+        // The stroke into the first point that differs changes with it.
+        const auto from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(endA - a.points.begin() - 1, 0));
+        for (const std::vector<TLineData>* points : {&a.points, &b.points}) {
+            if (from >= points->size())
+                continue;
+            shallowest = std::min<std::int64_t>(shallowest, (*points)[from].mDepth);
+            deepest = std::max<std::int64_t>(deepest, points->back().mDepth);
+        }
+    }
+    const int reach = surface.PenWidth(setup.LineWidth) + 3;
+    if (everywhere)
+        return std::pair{top - reach, bottom + reach};
+    if (shallowest > deepest)
+        return std::pair{1, 0};
+    const int first = down.pixel(static_cast<double>(shallowest + current.mStartDepth));
+    const int last = down.pixel(static_cast<double>(deepest + current.mStartDepth));
+    return std::pair{std::min(first, last) - reach, std::max(first, last) + reach};
 }
 
 WatchedLines drawComparisonLines(TDraw_Graph& surface, const TNVOXSetup& setup, const TPIn_Data* current,

@@ -10,6 +10,8 @@
 #include <QList>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class TPIn_Data;
@@ -96,6 +98,52 @@ struct LinePlots {
 // on top. Nothing without a record.
 void drawItemLines(TDraw_Graph& surface, const TNVOXSetup& setup, const TPIn_Data* current,
                    const LinePlots& plots);
+
+// Whether a line's points ascended by depth when it was last drawn, and
+// where they were: a line that only took samples since (values change,
+// points are added at the deep end) is checked from its old end on.
+struct LineOrder {
+    const TLineData* data = nullptr;
+    std::size_t size = 0;
+    std::int32_t front = 0;
+    bool ascending = false;
+
+    bool operator==(const LineOrder&) const = default;
+};
+
+// One item line as drawItemLines draws it: its place on the surface, its
+// pen and the points of the drawing (those that can show, smoothed).
+struct DrawnLine {
+    int index = 0;
+    std::int32_t colour = 0;
+    double factor = 1.0;
+    long double multiplier = 1.0;
+    std::vector<TLineData> points;
+    LineOrder order;
+
+    bool operator==(const DrawnLine&) const = default;
+};
+
+// The item lines drawItemLines would draw now, in drawing order; none
+// without a record. Sets each line's pen colour, as drawing does. before:
+// the lines as last drawn, when nothing but live samples reached them since.
+std::vector<DrawnLine> itemLinesToDraw(TDraw_Graph& surface, const TNVOXSetup& setup,
+                                       const TPIn_Data* current, const LinePlots& plots,
+                                       const std::vector<DrawnLine>* before = nullptr);
+// Draws lines of itemLinesToDraw; their points are lent to the surface's
+// lines for the drawing and come back.
+void drawItemLines(TDraw_Graph& surface, const TNVOXSetup& setup, const TPIn_Data* current,
+                   const LinePlots& plots, std::vector<DrawnLine>& lines);
+
+// The device rows (first and last) where a drawing of the lines `after`
+// differs from one of `before`, both of the same plots and settings: the
+// rows of the points that differ and of the points before them, widened by
+// the reach of the pen. Empty rows (first > last) when both draw the same;
+// none when the lines drawn or their pens differ.
+std::optional<std::pair<int, int>> changedLineRows(const TDraw_Graph& surface, const TNVOXSetup& setup,
+                                                   const TPIn_Data& current, const LinePlots& plots,
+                                                   const std::vector<DrawnLine>& before,
+                                                   const std::vector<DrawnLine>& after);
 
 // Reference, comparison and current lines in the force and torque plots, a
 // line going to the torque plot when its unit is the torque unit. Returns

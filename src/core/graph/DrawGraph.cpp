@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 using namespace talvero;
 
@@ -296,7 +297,11 @@ void TDraw_Graph::DrawLine(int x1, int y1, int x2, int y2, int lineIndex, int xS
     const int drawnWidth = std::max(penWidth, 1);
 
     canvas->setPen(makePen(colourOf(line.Def().mColour), penWidth));
-    const QRect plot = boxOf({X1, Y1, X2, Y2});
+    QRect plot = boxOf({X1, Y1, X2, Y2});
+    if (mLineRows)
+        plot &= QRect(plot.left(), mLineRows->first, plot.width(), mLineRows->second - mLineRows->first + 1);
+    if (plot.isEmpty())
+        return;
     canvas.clip(plot, false);
 
     // Runs of valid points become polylines; an invalid point ends a run.
@@ -310,9 +315,24 @@ void TDraw_Graph::DrawLine(int x1, int y1, int x2, int y2, int lineIndex, int xS
     // Only what the polylines cover is touched: lines are narrow beside
     // their plot, and clearing and composing then pass over the rest.
     int left = X2, right = X1, top = Y2, bottom = Y1;
+    // Limited to rows, a polyline is drawn from the point before the first
+    // one near the rows to the point after the last one: every stroke that
+    // can reach the rows, and no end of the piece comes near them.
+    const int nearTop = plot.top() - reach - 1;
+    const int nearBottom = plot.bottom() + reach + 1;
+    const auto byRow = [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); };
     auto flush = [&] {
-        const std::vector<QPoint>& points = run.points();
-        if (points.size() >= 2) {
+        const std::vector<QPoint>& all = run.points();
+        std::size_t first = 0;
+        std::size_t last = all.size();
+        if (mLineRows && std::is_sorted(all.begin(), all.end(), byRow)) {
+            const auto lo = std::lower_bound(all.begin(), all.end(), QPoint(0, nearTop), byRow);
+            const auto hi = std::upper_bound(all.begin(), all.end(), QPoint(0, nearBottom), byRow);
+            first = static_cast<std::size_t>(std::max<std::ptrdiff_t>(lo - all.begin() - 1, 0));
+            last = std::min(static_cast<std::size_t>(hi - all.begin()) + 1, all.size());
+        }
+        if (last >= first + 2) {
+            const std::span<const QPoint> points(all.data() + first, last - first);
             canvas->drawPolyline(points.data(), static_cast<int>(points.size()));
             for (const QPoint& p : points) {
                 left = std::min(left, p.x());
@@ -529,7 +549,26 @@ int TDraw_Graph::TextWidth(const QString& text, int fontHeight)
     return fm.horizontalAdvance(text);
 }
 
+void TDraw_Graph::SetLineRows(std::optional<std::pair<int, int>> rows)
+{
+    mLineRows = rows;
+}
+
+void TDraw_Graph::ClearLineBox(const QRect& box)
+{
+    QImage& image = layer(Layer::Lines);
+    const QRect r = box.intersected(image.rect());
+    const QRgb back = backRgb();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + r.left(), r.width(), back);
+}
+
 void TDraw_Graph::Compose(QImage& target)
+{
+    Compose(target, 0, layer(Layer::Composite).height() - 1);
+}
+
+void TDraw_Graph::Compose(QImage& target, int fromRow, int toRow)
 {
     QImage& composite = layer(Layer::Composite);
     const QImage& back = layer(Layer::Background);
@@ -548,14 +587,26 @@ void TDraw_Graph::Compose(QImage& target)
     // Row by row, so that a row of the composite is still in the cache when
     // the next layer and then the target take it. Each layer differs from
     // the background only inside what it touched.
-    for (int y = 0; y < height; ++y) {
+    std::vector<std::pair<int, int>> spans; // [left, right) of one layer on one row
+    for (int y = std::max(fromRow, 0); y <= std::min(toRow, height - 1); ++y) {
         auto* row = reinterpret_cast<QRgb*>(composite.scanLine(y));
         std::memcpy(row, back.constScanLine(y), static_cast<std::size_t>(width) * sizeof(QRgb));
         for (Layer l : {Layer::Grid, Layer::Lines, Layer::Soil, Layer::Text}) {
             const auto* source = reinterpret_cast<const QRgb*>(layer(l).constScanLine(y));
+            // Touched rectangles overlap (each line touches nearly its whole
+            // plot): the spans they cover on this row are copied once each.
+            spans.clear();
             for (const QRect& r : mDirty[static_cast<std::size_t>(l)]) {
                 if (y >= r.top() && y <= r.bottom())
-                    copyKeyed(row + r.left(), source + r.left(), r.width(), key);
+                    spans.emplace_back(r.left(), r.right() + 1);
+            }
+            std::sort(spans.begin(), spans.end());
+            for (std::size_t i = 0; i < spans.size();) {
+                const int left = spans[i].first;
+                int right = spans[i].second;
+                for (++i; i < spans.size() && spans[i].first <= right; ++i)
+                    right = std::max(right, spans[i].second);
+                copyKeyed(row + left, source + left, right - left, key);
             }
         }
         if (y < targetHeight)

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TPIn_Histogram;
@@ -106,6 +107,16 @@ public:
     // background colour; the result onto the target, where the target keeps
     // its own pixels wherever the background colour shows.
     void Compose(QImage& target);
+    // The same for the device rows fromRow..toRow (both included) only.
+    void Compose(QImage& target, int fromRow, int toRow);
+    // While set, DrawLine changes only the device rows top..bottom (both
+    // included) of the lines layer, and of each line draws only the points
+    // whose strokes reach those rows, each stroke as the whole line draws it:
+    // what a live frame redraws of the lines that its samples changed.
+    void SetLineRows(std::optional<std::pair<int, int>> rows);
+    // Fills the device pixels of the box on the lines layer with the
+    // background colour.
+    void ClearLineBox(const QRect& box);
     // Empties the lines that hold the current pile's data before a new pile;
     // comparison and reference lines (600 to 699) and 714 on keep their points.
     void ClearDataLines();
@@ -237,6 +248,8 @@ private:
     std::array<std::vector<QRect>, kLayerCount> mDirty;
     // The text layer's clip, in device pixels; none while it is empty.
     std::optional<QRect> mTextClip;
+    // The rows DrawLine is limited to; none for the whole line.
+    std::optional<std::pair<int, int>> mLineRows;
     QString mPictureFolder;
     QHash<QString, QImage> mPictures;
 };

@@ -168,8 +168,22 @@ void TKsWin_Status::mfSetMode(int mode)
 
 void TKsWin_Status::mfSelectItems()
 {
-    mCaptions = statusCaptions(mMode, *mSetupData, *mNowSts, *mSetSts);
+    // The main window asks at every live frame; the captions seldom change,
+    // and a layout of the same texts in the same panel places nothing anew.
+    StatusCellTexts captions = statusCaptions(mMode, *mSetupData, *mNowSts, *mSetSts);
+    if (captions == mCaptions
+        && mLaidOut == mfLayoutKey(mMode == kStatusCurrentValues ? kStatusCurrentValues : kStatusSetValues))
+        return;
+    mCaptions = std::move(captions);
     FormResize();
+}
+
+QString TKsWin_Status::mfLayoutKey(int layoutMode) const
+{
+    // Everything a layout reads besides the captions and the values, whose
+    // changes lay the panel out where they are made.
+    const QString topUnit = mNowSts->size() > 2 ? (*mNowSts)[2].UnitText : QString();
+    return QStringLiteral("%1 %2 %3 %4 ").arg(width()).arg(height()).arg(mLangBase).arg(layoutMode) + topUnit;
 }
 
 void TKsWin_Status::mfUpdateValues()
@@ -251,6 +265,7 @@ void TKsWin_Status::mfLayOut(int mode)
     if (mNowSts->size() > 2)
         input.topUnit = (*mNowSts)[2].UnitText;
     const StatusPanelPlaces places = mLayout.layOut(input);
+    mLaidOut = mfLayoutKey(mode);
 
     fillWith(this, places.formColour);
     mpnBigLabel->setGeometry(0, 0, width(), places.metrics.titleHeight);

@@ -103,4 +103,7 @@ private:
     // The mode row lit by the last refresh; kept through later layouts.
     int mActiveRow = -1;
     bool mResizeHandler = false;
+    // What the last layout was made for, besides captions and values.
+    QString mfLayoutKey(int layoutMode) const;
+    QString mLaidOut;
 };

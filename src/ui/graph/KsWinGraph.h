@@ -8,6 +8,7 @@
 #include "core/data/StsData.h"
 #include "core/files/BindReader.h"
 #include "core/files/SectionReader.h"
+#include "core/graph/DataLines.h"
 #include "core/graph/DepthLabelDrawing.h"
 #include "core/graph/DepthWindow.h"
 #include "core/graph/DrawGraph.h"
@@ -174,6 +175,11 @@ public:
     // requests before it make that one redraw. Data arrival uses this and
     // never redraws directly.
     void mfScheduleRedraw();
+    // The same for a live frame's samples: unless something else asked for a
+    // redraw, only the rows of the item graph's lines that the new samples
+    // changed are drawn again, when everything else the image shows is as
+    // the last whole redraw drew it.
+    void mfScheduleLiveRedraw();
     talvero::GraphColumns mfLayoutColumns();
     talvero::GraphBands mfLayoutBands() const;
     // Rectangles in surface units; kinds of talvero::AxisKind.
@@ -202,6 +208,8 @@ public:
     void mfChangeBackColor(talvero::RepeatingTimer* sender);
     // Redraws so far; lets callers see that requests were merged.
     int RedrawCount() const { return miRedrawCount; }
+    // Of those, the redraws of a live frame's rows alone.
+    int LiveRowsRedrawCount() const { return miLiveRowsCount; }
 
     // Live acquisition: the frames the main window hands over, the record
     // around them and the temporary log (KsWinGraphLive.cpp).
@@ -506,7 +514,20 @@ private:
     talvero::DepthScroll mrDepthScroll;
     bool mbResizeOn = false;
     bool mbRedrawPending = false;
+    // A request for a whole redraw waits with the pending one.
+    bool mbWholeRedrawAsked = false;
     int miRedrawCount = 0;
+    // What the last whole redraw drew of the item graph's lines, and all it
+    // drew them by, so that a live frame can draw only the rows that changed.
+    bool mbLiveRowsValid = false;
+    int miLiveRowsCount = 0;
+    std::vector<long long> mvLiveRowsKey;
+    talvero::EdgeRect mrLiveRowsPlot;
+    std::vector<talvero::DrawnLine> mvLiveRowsLines;
+    // Draws the rows of the lines the samples since the last redraw changed;
+    // false when it cannot, and a whole redraw is due.
+    bool mfRedrawLiveRows();
+    std::vector<long long> mfLiveRowsKey();
     // Receives the progress box's notices and dies with the box, so that a
     // notice still queued when a load ends never reaches the next load.
     std::unique_ptr<QObject> mpProgressNotices;

@@ -146,7 +146,7 @@ int TKsWin_Graph::mfRecvPressInData(const unsigned char* frame, int length)
     changed |= record.UpdateDepthLabels(record.mWaterLabels, 1) != 0;
     if (changed) {
         mfUpdateDepthRange();
-        mfScheduleRedraw();
+        mfScheduleLiveRedraw();
     }
     return 1;
 }

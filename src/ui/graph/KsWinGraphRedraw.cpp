@@ -22,6 +22,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 using namespace talvero;
 
@@ -71,6 +73,12 @@ std::int32_t panelColour(const QWidget* panel)
 
 void TKsWin_Graph::mfScheduleRedraw()
 {
+    mbWholeRedrawAsked = true;
+    mfScheduleLiveRedraw();
+}
+
+void TKsWin_Graph::mfScheduleLiveRedraw()
+{
     if (mbRedrawPending)
         return;
     mbRedrawPending = true;
@@ -79,10 +87,89 @@ void TKsWin_Graph::mfScheduleRedraw()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (mbRedrawPending)
+            if (!mbRedrawPending)
+                return;
+            if (mbWholeRedrawAsked || !mfRedrawLiveRows())
                 mfRedraw();
         },
         Qt::QueuedConnection);
+}
+
+std::vector<long long> TKsWin_Graph::mfLiveRowsKey()
+{
+    // What the layout of the columns reads: the line captions' height and
+    // the depth axis's width through their fonts.
+    const TNVOXSetup& s = *mpSetup;
+    const TPIn_Data* pile = mpPileData.get();
+    return {mpnGraph->width(),
+            mpnGraph->height(),
+            miDepthStart,
+            miDepthEnd,
+            static_cast<long long>(qHash(mpLineBtns[0]->CaptionFont().key())),
+            miCaptionHeight,
+            static_cast<long long>(qHash(mimGraph->font().key())),
+            mpBtnGram->IsDown() ? 1 : 0,
+            mpBtnNGrp->IsDown() ? 1 : 0,
+            miGraphMode,
+            mpGraph->ExternalCanvas(),
+            std::llround(mpGraph->Resolution() * 1000),
+            mpGraph->GetBackColor(),
+            mcArea,
+            mcPlot,
+            mcGridMajor,
+            mcGridMinor,
+            s.XSt_It,
+            s.XEn_It,
+            s.LineWidth,
+            s.Average ? 1 : 0,
+            s.SampNum,
+            s.ShowTimeAxis ? 1 : 0,
+            s.ShowWaterAxis ? 1 : 0,
+            static_cast<long long>(reinterpret_cast<std::uintptr_t>(pile)),
+            pile != nullptr ? pile->mStartDepth : 0,
+            s.StartDepth};
+}
+
+bool TKsWin_Graph::mfRedrawLiveRows()
+{
+    if (!mbLiveRowsValid || !mpPileData || (mpPreview && mpPreview->isVisible()))
+        return false;
+    // The label columns show the newest sample's time and water at every
+    // frame, and frame the smallest and largest of them anew.
+    if ((mpSetup->ShowTimeAxis && !mpPileData->mTimeLabels.empty())
+        || (mpSetup->ShowWaterAxis && !mpPileData->mWaterLabels.empty()))
+        return false;
+    mbInRedraw = true;
+    mfUpdateDepthRange();
+    mbInRedraw = false;
+    if (mfLiveRowsKey() != mvLiveRowsKey)
+        return false;
+    const EdgeRect plot = mrLiveRowsPlot;
+    const LinePlots plots{plot, {}, miDepthStart, miDepthEnd};
+    TDraw_Graph& g = *mpGraph;
+    std::vector<DrawnLine> lines = itemLinesToDraw(g, *mpSetup, mpPileData.get(), plots, &mvLiveRowsLines);
+    const std::optional<std::pair<int, int>> changed =
+        changedLineRows(g, *mpSetup, *mpPileData, plots, mvLiveRowsLines, lines);
+    if (!changed)
+        return false;
+    mbRedrawPending = false;
+    ++miRedrawCount;
+    ++miLiveRowsCount;
+    // The lines' box as DrawLine clips them.
+    const QRect box(g.Scale(plot.left + 1), g.Scale(plot.top), g.Scale(plot.right) - g.Scale(plot.left + 1),
+                    g.Scale(plot.bottom) - g.Scale(plot.top));
+    const int first = std::max(changed->first, box.top());
+    const int last = std::min(changed->second, box.bottom());
+    if (first <= last) {
+        g.ClearLineBox(QRect(box.left(), first, box.width(), last - first + 1));
+        g.SetLineRows(std::pair{first, last});
+        drawItemLines(g, *mpSetup, mpPileData.get(), plots, lines);
+        g.SetLineRows(std::nullopt);
+        g.Compose(mimGraph->bitmap(), first, last);
+        mimGraph->update(QRect(0, first, mimGraph->width(), last - first + 1));
+    }
+    mvLiveRowsLines = std::move(lines);
+    return true;
 }
 
 GraphColours TKsWin_Graph::mfColours() const
@@ -144,6 +231,8 @@ void TKsWin_Graph::mfDrawCaption(const EdgeRect& r, const QString& text, int ali
 void TKsWin_Graph::mfRedraw()
 {
     mbRedrawPending = false;
+    mbWholeRedrawAsked = false;
+    mvLiveRowsLines.clear();
     ++miRedrawCount;
     TDraw_Graph& g = *mpGraph;
     const int width = mpnGraph->width();
@@ -258,6 +347,12 @@ void TKsWin_Graph::mfRedraw()
 
     if (mpPreview && mpPreview->isVisible())
         mpPreview->mfRedraw();
+
+    mbLiveRowsValid = miGraphMode == kItemGraphMode && g.ExternalCanvas() == 0 && mpPileData;
+    if (mbLiveRowsValid) {
+        mvLiveRowsKey = mfLiveRowsKey();
+        mrLiveRowsPlot = col.plot1;
+    }
 }
 
 void TKsWin_Graph::mfUpdateLegend()
@@ -373,7 +468,10 @@ void TKsWin_Graph::mfLayerMove(int direction)
 
 void TKsWin_Graph::mfDrawLines(const EdgeRect& plot)
 {
-    drawItemLines(*mpGraph, *mpSetup, mpPileData.get(), {plot, {}, miDepthStart, miDepthEnd});
+    // Kept for the live frames that follow.
+    const LinePlots plots{plot, {}, miDepthStart, miDepthEnd};
+    mvLiveRowsLines = itemLinesToDraw(*mpGraph, *mpSetup, mpPileData.get(), plots);
+    drawItemLines(*mpGraph, *mpSetup, mpPileData.get(), plots, mvLiveRowsLines);
 }
 
 void TKsWin_Graph::mfDrawLinesAlert(const EdgeRect& forcePlot, const EdgeRect& torquePlot)

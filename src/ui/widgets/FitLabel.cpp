@@ -31,7 +31,11 @@ CaptionFit FitLabel::shownText() const
 {
     if (mFloor <= 0)
         return {font(), {text()}, false};
-    return fitCaption(font(), text(), fitArea().size(), mFloor);
+    const QSize room = fitArea().size();
+    if (!mFitted || mFitted->floor != mFloor || mFitted->room != room || mFitted->text != text()
+        || mFitted->font != font() || mFitted->font.key() != font().key())
+        mFitted = Fitted{font(), text(), room, mFloor, fitCaption(font(), text(), room, mFloor)};
+    return mFitted->fit;
 }
 
 void FitLabel::paintEvent(QPaintEvent* event)

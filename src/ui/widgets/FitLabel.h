@@ -6,6 +6,7 @@
 #include "core/platform/CaptionFit.h"
 
 #include <QLabel>
+#include <optional>
 
 class FitLabel : public QLabel {
 public:
@@ -24,4 +25,14 @@ protected:
 
 private:
     int mFloor = 0;
+    // The last fit and what it was made of: a label repainted with the same
+    // text, font and room (as its neighbours change) is not fitted anew.
+    struct Fitted {
+        QFont font;
+        QString text;
+        QSize room;
+        int floor = 0;
+        talvero::CaptionFit fit;
+    };
+    mutable std::optional<Fitted> mFitted;
 };

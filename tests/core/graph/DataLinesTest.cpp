@@ -313,6 +313,68 @@ TEST_F(DataLineDrawing, ALongLineDrawsAsItsShownPieceAlone)
     }
 }
 
+TEST_F(DataLineDrawing, RowsDrawnAloneMatchTheWholeDrawingThere)
+{
+    // A steep zigzag, so that strokes reach across many rows, drawn whole and
+    // then again within bands of rows on a layer cleared there only.
+    std::vector<TLineData> points;
+    for (int d = 0; d <= 1500; ++d)
+        points.push_back({static_cast<std::uint8_t>(d % 97 != 0 ? 1 : 0), d, (d * 37) % 200});
+    mSetup.SelI = {500};
+    mSetup.ChkI = {500};
+    itemLine(500).mPoints = points;
+    for (int widthCode : {5, 10, 30}) {
+        for (const auto& [top, bottom] : {std::pair{20, 25}, std::pair{100, 101}, std::pair{150, 279}}) {
+            SCOPED_TRACE(testing::Message() << widthCode << " rows " << top << ".." << bottom);
+            mSetup.LineWidth = widthCode;
+            mSurface->ClearLineLayer();
+            drawItemLines(*mSurface, mSetup, mCurrent.get(), mPlots);
+            const QImage whole = mSurface->LayerImage(Layer::Lines).copy();
+            const QRect band(0, top, whole.width(), bottom - top + 1);
+            mSurface->ClearLineBox(band);
+            mSurface->SetLineRows(std::pair{top, bottom});
+            drawItemLines(*mSurface, mSetup, mCurrent.get(), mPlots);
+            mSurface->SetLineRows(std::nullopt);
+            EXPECT_EQ(mSurface->LayerImage(Layer::Lines), whole);
+        }
+    }
+}
+
+TEST_F(DataLineDrawing, OrderKnownFromTheLastDrawingAgreesWithAFreshCheck)
+{
+    mSetup.SelI = {500};
+    mSetup.ChkI = {500};
+    using Change = void (*)(std::vector<TLineData>&);
+    const std::vector<std::pair<const char*, Change>> changes{
+        {"a deeper point",
+         [](std::vector<TLineData>& p) {
+             p.push_back({1, p.back().mDepth + 1, 5});
+         }},
+        {"a shallower point at the end",
+         [](std::vector<TLineData>& p) {
+             p.push_back({1, 10, 5});
+         }},
+        {"a point in front",
+         [](std::vector<TLineData>& p) {
+             p.insert(p.begin(), {1, -1, 5});
+         }},
+        {"values only", [](std::vector<TLineData>& p) { p[700].mValue = 150; }},
+        {"the same depth again", [](std::vector<TLineData>& p) { p.push_back(p.back()); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        std::vector<TLineData>& points = itemLine(500).mPoints;
+        points = constantPoints(0, 1500, 80);
+        points.reserve(4000); // the points stay where they are
+        const std::vector<DrawnLine> before = itemLinesToDraw(*mSurface, mSetup, mCurrent.get(), mPlots);
+        change(points);
+        const std::vector<DrawnLine> known =
+            itemLinesToDraw(*mSurface, mSetup, mCurrent.get(), mPlots, &before);
+        const std::vector<DrawnLine> fresh = itemLinesToDraw(*mSurface, mSetup, mCurrent.get(), mPlots);
+        EXPECT_EQ(known, fresh);
+    }
+}
+
 TEST_F(DataLineDrawing, ItemGraphDrawsTheShownLinesFirstSelectedOnTop)
 {
     mSetup.SelI = {501, 500, 502};
