@@ -380,6 +380,10 @@ public:
     TNVOXSetup mrSetup;
     TPIn_Histogram mrSoilColumn;
     std::unique_ptr<TKsWin_Msg> mpProgressBox;
+    // The window disabled while the progress box is up, and whether it was
+    // enabled before.
+    QPointer<QWidget> mpProgressOwner;
+    bool mbProgressOwnerEnabled = true;
     int miNMin = 0;
     int miNMax = 0;
     int miNStep = 0;
@@ -495,6 +499,7 @@ private:
     void mfCloseProgressBox();
     void mfShowWrittenElsewhere();
     void mfLoadYield();
+    QWidget* mfProgressOwner();
     talvero::SectionReadHooks mfReadHooks();
     void mfShowLoadedRecord(TPIn_Data& record);
     void mfShowNoRecord();

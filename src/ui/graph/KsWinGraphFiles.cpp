@@ -430,14 +430,23 @@ void TKsWin_Graph::mfShowWrittenElsewhere()
 void TKsWin_Graph::mfLoadYield()
 {
     // Only the progress box answers while the user interface runs: the main
-    // window is disabled, and with it every window it owns but the box.
-    QWidget* parent = parentWidget() ? parentWidget() : window();
+    // window is disabled, and with it every window it owns but the box. With
+    // the box up that holds from its showing to its closing, so the windows
+    // are not repainted as disabled and enabled again at every turn.
+    if (mpProgressBox) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    QWidget* parent = mfProgressOwner();
     const bool wasEnabled = parent->isEnabled();
     parent->setEnabled(false);
-    if (mpProgressBox)
-        mpProgressBox->setEnabled(true);
     QCoreApplication::processEvents();
     parent->setEnabled(wasEnabled);
+}
+
+QWidget* TKsWin_Graph::mfProgressOwner()
+{
+    return parentWidget() ? parentWidget() : window();
 }
 
 void TKsWin_Graph::mfShowProgressBox()
@@ -447,6 +456,14 @@ void TKsWin_Graph::mfShowProgressBox()
     mpProgressBox->mfSetLanguage(miLang);
     mfMsgBox(mpProgressBox.get(), kProgressFlags, QString(),
              catalogueText(miLang, kTextOpeningFile).replace(QStringLiteral("%d"), QStringLiteral("0")));
+    mpProgressOwner = mfProgressOwner();
+    mbProgressOwnerEnabled = mpProgressOwner->isEnabled();
+    mpProgressOwner->setEnabled(false);
+    mpProgressBox->setEnabled(true);
+    // The read yields only every thousand rows: the box is drawn now, so that
+    // it shows from the start of a long read.
+    QCoreApplication::processEvents();
+    mpProgressBox->repaint();
 }
 
 void TKsWin_Graph::mfCloseProgressBox()
@@ -454,6 +471,9 @@ void TKsWin_Graph::mfCloseProgressBox()
     if (!mpProgressBox)
         return;
     mpProgressBox->hide();
+    if (mpProgressOwner)
+        mpProgressOwner->setEnabled(mbProgressOwnerEnabled);
+    mpProgressOwner = nullptr;
     if (isVisible() && parentWidget())
         parentWidget()->activateWindow();
     mpProgressBox.reset();

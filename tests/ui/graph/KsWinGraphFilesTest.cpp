@@ -389,6 +389,45 @@ TEST_F(GraphFiles, CancelDuringALongReadLeavesNoRecord)
     EXPECT_TRUE(g().mbSaved);
 }
 
+// The main window is disabled once for a long read and enabled once after
+// it: toggling it at every pause would repaint every window twice per pause.
+TEST_F(GraphFiles, ALongReadDisablesTheMainWindowOnceAndRestoresIt)
+{
+    const QString file = writePile("long.pilx", 5000);
+    struct EnableCounter : QObject {
+        int changes = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::EnabledChange)
+                ++changes;
+            return false;
+        }
+    } counter;
+    mMain.installEventFilter(&counter);
+    int pauses = 0;
+    bool disabledAtEveryPause = true;
+    // Fires at every pause of the read for the user interface.
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!g().mpProgressBox)
+            return;
+        ++pauses;
+        disabledAtEveryPause = disabledAtEveryPause && !mMain.isEnabled();
+    });
+    watch.start();
+    mDialogs.thenFile(file);
+    g().mfOpenClick();
+    mMain.removeEventFilter(&counter);
+
+    ASSERT_TRUE(g().mpPileData);
+    EXPECT_EQ(g().mpPileData->GetCount(), 5000);
+    EXPECT_GE(pauses, 2);
+    EXPECT_TRUE(disabledAtEveryPause);
+    EXPECT_EQ(counter.changes, 2) << "disabled once, enabled once";
+    EXPECT_TRUE(mMain.isEnabled());
+}
+
 TEST_F(GraphFiles, ALoadRightAfterAnotherIsNotCancelledByTheFirstBox)
 {
     // The first box posts its hiding as it goes; the second read runs before
