@@ -55,8 +55,9 @@ private:
     {
         return mLayout == BindLayout::Current ? text.startsWith(marker) : text.contains(marker);
     }
-    bool row(const QString& text);
-    bool row(std::string_view bytes);
+    // A row as text or as the bytes of the file.
+    template <class Row>
+    bool row(const Row& row);
 
     const BindLayout mLayout;
     const TPIn_Data& mRecord;
@@ -75,10 +76,7 @@ private:
 // for them and for "_end" anywhere.
 bool plainRow(std::string_view bytes, bool current)
 {
-    const auto special = [](char c) { return c == '[' || c == '_' || static_cast<unsigned char>(c) >= 0x80; };
-    if (current)
-        return bytes.front() != '[';
-    return std::none_of(bytes.begin(), bytes.end(), special);
+    return current ? bytes.front() != '[' : !hasMarkerCharacter(bytes);
 }
 
 bool BindSectionReader::line(std::string_view bytes, const PressInLineReader& file)
@@ -125,21 +123,12 @@ bool BindSectionReader::line(const QString& text)
     return true;
 }
 
-bool BindSectionReader::row(std::string_view bytes)
+template <class Row>
+bool BindSectionReader::row(const Row& row)
 {
     const int mode = mLayout == BindLayout::Mode10 ? 10 : 11;
     auto sample = std::make_unique<TPIn_Unit>(0, 0);
-    if (!ParseBindGraphLine(mScratch, *sample, bytes, mode) || !isPlausibleDepth(sample->mDepth))
-        return false;
-    mRows.samples.push_back(std::move(sample));
-    return true;
-}
-
-bool BindSectionReader::row(const QString& text)
-{
-    const int mode = mLayout == BindLayout::Mode10 ? 10 : 11;
-    auto sample = ParseBindGraphLine(mScratch, text, mode);
-    if (!sample || !isPlausibleDepth(sample->mDepth))
+    if (!ParseBindGraphLine(mScratch, *sample, row, mode) || !isPlausibleDepth(sample->mDepth))
         return false;
     mRows.samples.push_back(std::move(sample));
     return true;

@@ -160,3 +160,9 @@ void PressInLineReader::skipRest()
 }
 
 } // namespace talvero
+
+bool talvero::hasMarkerCharacter(std::string_view line)
+{
+    return std::any_of(line.begin(), line.end(),
+                       [](char c) { return c == '[' || c == '_' || static_cast<unsigned char>(c) >= 0x80; });
+}

@@ -31,6 +31,10 @@ PressInLines splitPressInLines(const QString& text, bool currentLayout);
 // that splitPressInLines gives for the decoded file (readTextFile, UTF-8
 // fallback). A file with a UTF-16 mark is decoded and split whole; its lines
 // are handed out as UTF-8 too.
+// True when a line of the file holds a byte that can begin or be part of a
+// section marker: "[", "_" (of "_end") or any byte beyond ASCII.
+[[nodiscard]] bool hasMarkerCharacter(std::string_view line);
+
 class PressInLineReader {
 public:
     PressInLineReader(const QString& path, bool currentLayout);

@@ -112,10 +112,9 @@ private:
 // "_end", anywhere in the line.
 bool plainRow(std::string_view bytes, bool strict)
 {
-    const auto special = [](char c) { return c == '[' || c == '_' || static_cast<unsigned char>(c) >= 0x80; };
     if (strict)
         return bytes.front() != '[' && static_cast<unsigned char>(bytes.front()) < 0x80;
-    return std::none_of(bytes.begin(), bytes.end(), special);
+    return !hasMarkerCharacter(bytes);
 }
 
 bool SectionReader::line(std::string_view bytes, const PressInLineReader& file)
