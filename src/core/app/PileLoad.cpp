@@ -9,7 +9,6 @@
 #include "core/soil/PInHistogram.h"
 
 #include <algorithm>
-#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -21,30 +20,16 @@ constexpr int kTextUnregistered = 6504;
 constexpr int kTextBindQuestion = 6503;
 constexpr int kProjectGroup = 6;
 constexpr int kFirstCompareItem = 600;
-// Below this many samples the lines are built faster than threads start.
-constexpr std::int32_t kSideBySideSamples = 5000;
 constexpr unsigned kMostBuilders = 4;
 
 // Each line is built from the record alone and keeps its points to itself,
 // so the lines of a long record are built side by side.
 void buildLines(const std::vector<TDraw_Line*>& lines, const TPIn_Data& record)
 {
-    const unsigned builders = std::min({static_cast<unsigned>(lines.size()), kMostBuilders,
-                                        std::max(1U, std::thread::hardware_concurrency())});
-    if (builders <= 1 || record.GetCount() < kSideBySideSamples) {
-        for (TDraw_Line* line : lines)
-            line->Build(record);
-        return;
-    }
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < lines.size(); i = next++)
-            lines[i]->Build(record);
-    };
-    std::vector<std::jthread> helpers;
-    for (unsigned i = 1; i < builders; ++i)
-        helpers.emplace_back(work);
-    work();
+    const unsigned threads = record.GetCount() < kSideBySideSamples
+                                 ? 1U
+                                 : std::min(kMostBuilders, std::max(1U, std::thread::hardware_concurrency()));
+    TDraw_Line::BuildTogether(lines, {}, record, threads);
 }
 
 } // namespace
@@ -113,7 +98,14 @@ void talvero::refreshReadRecord(TPIn_Data& record, bool descriptionFile, int dat
 {
     record.BuildDepthLabels(record.mTimeLabels, 0);
     record.BuildDepthLabels(record.mWaterLabels, 1);
-    rebuildRecordLines(mainGraph, record, descriptionFile);
-    if (dataMode >= 0)
-        runFullPptPass(cause, record, settings, soil, mainGraph, pptGraph, pptValues);
+    if (dataMode < 0 || record.GetCount() < kSideBySideSamples) {
+        rebuildRecordLines(mainGraph, record, descriptionFile);
+        if (dataMode >= 0)
+            runFullPptPass(cause, record, settings, soil, mainGraph, pptGraph, pptValues);
+        return;
+    }
+    // A long record's lines are built while the estimations that do not read
+    // them run; the standard estimation waits for them.
+    std::jthread lines([&] { rebuildRecordLines(mainGraph, record, descriptionFile); });
+    runFullPptPass(cause, record, settings, soil, mainGraph, pptGraph, pptValues, [&] { lines.join(); });
 }

@@ -83,7 +83,7 @@ std::uint8_t* TPIn_Unit::FlagField(int index)
     return nullptr;
 }
 
-std::uint8_t TPIn_Unit::GetFlag(int index) const
+std::uint8_t TPIn_Unit::GetBitFlag(int index) const
 {
     const std::uint8_t* field = const_cast<TPIn_Unit*>(this)->FlagField(index);
     return field ? *field : 1;
@@ -109,7 +109,7 @@ std::int32_t* TPIn_Unit::ItemField(int id)
     }
 }
 
-std::int32_t TPIn_Unit::GetItemValue(int id) const
+TPIn_Unit::ItemReader TPIn_Unit::ReaderOf(int id)
 {
     // Comparison, reference and ground-condition lines read the same three
     // quantities of their own pile, so they map onto the current values.
@@ -120,18 +120,32 @@ std::int32_t TPIn_Unit::GetItemValue(int id) const
     else if (id >= 618 && id <= 626)
         id = 506;
     else if (id >= 627 && id <= 633)
-        return mTime;
+        id = 300;
     switch (id) {
-    case 300: return mTime;
-    case 519: return static_cast<std::int32_t>(static_cast<std::uint32_t>(mCur.mAcqTime));
     case 526:
-    case 700: return mCur.mValues[0];
-    case 701: return mCur.mValues[2];
-    case 702: return mCur.mValues[6];
+    case 700: id = 500; break;
+    case 701: id = 502; break;
+    case 702: id = 506; break;
     default: break;
     }
-    const std::int32_t* field = const_cast<TPIn_Unit*>(this)->ItemField(id);
-    return field ? *field : 0;
+
+    // Offsets are taken from a sample of our own; only addresses are read.
+    static TPIn_Unit probe(0, 0);
+    const auto offsetOf = [](const void* field) {
+        return static_cast<std::size_t>(static_cast<const char*>(field)
+                                        - reinterpret_cast<const char*>(&probe));
+    };
+    ItemReader reader;
+    if (id == 519) {
+        reader.mKind = ItemReader::Kind::AcquisitionTime;
+    } else if (id == 300) {
+        reader.mKind = ItemReader::Kind::Field;
+        reader.mOffset = offsetOf(&probe.mTime);
+    } else if (const std::int32_t* field = probe.ItemField(id)) {
+        reader.mKind = ItemReader::Kind::Field;
+        reader.mOffset = offsetOf(field);
+    }
+    return reader;
 }
 
 bool TPIn_Unit::SetFlag(int index, std::uint8_t value)

@@ -2,7 +2,9 @@
 // pile, addressed by the program-wide item ids.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // The deepest sample depth a file may hold, in millimetres either side of
 // zero. No pile goes near a kilometre, so a larger value marks a damaged file;
@@ -87,9 +89,43 @@ public:
 
     // Status byte of a flag or bit-array index; 1 for any other index, so a
     // caller's status filter passes an unknown index.
-    std::uint8_t GetFlag(int index) const;
+    std::uint8_t GetFlag(int index) const
+    {
+        return index >= 0 && index < FlagCount ? mSts.mFlags[index] : GetBitFlag(index);
+    }
+
+    // Where an item's value lies in a sample, found once for reading it from
+    // many samples.
+    class ItemReader {
+    public:
+        std::int32_t Read(const TPIn_Unit& unit) const
+        {
+            switch (mKind) {
+            case Kind::Field: {
+                std::int32_t value;
+                std::memcpy(&value, reinterpret_cast<const char*>(&unit) + mOffset, sizeof value);
+                return value;
+            }
+            case Kind::AcquisitionTime:
+                return static_cast<std::int32_t>(static_cast<std::uint32_t>(unit.mCur.mAcqTime));
+            case Kind::None: break;
+            }
+            return 0;
+        }
+
+    private:
+        friend class TPIn_Unit;
+        enum class Kind : std::uint8_t {
+            None,
+            Field,
+            AcquisitionTime
+        };
+        Kind mKind = Kind::None;
+        std::size_t mOffset = 0;
+    };
+    static ItemReader ReaderOf(int id);
     // Value of an item id; 0 for ids that a sample does not hold.
-    std::int32_t GetItemValue(int id) const;
+    std::int32_t GetItemValue(int id) const { return ReaderOf(id).Read(*this); }
 
     // Writable storage of a flag index or of an item id that a sample stores
     // (302-329, 400-422, 427, 428, 500-513, 520, 527, 528); null otherwise.
@@ -101,5 +137,6 @@ public:
     [[nodiscard]] bool SetItemValue(int id, std::int32_t value);
 
 private:
+    std::uint8_t GetBitFlag(int index) const;
     void syncBlockCopies();
 };

@@ -5,6 +5,7 @@
 #include "core/platform/Numbers.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 using namespace talvero;
@@ -66,8 +67,8 @@ void walkDepths(int from, int to, Visit visit)
     }
 }
 
-// The two working lists of a full build: depths 0, 1, 2 ... and -1, -2, -3 ...
-// in the order they were first reached.
+// The two working lists of an accumulated-time build: depths 0, 1, 2 ... and
+// -1, -2, -3 ... in the order they were first reached.
 struct BuildLists {
     std::vector<TLineData> deep;
     std::vector<TLineData> shallow;
@@ -88,13 +89,6 @@ struct BuildLists {
             return false;
         }
         return true;
-    }
-
-    // Both sides grow one centimetre at a time, so every depth between the
-    // counters has its point at this index.
-    TLineData& existing(int x)
-    {
-        return x >= 0 ? deep[static_cast<std::size_t>(x)] : shallow[static_cast<std::size_t>(-x - 1)];
     }
 
     std::vector<TLineData> joined() const
@@ -190,75 +184,196 @@ std::int32_t scaledValue(std::int32_t value, double factor)
 
 } // namespace
 
-void TDraw_Line::Build(const TPIn_Data& record)
-{
-    const bool forceLine = IsForceLine(mDef->mItemId);
-    BuildLists lists;
-    int previousDepth = 0;
-    const TPIn_Unit* before = nullptr;
+namespace {
 
+// The depths, in centimetres, that a full build reaches: the walk starts at
+// depth 0 and steps one centimetre at a time, so every depth from the
+// shallowest to the deepest sample (0 included) gets its point.
+struct DepthSpan {
+    std::int32_t shallowest = 0;
+    std::int32_t deepest = -1; // below `shallowest`: no samples
+};
+
+DepthSpan depthSpanOf(const TPIn_Data& record)
+{
+    DepthSpan span;
     for (const std::unique_ptr<TPIn_Unit>& unit : record.mUnits) {
         if (unit == nullptr)
             continue;
-        const TPIn_Unit* sample = unit.get();
-        const int depth = sample->GetDepth();
-        const int step = stepDirection(depth, previousDepth);
-        const Reading r =
-            readSample(*mDef, sample->GetItemValue(mDef->mItemId), *sample, before, step, forceLine);
-        walkDepths(previousDepth, depth, [&](int x) {
-            if (!lists.takeNew(x, r.valid, r.value))
-                updatePoint(*mDef, lists.existing(x), r, r.value, *sample, forceLine);
+        const std::int32_t depth = unit->GetDepth();
+        span.shallowest = std::min(span.shallowest, depth);
+        span.deepest = std::max({span.deepest, depth, 0});
+    }
+    return span;
+}
+
+// A full build of one line, fed the record's samples in order. Feeding every
+// line of a group sample by sample reads each sample once for the group
+// rather than once per line. The points are laid out at their final places
+// from the start, since growing and joining them costs a long record more
+// than the build itself.
+class FullBuild {
+public:
+    FullBuild(TDraw_Line& line, const DepthSpan& span)
+        : mLine(line), mDef(line.Def()), mValue(TPIn_Unit::ReaderOf(mDef.mItemId)),
+          mForceLine(TDraw_Line::IsForceLine(mDef.mItemId)), mShallowest(span.shallowest),
+          mPoints(static_cast<std::size_t>(std::int64_t{span.deepest} - span.shallowest + 1))
+    {}
+
+    void take(const TPIn_Unit& sample)
+    {
+        const int depth = sample.GetDepth();
+        const int step = stepDirection(depth, mPreviousDepth);
+        const Reading r = readSample(mDef, mValue.Read(sample), sample, mBefore, step, mForceLine);
+        walkDepths(mPreviousDepth, depth, [&](int x) {
+            const auto index = static_cast<std::size_t>(std::int64_t{x} - mShallowest);
+            if (index >= mPoints.size())
+                return;
+            TLineData& point = mPoints[index];
+            // Depths are reached outwards from 0, one centimetre at a time.
+            if (x >= mDeepCounter) {
+                point = {r.valid, x, r.value};
+                ++mDeepCounter;
+            } else if (x <= mShallowCounter) {
+                point = {r.valid, x, r.value};
+                --mShallowCounter;
+            } else {
+                updatePoint(mDef, point, r, r.value, sample, mForceLine);
+            }
         });
-        previousDepth = depth;
-        before = sample;
+        mPreviousDepth = depth;
+        mBefore = &sample;
     }
 
-    mPoints = lists.joined();
-    const double factor = DisplayFactor(mDef->mItemId);
-    for (TLineData& point : mPoints)
-        point.mValue = scaledValue(point.mValue, factor);
-    mLowerExtent = lists.shallowCounter;
-    mUpperExtent = lists.deepCounter;
+    void finish()
+    {
+        const double factor = TDraw_Line::DisplayFactor(mDef.mItemId);
+        if (factor != 1.0) {
+            for (TLineData& point : mPoints)
+                point.mValue = scaledValue(point.mValue, factor);
+        }
+        mLine.mPoints = std::move(mPoints);
+        mLine.mLowerExtent = mShallowCounter;
+        mLine.mUpperExtent = mDeepCounter;
+    }
+
+private:
+    TDraw_Line& mLine;
+    const LineDefinition& mDef;
+    const TPIn_Unit::ItemReader mValue;
+    const bool mForceLine;
+    const std::int32_t mShallowest;
+    std::vector<TLineData> mPoints;
+    int mDeepCounter = 0;
+    int mShallowCounter = -1;
+    int mPreviousDepth = 0;
+    const TPIn_Unit* mBefore = nullptr;
+};
+
+// A build of an accumulated-time line (703 to 705), fed as FullBuild.
+class ElapsedBuild {
+public:
+    explicit ElapsedBuild(TDraw_Line& line) : mLine(line), mDef(line.Def()) {}
+
+    void take(const TPIn_Unit& sample)
+    {
+        const std::int64_t time = sample.GetItemValue(kItemTime);
+        if (mCondition)
+            mAccumulated += time - mPreviousTime;
+        mPreviousTime = time;
+        mCondition = elapsedCondition(mDef.mItemId, sample, mDirectionBeforeOk);
+
+        const int depth = sample.GetDepth();
+        const int step = stepDirection(depth, mPreviousDepth);
+        const Reading r =
+            readSample(mDef, static_cast<std::int32_t>(mAccumulated), sample, nullptr, step, false);
+        // Depths reached again get no update here.
+        if (mCondition)
+            walkDepths(mPreviousDepth, depth, [&](int x) { mLists.takeNew(x, r.valid, r.value); });
+        mPreviousDepth = depth;
+        mDirectionBeforeOk = r.directionOk;
+    }
+
+    void finish()
+    {
+        mLine.mPoints = mLists.joined();
+        mLine.mLowerExtent = mLists.shallowCounter;
+        mLine.mUpperExtent = mLists.deepCounter;
+        // The live append goes on from this total; a record that never met the
+        // condition leaves none from an earlier pile behind.
+        mLine.mAccumulatedTime = static_cast<std::int32_t>(mAccumulated);
+    }
+
+private:
+    TDraw_Line& mLine;
+    const LineDefinition& mDef;
+    BuildLists mLists;
+    int mPreviousDepth = 0;
+    std::int64_t mAccumulated = 0;
+    std::int64_t mPreviousTime = 0;
+    bool mCondition = false;
+    // The first sample has no sample before it; its span from depth 0 counts
+    // whenever its own flags say so, as for line 703.
+    bool mDirectionBeforeOk = true;
+};
+
+} // namespace
+
+void TDraw_Line::Build(const TPIn_Data& record)
+{
+    TDraw_Line* const self[] = {this};
+    BuildTogether(self, {}, record);
 }
 
 void TDraw_Line::BuildElapsed(const TPIn_Data& record)
 {
-    BuildLists lists;
-    int previousDepth = 0;
-    std::int64_t accumulated = 0;
-    std::int64_t previousTime = 0;
-    bool condition = false;
-    // The first sample has no sample before it; its span from depth 0 counts
-    // whenever its own flags say so, as for line 703.
-    bool directionBeforeOk = true;
+    TDraw_Line* const self[] = {this};
+    BuildTogether({}, self, record);
+}
 
-    for (const std::unique_ptr<TPIn_Unit>& unit : record.mUnits) {
-        if (unit == nullptr)
-            continue;
-        const TPIn_Unit* sample = unit.get();
-        const std::int64_t time = sample->GetItemValue(kItemTime);
-        if (condition)
-            accumulated += time - previousTime;
-        previousTime = time;
-        condition = elapsedCondition(mDef->mItemId, *sample, directionBeforeOk);
+void TDraw_Line::BuildTogether(std::span<TDraw_Line* const> lines, std::span<TDraw_Line* const> elapsedLines,
+                               const TPIn_Data& record, unsigned threads)
+{
+    // The old points are given back here, in the calling thread: memory freed
+    // while other threads of the program run makes every one of them wait.
+    for (TDraw_Line* line : lines)
+        std::vector<TLineData>().swap(line->mPoints);
+    for (TDraw_Line* line : elapsedLines)
+        std::vector<TLineData>().swap(line->mPoints);
+    const DepthSpan span = lines.empty() ? DepthSpan{} : depthSpanOf(record);
 
-        const int depth = sample->GetDepth();
-        const int step = stepDirection(depth, previousDepth);
-        const Reading r =
-            readSample(*mDef, static_cast<std::int32_t>(accumulated), *sample, nullptr, step, false);
-        // Depths reached again get no update here.
-        if (condition)
-            walkDepths(previousDepth, depth, [&](int x) { lists.takeNew(x, r.valid, r.value); });
-        previousDepth = depth;
-        directionBeforeOk = r.directionOk;
-    }
-
-    mPoints = lists.joined();
-    mLowerExtent = lists.shallowCounter;
-    mUpperExtent = lists.deepCounter;
-    // The live append goes on from this total; a record that never met the
-    // condition leaves none from an earlier pile behind.
-    mAccumulatedTime = static_cast<std::int32_t>(accumulated);
+    // Each group keeps its builders to itself: builders of two threads side
+    // by side in memory would slow both at every sample.
+    const auto build = [&record, &span](std::span<TDraw_Line* const> group,
+                                        std::span<TDraw_Line* const> elapsedGroup) {
+        std::vector<FullBuild> full;
+        full.reserve(group.size());
+        for (TDraw_Line* line : group)
+            full.emplace_back(*line, span);
+        std::vector<ElapsedBuild> elapsed;
+        elapsed.reserve(elapsedGroup.size());
+        for (TDraw_Line* line : elapsedGroup)
+            elapsed.emplace_back(*line);
+        for (const std::unique_ptr<TPIn_Unit>& unit : record.mUnits) {
+            if (unit == nullptr)
+                continue;
+            for (FullBuild& one : full)
+                one.take(*unit);
+            for (ElapsedBuild& one : elapsed)
+                one.take(*unit);
+        }
+        for (FullBuild& one : full)
+            one.finish();
+        for (ElapsedBuild& one : elapsed)
+            one.finish();
+    };
+    const std::size_t groups = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(lines.size(), 1));
+    const std::size_t perGroup = (lines.size() + groups - 1) / groups;
+    std::vector<std::jthread> helpers;
+    for (std::size_t first = perGroup; first < lines.size(); first += perGroup)
+        helpers.emplace_back(build, lines.subspan(first, std::min(perGroup, lines.size() - first)),
+                             std::span<TDraw_Line* const>());
+    build(lines.first(std::min(perGroup, lines.size())), elapsedLines);
 }
 
 bool TDraw_Line::Append(const TPIn_Unit& sample, const TPIn_Unit* before)

@@ -9,10 +9,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class TPIn_Data;
 class TPIn_Unit;
+
+namespace talvero {
+// From this many samples on, a record's lines are built on several threads:
+// below it they are built faster than threads start.
+inline constexpr std::int32_t kSideBySideSamples = 5000;
+} // namespace talvero
 
 class TDraw_Line {
 public:
@@ -31,6 +38,11 @@ public:
     void Build(const TPIn_Data& record);
     // Rebuilds an accumulated-time line (703 to 705) from the record's samples.
     void BuildElapsed(const TPIn_Data& record);
+    // Builds several lines as Build and BuildElapsed would, each group of
+    // lines in one walk over the samples, the groups side by side on up to
+    // `threads` threads. A line must not appear twice.
+    static void BuildTogether(std::span<TDraw_Line* const> lines, std::span<TDraw_Line* const> elapsedLines,
+                              const TPIn_Data& record, unsigned threads = 1);
     // Adds the newest live sample; true when a point changed or a depth was new.
     bool Append(const TPIn_Unit& sample, const TPIn_Unit* before);
     // Empties the points and the live walk state before a new pile.

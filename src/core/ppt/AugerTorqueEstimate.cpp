@@ -86,26 +86,42 @@ private:
     std::vector<std::int64_t> mDeepestFrom1; // running maximum of onsets 1, 2, ...
 };
 
-std::vector<Reading> readingsOf(const TPIn_Data& record)
-{
-    std::vector<Reading> out;
-    out.reserve(record.mUnits.size());
-    for (const auto& unit : record.mUnits) {
-        out.push_back({static_cast<double>(unit->GetItemValue(kItemAugerTorque)),
-                       unit->GetItemValue(kItemAugerSpeed) / 10.0,
-                       static_cast<double>(unit->GetItemValue(kItemForce)), unit->mTime, unit->mDepth});
-    }
-    return out;
-}
+// The readings of a record's samples, read where they stand: a copy of a long
+// record's readings would cost more than the estimation itself.
+class Readings {
+public:
+    explicit Readings(const TPIn_Data& record) : mUnits(record.mUnits) {}
 
-std::vector<Onset> onsetsOf(const std::vector<Reading>& r)
+    std::size_t size() const { return mUnits.size(); }
+    Reading operator[](std::size_t i) const
+    {
+        const TPIn_Unit& unit = *mUnits[i];
+        return {static_cast<double>(mTorque.Read(unit)), mSpeed.Read(unit) / 10.0,
+                static_cast<double>(mForce.Read(unit)), unit.mTime, unit.mDepth};
+    }
+
+private:
+    const std::vector<std::unique_ptr<TPIn_Unit>>& mUnits;
+    const TPIn_Unit::ItemReader mTorque = TPIn_Unit::ReaderOf(kItemAugerTorque);
+    const TPIn_Unit::ItemReader mSpeed = TPIn_Unit::ReaderOf(kItemAugerSpeed);
+    const TPIn_Unit::ItemReader mForce = TPIn_Unit::ReaderOf(kItemForce);
+};
+
+std::vector<Onset> onsetsOf(const Readings& r)
 {
     std::vector<Onset> onsets;
+    if (r.size() < 2)
+        return onsets;
+    Reading before{};
+    Reading here = r[0];
     for (std::size_t i = 0; i + 1 < r.size(); ++i) {
-        const bool starts = i == 0 ? (r[0].torque > 0 && r[1].torque > 0)
-                                   : (r[i - 1].torque < 1 && r[i].torque > 0 && r[i + 1].torque > 0);
+        const Reading next = r[i + 1];
+        const bool starts = i == 0 ? (here.torque > 0 && next.torque > 0)
+                                   : (before.torque < 1 && here.torque > 0 && next.torque > 0);
         if (starts)
-            onsets.push_back({r[i].depth, r[i].torque});
+            onsets.push_back({here.depth, here.torque});
+        before = here;
+        here = next;
     }
     return onsets;
 }
@@ -113,26 +129,39 @@ std::vector<Onset> onsetsOf(const std::vector<Reading>& r)
 // Sorts the turning samples into centimetre bins. Bins are only ever appended
 // at the deep end, so they ascend; a sample whose bin would lie between two
 // existing bins is dropped.
-std::vector<Bin> binsOf(const std::vector<Reading>& r, const Baselines& baselines, double weight)
+std::vector<Bin> binsOf(const Readings& r, const Baselines& baselines, double weight)
 {
     std::vector<Bin> bins;
+    Reading before{};
     for (std::size_t i = 0; i + 1 < r.size(); ++i) {
-        if (!(r[i].torque > 0))
+        const Reading here = r[i];
+        const Reading previous = before;
+        before = here;
+        if (!(here.torque > 0))
             continue;
-        const std::int64_t depth = r[i].depth;
+        const std::int64_t depth = here.depth;
         Bin sample{(depth / 10) * 10};
-        sample.torque = r[i].torque - baselines.at(depth);
-        sample.speed = r[i].speed;
-        sample.force = r[i].force + weight;
+        sample.torque = here.torque - baselines.at(depth);
+        sample.speed = here.speed;
+        sample.force = here.force + weight;
         sample.count = 1.0;
         if (bins.empty()) {
             sample.timeStep = 1.0;
-            sample.depthStep = static_cast<double>(i == 0 ? depth : depth - r[i - 1].depth);
+            sample.depthStep = static_cast<double>(i == 0 ? depth : depth - previous.depth);
             bins.push_back(sample);
             continue;
         }
-        sample.timeStep = static_cast<double>(r[i].time - r[i - 1].time);
-        sample.depthStep = static_cast<double>(depth - r[i - 1].depth);
+        sample.timeStep = static_cast<double>(here.time - previous.time);
+        sample.depthStep = static_cast<double>(depth - previous.depth);
+        // Most samples start a new deepest bin or fall into the deepest one.
+        if (bins.back().depth < sample.depth) {
+            bins.push_back(sample);
+            continue;
+        }
+        if (bins.back().depth == sample.depth) {
+            bins.back().add(sample);
+            continue;
+        }
         // The first bin at or past the sample's own bin decides: the same bin
         // takes the sample; any later bin lies deeper than the sample itself
         // (no multiple of 10 falls between them), which drops it.
@@ -156,7 +185,7 @@ void mfCalcPPTLines(const TPIn_Data& record, const TNVOXSetup& settings, TDraw_G
             line->mPoints.clear();
     }
     const double weight = settings.PileWeight / 1000.0 * 0.0098 + settings.ChuckWeight / 1000.0 * 0.0098;
-    const std::vector<Reading> readings = readingsOf(record);
+    const Readings readings(record);
     const Baselines baselines(onsetsOf(readings));
     const std::vector<Bin> bins = binsOf(readings, baselines, weight);
 

@@ -149,3 +149,64 @@ TEST(PileLoad, RefreshRebuildsLabelsLinesAndEstimates)
     ASSERT_FALSE(ppt.mLines.empty());
     EXPECT_FALSE(ppt.mLines[0]->mPoints.empty()) << "the PPT pass rebuilt its measured lines";
 }
+
+// A long record's refresh builds the lines while the estimations that do not
+// read them run: it must give what the steps give one after another.
+TEST(PileLoad, ALongRecordsRefreshGivesWhatItsStepsGiveInTurn)
+{
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    const auto graphs = [&settings] {
+        std::pair<TDraw_Graph, TDraw_Graph> g;
+        for (const auto& definition : settings.LinesI)
+            g.first.mLines.push_back(std::make_shared<TDraw_Line>(definition));
+        for (const auto& definition : settings.LinesPPT)
+            g.second.mLines.push_back(std::make_shared<TDraw_Line>(definition));
+        return g;
+    };
+    TPIn_Data record;
+    for (int i = 0; i < 8000; ++i) {
+        record.AddUnit(i * 5, i % 400 < 300 ? i * 3 : i * 3 - 800);
+        TPIn_Unit& u = *record.GetLastUnit();
+        ASSERT_TRUE(u.SetItemValue(500, 100 + (i * 13) % 900));
+        ASSERT_TRUE(u.SetItemValue(502, i % 50 < 5 ? 0 : 20 + i % 70));
+        ASSERT_TRUE(u.SetItemValue(312, 150 + i % 60));
+        for (int flag : {0, 1, i % 400 < 300 ? 20 : 19, 21})
+            ASSERT_TRUE(u.SetFlag(flag, 1));
+    }
+
+    auto [main, ppt] = graphs();
+    TPIn_Histogram soil;
+    std::vector<double> values;
+    refreshReadRecord(record, false, 11, PptPassCause::FileOpened, settings, soil, main, ppt, values);
+
+    auto [mainInTurn, pptInTurn] = graphs();
+    TPIn_Histogram soilInTurn;
+    std::vector<double> valuesInTurn;
+    rebuildRecordLines(mainInTurn, record, false);
+    runFullPptPass(PptPassCause::FileOpened, record, settings, soilInTurn, mainInTurn, pptInTurn,
+                   valuesInTurn);
+
+    for (const auto& [one, other] : {std::pair{&main, &mainInTurn}, std::pair{&ppt, &pptInTurn}}) {
+        ASSERT_EQ(one->mLines.size(), other->mLines.size());
+        for (std::size_t k = 0; k < one->mLines.size(); ++k) {
+            EXPECT_EQ(one->mLines[k]->mPoints, other->mLines[k]->mPoints) << one->mLines[k]->ItemId();
+            EXPECT_EQ(one->mLines[k]->mAccumulatedTime, other->mLines[k]->mAccumulatedTime);
+        }
+    }
+    EXPECT_FALSE(ppt.mLines[0]->mPoints.empty());
+    std::size_t estimates = 0;
+    for (std::size_t b = 0; b < soil.blocks.size(); ++b) {
+        const auto same = [](const HGUnitList& a, const HGUnitList& c) {
+            return std::ranges::equal(a, c, [](const TPIn_HGUnit& x, const TPIn_HGUnit& y) {
+                return x.depth == y.depth && x.value == y.value && x.current == y.current;
+            });
+        };
+        EXPECT_TRUE(same(soil.blocks[b].first, soilInTurn.blocks[b].first)) << b;
+        EXPECT_TRUE(same(soil.blocks[b].second, soilInTurn.blocks[b].second)) << b;
+        EXPECT_TRUE(same(soil.blocks[b].third, soilInTurn.blocks[b].third)) << b;
+        estimates += soil.blocks[b].second.size();
+    }
+    EXPECT_GT(estimates, 0u) << "the estimations wrote results";
+    EXPECT_EQ(values, valuesInTurn);
+}

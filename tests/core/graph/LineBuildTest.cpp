@@ -256,3 +256,71 @@ TEST(LineBuildElapsed, RotationTimeNeedsTheRotationFlagAndTheDirectionOfTheSampl
     EXPECT_EQ(describe(chuck), describe(line));
     EXPECT_EQ(chuck.mAccumulatedTime, 100);
 }
+
+// Lines built together, in groups on several threads, are the lines built one
+// by one: full and accumulated-time lines, a pile that goes above its start
+// and back, a gap in the samples, and lines that still hold an earlier pile.
+TEST(LineBuildTogether, GroupsOnThreadsGiveTheLinesBuiltOneByOne)
+{
+    auto record = std::make_unique<TPIn_Data>();
+    for (int i = 0; i < 900; ++i) {
+        const int depthMm = i < 100 ? -3 * i : (i % 120 < 90 ? 4 * i - 700 : 4 * i - 1100);
+        record->AddUnit(i * 3, depthMm);
+        TPIn_Unit* unit = record->GetLastUnit();
+        ASSERT_TRUE(unit->SetItemValue(500, (i * 37) % 400));
+        ASSERT_TRUE(unit->SetItemValue(502, i % 29 == 0 ? -1 : i % 70));
+        ASSERT_TRUE(unit->SetItemValue(403, i % 123));
+        for (int flag : {0, 1, i % 120 < 90 ? 20 : 19, 21, i % 3 == 0 ? 23 : 22})
+            ASSERT_TRUE(unit->SetFlag(flag, 1));
+        if (i == 450)
+            record->mUnits.push_back(nullptr);
+    }
+
+    struct Source {
+        int itemId, specialValue, specialIsData, statusFilter, directionFilter;
+    };
+    const std::vector<Source> full = {
+        {500, -1, 0, -1, 1}, {502, -1, 0, -1, 0}, {502, -1, 1, 20, -1}, {403, 0, 0, -1, 1},
+        {600, 0, 0, -1, 1},  {701, -1, 0, 21, 0}, {300, -1, 0, -1, 0},
+    };
+    const std::vector<Source> elapsed = {{703, 0, 1, -1, 0}, {704, 0, 1, -1, 1}, {705, 0, 1, -1, 1}};
+    for (const unsigned threads : {1U, 3U, 16U}) {
+        std::vector<TDraw_Line> together;
+        std::vector<TDraw_Line> alone;
+        for (const std::vector<Source>* sources : {&full, &elapsed}) {
+            for (const Source& s : *sources) {
+                together.push_back(
+                    makeLine(s.itemId, s.specialValue, s.specialIsData, s.statusFilter, s.directionFilter));
+                together.back().mPoints.assign(5, TLineData{1, 70, 9});
+                together.back().mAccumulatedTime = 55;
+                alone.push_back(together.back());
+            }
+        }
+        std::vector<TDraw_Line*> fullLines;
+        std::vector<TDraw_Line*> elapsedLines;
+        for (std::size_t k = 0; k < together.size(); ++k)
+            (k < full.size() ? fullLines : elapsedLines).push_back(&together[k]);
+        TDraw_Line::BuildTogether(fullLines, elapsedLines, *record, threads);
+
+        for (std::size_t k = 0; k < alone.size(); ++k) {
+            if (k < full.size())
+                alone[k].Build(*record);
+            else
+                alone[k].BuildElapsed(*record);
+            SCOPED_TRACE(testing::Message() << "threads " << threads << ", line " << alone[k].ItemId());
+            EXPECT_EQ(together[k].mPoints, alone[k].mPoints);
+            EXPECT_EQ(together[k].mLowerExtent, alone[k].mLowerExtent);
+            EXPECT_EQ(together[k].mUpperExtent, alone[k].mUpperExtent);
+            EXPECT_EQ(together[k].mAccumulatedTime, alone[k].mAccumulatedTime);
+        }
+        // Every centimetre from the shallowest to the deepest sample has its
+        // point, in order, and nothing of the earlier pile is left.
+        const std::vector<TLineData>& force = together[0].mPoints;
+        ASSERT_FALSE(force.empty());
+        EXPECT_EQ(force.front().mDepth, -70);
+        for (std::size_t k = 1; k < force.size(); ++k)
+            ASSERT_EQ(force[k].mDepth, force[k - 1].mDepth + 1) << k;
+        EXPECT_EQ(together[0].mLowerExtent, -71);
+        EXPECT_EQ(together[0].mUpperExtent, force.back().mDepth + 1);
+    }
+}
