@@ -207,6 +207,18 @@ DepthSpan depthSpanOf(const TPIn_Data& record)
     return span;
 }
 
+// How many samples ahead of the one being built a build fetches.
+constexpr std::size_t kFetchAhead = 4;
+
+// Asks the processor to bring a whole sample into its cache.
+void fetchSample(const TPIn_Unit& sample)
+{
+    const char* const bytes = reinterpret_cast<const char*>(&sample);
+    for (std::size_t offset = 0; offset < sizeof(TPIn_Unit); offset += 64)
+        __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + sizeof(TPIn_Unit) - 1);
+}
+
 // A full build of one line, fed the record's samples in order. Feeding every
 // line of a group sample by sample reads each sample once for the group
 // rather than once per line. The points are laid out at their final places
@@ -354,7 +366,14 @@ void TDraw_Line::BuildTogether(std::span<TDraw_Line* const> lines, std::span<TDr
         elapsed.reserve(elapsedGroup.size());
         for (TDraw_Line* line : elapsedGroup)
             elapsed.emplace_back(*line);
-        for (const std::unique_ptr<TPIn_Unit>& unit : record.mUnits) {
+        const std::vector<std::unique_ptr<TPIn_Unit>>& units = record.mUnits;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            // Each sample lies in memory of its own; the builders would wait
+            // for each of its fields in turn, so a sample a few ahead is
+            // fetched while this one is built.
+            if (i + kFetchAhead < units.size() && units[i + kFetchAhead] != nullptr)
+                fetchSample(*units[i + kFetchAhead]);
+            const TPIn_Unit* unit = units[i].get();
             if (unit == nullptr)
                 continue;
             for (FullBuild& one : full)

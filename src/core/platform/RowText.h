@@ -62,24 +62,67 @@ bool forEachRowToken(View row, Fn&& fn)
 {
     int column = 0;
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= std::size_t(row.size()); ++i) {
-        if (i < std::size_t(row.size()) && !rowtext::isComma(row[i]))
-            continue;
-        const View token = rowtext::slice(row, start, i - start);
-        start = i + 1;
-        if (token.empty())
-            continue;
-        const std::optional<double> value = rowTokenValue(token);
-        if (!value)
-            return false;
-        if constexpr (std::is_same_v<std::invoke_result_t<Fn&, int, double, View>, bool>) {
-            if (!fn(column++, *value, token))
+    const auto hand = [&](double value, View token) {
+        if constexpr (std::is_same_v<std::invoke_result_t<Fn&, int, double, View>, bool>)
+            return fn(column++, value, token);
+        else
+            return fn(column++, value, token), true;
+    };
+    // Most byte tokens are bare whole numbers: read as the row is walked,
+    // each gives the value rowTokenValue would give, with no second pass.
+    if constexpr (std::is_same_v<View, std::string_view>) {
+        const std::size_t size = row.size();
+        while (start < size) {
+            std::size_t i = start;
+            const bool negative = row[i] == '-';
+            if (negative)
+                ++i;
+            const std::size_t firstDigit = i;
+            std::int64_t magnitude = 0;
+            while (i < size && i - firstDigit < 16) {
+                const auto digit = static_cast<unsigned>(row[i] - '0');
+                if (digit > 9)
+                    break;
+                magnitude = magnitude * 10 + digit;
+                ++i;
+            }
+            const std::size_t digits = i - firstDigit;
+            if (digits > 0 && digits <= 15 && (i == size || row[i] == ',')) {
+                const double value =
+                    negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
+                const View token = row.substr(start, i - start);
+                start = i + 1;
+                if (!hand(value, token))
+                    return false;
+                continue;
+            }
+            // Any other token is read whole the general way.
+            std::size_t end = row.find(',', i);
+            if (end == View::npos)
+                end = size;
+            const View token = row.substr(start, end - start);
+            start = end + 1;
+            if (token.empty())
+                continue;
+            const std::optional<double> value = rowTokenValue(token);
+            if (!value || !hand(*value, token))
                 return false;
-        } else {
-            fn(column++, *value, token);
         }
+        return true;
+    } else {
+        for (std::size_t i = 0; i <= std::size_t(row.size()); ++i) {
+            if (i < std::size_t(row.size()) && !rowtext::isComma(row[i]))
+                continue;
+            const View token = rowtext::slice(row, start, i - start);
+            start = i + 1;
+            if (token.empty())
+                continue;
+            const std::optional<double> value = rowTokenValue(token);
+            if (!value || !hand(*value, token))
+                return false;
+        }
+        return true;
     }
-    return true;
 }
 
 } // namespace talvero

@@ -311,6 +311,17 @@ TEST(SampleRows, BytesOfARowGiveWhatItsTextGives)
         "1.0,1e999",
         "",
         " ",
+        // whole numbers read as the row is walked, next to every other kind
+        "7,-8,90,0",
+        "1,2,",
+        "1,,2,,,3",
+        ",5",
+        "5,12a,3",
+        "3,-,4",
+        "1,1234567890123456,2",
+        "1, 2,3 ",
+        "2.5,3,-4.0,5",
+        "1,2,\xE3\x80\x80,3",
     };
     for (const QByteArray& row : rows) {
         for (const bool bind : {false, true}) {
