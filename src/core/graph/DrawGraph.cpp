@@ -3,6 +3,7 @@
 #include "core/graph/DrawGeometry.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Colour.h"
+#include "core/platform/RowBands.h"
 
 #include <QFontMetrics>
 #include <QPen>
@@ -171,9 +172,19 @@ void TDraw_Graph::clearLayer(Layer which)
     QImage& image = layer(which);
     std::vector<QRect>& dirty = mDirty[static_cast<std::size_t>(which)];
     const QRgb back = backRgb();
+    if (image.isNull()) {
+        dirty.clear();
+        return;
+    }
+    // Rows are written through their addresses, taken here once: the image
+    // is not touched from the bands' threads.
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     for (const QRect& r : dirty) {
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + r.left(), r.width(), back);
+        forRowBands(r.top(), r.bottom(), r.width(), [&](int top, int bottom) {
+            for (int y = top; y <= bottom; ++y)
+                std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), r.width(), back);
+        });
     }
     dirty.clear();
 }
@@ -584,34 +595,62 @@ void TDraw_Graph::Compose(QImage& target, int fromRow, int toRow)
     const int height = composite.height();
     const int targetWidth = std::min(width, target.width());
     const int targetHeight = std::min(height, target.height());
+    const int first = std::max(fromRow, 0);
+    const int last = std::min(toRow, height - 1);
+    if (first > last)
+        return;
+
+    // The rows are written through their addresses, taken here once: the
+    // images are not touched from the threads below.
+    struct Source {
+        const uchar* bits;
+        qsizetype stride;
+        const std::vector<QRect>* dirty;
+    };
+    std::vector<Source> sources;
+    for (Layer l : {Layer::Grid, Layer::Lines, Layer::Soil, Layer::Text})
+        sources.push_back(
+            {layer(l).constBits(), layer(l).bytesPerLine(), &mDirty[static_cast<std::size_t>(l)]});
+    uchar* const compositeBits = composite.bits();
+    const qsizetype compositeStride = composite.bytesPerLine();
+    const uchar* const backBits = back.constBits();
+    const qsizetype backStride = back.bytesPerLine();
+    uchar* const targetBits = target.bits();
+    const qsizetype targetStride = target.bytesPerLine();
+
     // Row by row, so that a row of the composite is still in the cache when
     // the next layer and then the target take it. Each layer differs from
     // the background only inside what it touched.
-    std::vector<std::pair<int, int>> spans; // [left, right) of one layer on one row
-    for (int y = std::max(fromRow, 0); y <= std::min(toRow, height - 1); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(composite.scanLine(y));
-        std::memcpy(row, back.constScanLine(y), static_cast<std::size_t>(width) * sizeof(QRgb));
-        for (Layer l : {Layer::Grid, Layer::Lines, Layer::Soil, Layer::Text}) {
-            const auto* source = reinterpret_cast<const QRgb*>(layer(l).constScanLine(y));
-            // Touched rectangles overlap (each line touches nearly its whole
-            // plot): the spans they cover on this row are copied once each.
-            spans.clear();
-            for (const QRect& r : mDirty[static_cast<std::size_t>(l)]) {
-                if (y >= r.top() && y <= r.bottom())
-                    spans.emplace_back(r.left(), r.right() + 1);
+    const auto composeRows = [&](int top, int bottom) {
+        std::vector<std::pair<int, int>> spans; // [left, right) of one layer on one row
+        for (int y = top; y <= bottom; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(compositeBits + y * compositeStride);
+            std::memcpy(row, backBits + y * backStride, static_cast<std::size_t>(width) * sizeof(QRgb));
+            for (const Source& source : sources) {
+                const auto* pixels = reinterpret_cast<const QRgb*>(source.bits + y * source.stride);
+                // Touched rectangles overlap (each line touches nearly its
+                // whole plot): the spans they cover on this row are copied
+                // once each.
+                spans.clear();
+                for (const QRect& r : *source.dirty) {
+                    if (y >= r.top() && y <= r.bottom())
+                        spans.emplace_back(r.left(), r.right() + 1);
+                }
+                std::sort(spans.begin(), spans.end());
+                for (std::size_t i = 0; i < spans.size();) {
+                    const int left = spans[i].first;
+                    int right = spans[i].second;
+                    for (++i; i < spans.size() && spans[i].first <= right; ++i)
+                        right = std::max(right, spans[i].second);
+                    copyKeyed(row + left, pixels + left, right - left, key);
+                }
             }
-            std::sort(spans.begin(), spans.end());
-            for (std::size_t i = 0; i < spans.size();) {
-                const int left = spans[i].first;
-                int right = spans[i].second;
-                for (++i; i < spans.size() && spans[i].first <= right; ++i)
-                    right = std::max(right, spans[i].second);
-                copyKeyed(row + left, source + left, right - left, key);
-            }
+            if (y < targetHeight)
+                copyKeyed(reinterpret_cast<QRgb*>(targetBits + y * targetStride), row, targetWidth, key);
         }
-        if (y < targetHeight)
-            copyKeyed(reinterpret_cast<QRgb*>(target.scanLine(y)), row, targetWidth, key);
-    }
+    };
+
+    forRowBands(first, last, width, composeRows);
 }
 
 void TDraw_Graph::ClearDataLines()
