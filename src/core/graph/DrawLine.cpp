@@ -142,8 +142,9 @@ struct Reading {
 };
 
 // The special-value rule, the force-line zeroing and the direction test of one sample.
-Reading readSample(const LineDefinition& line, std::int32_t value, const TPIn_Unit& sample,
-                   const TPIn_Unit* before, int step, bool forceLine)
+[[gnu::always_inline]] inline Reading readSample(const LineDefinition& line, std::int32_t value,
+                                                 const TPIn_Unit& sample, const TPIn_Unit* before, int step,
+                                                 bool forceLine)
 {
     Reading r;
     r.directionOk = directionPasses(line.mDirectionFilter, step, forceLine);
@@ -159,8 +160,8 @@ Reading readSample(const LineDefinition& line, std::int32_t value, const TPIn_Un
 // A sample reaching a depth that already has a point may fill a gap there or,
 // on a force line, raise the point to the larger force. Returns true when the
 // point changed. `stored` is the value as it would be stored in the point.
-bool updatePoint(const LineDefinition& line, TLineData& point, const Reading& r, std::int32_t stored,
-                 const TPIn_Unit& sample, bool forceLine)
+[[gnu::always_inline]] inline bool updatePoint(const LineDefinition& line, TLineData& point, const Reading& r,
+                                               std::int32_t stored, const TPIn_Unit& sample, bool forceLine)
 {
     const bool mayUpdate = (line.mSpecialIsData == 0 && r.value != line.mSpecialValue)
                            || (line.mStatusFilter != -1 && sample.GetFlag(line.mStatusFilter) == 1)
