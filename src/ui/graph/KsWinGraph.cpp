@@ -19,6 +19,7 @@
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 #include "ui/widgets/KsWinMsgStatus.h"
+#include "ui/widgets/SteadyScrollBar.h"
 
 #include <QAction>
 #include <QDialog>
@@ -146,7 +147,7 @@ TKsWin_Graph::TKsWin_Graph(QWidget* owner, QObject* mainWnd, TNVOXSetup* setup, 
     mlbMsg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mpnGraph = new QWidget(this);
     mimGraph = new GraphImage(mpnGraph);
-    msbGraph = new QScrollBar(Qt::Vertical, this);
+    msbGraph = new SteadyScrollBar(Qt::Vertical, this);
     msbGraph->setFocusPolicy(Qt::NoFocus);
     msbGraph->setSingleStep(kScrollStep);
     msbGraph->setPageStep(kScrollStep);
