@@ -34,13 +34,13 @@ void talvero::forRowBands(int first, int last, long long pixelsPerRow,
 
     std::latch done(static_cast<std::ptrdiff_t>(later.size()));
     std::vector<std::pair<int, int>> leftOver;
-    for (const auto& [top, bottom] : later) {
-        const bool started = QThreadPool::globalInstance()->tryStart([&work, &done, top, bottom] {
-            work(top, bottom);
+    for (const std::pair<int, int> band : later) {
+        const bool started = QThreadPool::globalInstance()->tryStart([&work, &done, band] {
+            work(band.first, band.second);
             done.count_down();
         });
         if (!started)
-            leftOver.emplace_back(top, bottom);
+            leftOver.push_back(band);
     }
     work(first, first + rowsPerBand - 1);
     for (const auto& [top, bottom] : leftOver) {
