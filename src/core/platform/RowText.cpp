@@ -48,24 +48,10 @@ std::optional<double> talvero::rowTokenValue(QStringView token)
 
 std::optional<double> talvero::rowTokenValue(std::string_view token)
 {
-    // Most tokens are bare whole numbers: up to 15 digits they are exact in
-    // a double, so the value is the one parseDouble gives (-0 included).
-    const bool negative = !token.empty() && token.front() == '-';
-    const std::string_view digits = token.substr(negative ? 1 : 0);
-    if (!digits.empty() && digits.size() <= 15) {
-        std::int64_t value = 0;
-        std::size_t i = 0;
-        for (; i < digits.size(); ++i) {
-            const auto digit = static_cast<unsigned>(digits[i] - '0');
-            if (digit > 9)
-                break;
-            value = value * 10 + digit;
-        }
-        if (i == digits.size()) {
-            const auto magnitude = static_cast<double>(value);
-            return negative ? -magnitude : magnitude;
-        }
-    }
+    // Most tokens are bare whole numbers: the value is the one parseDouble gives.
+    if (const std::optional<LeadingWholeNumber> number = leadingWholeNumber(token);
+        number && number->length == token.size())
+        return number->value;
     // Beyond ASCII a blank may be any Unicode space: the decoded token decides.
     for (const char c : token) {
         if (static_cast<unsigned char>(c) >= 0x80)

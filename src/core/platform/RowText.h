@@ -28,6 +28,31 @@ std::optional<double> rowTokenValue(QStringView token);
 // The same for a token of UTF-8 bytes: the value of the decoded token.
 std::optional<double> rowTokenValue(std::string_view token);
 
+// A bare whole number at the start of UTF-8 text: an optional minus and 1 to
+// 15 digits, exact in a double (-0 included), with how many bytes it takes.
+// None when the text starts otherwise or with more digits.
+struct LeadingWholeNumber {
+    double value;
+    std::size_t length;
+};
+inline std::optional<LeadingWholeNumber> leadingWholeNumber(std::string_view text)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::size_t first = negative ? 1 : 0;
+    std::size_t i = first;
+    std::int64_t magnitude = 0;
+    for (; i < text.size() && i - first <= 15; ++i) {
+        const auto digit = static_cast<unsigned>(text[i] - '0');
+        if (digit > 9)
+            break;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (i == first || i - first > 15)
+        return std::nullopt;
+    const auto value = static_cast<double>(magnitude);
+    return LeadingWholeNumber{negative ? -value : value, i};
+}
+
 // Truncation toward zero into 64 bits, clamped to the range.
 std::int64_t truncToInt64(double value);
 
@@ -68,44 +93,32 @@ bool forEachRowToken(View row, Fn&& fn)
         else
             return fn(column++, value, token), true;
     };
+    // A token read whole: rowTokenValue decides, and an empty token is passed over.
+    const auto take = [&](View token) {
+        if (token.empty())
+            return true;
+        const std::optional<double> value = rowTokenValue(token);
+        return value && hand(*value, token);
+    };
     // Most byte tokens are bare whole numbers: read as the row is walked,
     // each gives the value rowTokenValue would give, with no second pass.
     if constexpr (std::is_same_v<View, std::string_view>) {
         const std::size_t size = row.size();
         while (start < size) {
-            std::size_t i = start;
-            const bool negative = row[i] == '-';
-            if (negative)
-                ++i;
-            const std::size_t firstDigit = i;
-            std::int64_t magnitude = 0;
-            while (i < size && i - firstDigit < 16) {
-                const auto digit = static_cast<unsigned>(row[i] - '0');
-                if (digit > 9)
-                    break;
-                magnitude = magnitude * 10 + digit;
-                ++i;
-            }
-            const std::size_t digits = i - firstDigit;
-            if (digits > 0 && digits <= 15 && (i == size || row[i] == ',')) {
-                const double value =
-                    negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
-                const View token = row.substr(start, i - start);
-                start = i + 1;
-                if (!hand(value, token))
+            const std::optional<LeadingWholeNumber> number = leadingWholeNumber(row.substr(start));
+            if (number && (start + number->length == size || row[start + number->length] == ',')) {
+                const View token = row.substr(start, number->length);
+                start += number->length + 1;
+                if (!hand(number->value, token))
                     return false;
                 continue;
             }
-            // Any other token is read whole the general way.
-            std::size_t end = row.find(',', i);
+            std::size_t end = row.find(',', start);
             if (end == View::npos)
                 end = size;
             const View token = row.substr(start, end - start);
             start = end + 1;
-            if (token.empty())
-                continue;
-            const std::optional<double> value = rowTokenValue(token);
-            if (!value || !hand(*value, token))
+            if (!take(token))
                 return false;
         }
         return true;
@@ -115,10 +128,7 @@ bool forEachRowToken(View row, Fn&& fn)
                 continue;
             const View token = rowtext::slice(row, start, i - start);
             start = i + 1;
-            if (token.empty())
-                continue;
-            const std::optional<double> value = rowTokenValue(token);
-            if (!value || !hand(*value, token))
+            if (!take(token))
                 return false;
         }
         return true;
