@@ -181,27 +181,18 @@ void barePass(benchmark::State& state)
     }
 }
 
-BENCHMARK(openFile)
-    ->Arg(kSizes[0])
-    ->Arg(kSizes[1])
-    ->Arg(kSizes[2])
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(readFile)
-    ->Arg(kSizes[0])
-    ->Arg(kSizes[1])
-    ->Arg(kSizes[2])
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(barePass)
-    ->Arg(kSizes[0])
-    ->Arg(kSizes[1])
-    ->Arg(kSizes[2])
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// Every benchmark runs at the three sizes, timed by the wall clock, with the
+// processor time of all threads beside it.
+void atEverySize(benchmark::internal::Benchmark* b)
+{
+    for (const int rows : kSizes)
+        b->Arg(rows);
+    b->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(openFile)->Apply(atEverySize);
+BENCHMARK(readFile)->Apply(atEverySize);
+BENCHMARK(barePass)->Apply(atEverySize);
 
 // A size in kilobytes from /proc/self/status: VmHWM, the peak resident size
 // of this process's own memory (ru_maxrss would carry the parent's peak
