@@ -5,6 +5,14 @@ namespace talvero {
 ExitPlan planExit(const AcquisitionState& flags, ExitAnswer answer)
 {
     ExitPlan plan;
+    // No keeps the program open however things stand; any other answer but
+    // Yes closes it as it is.
+    if (answer == ExitAnswer::No)
+        return plan;
+    if (answer == ExitAnswer::Other) {
+        plan.close = true;
+        return plan;
+    }
     if (!flags.acquiring) {
         plan.close = true;
         return plan;
@@ -22,17 +30,14 @@ ExitPlan planExit(const AcquisitionState& flags, ExitAnswer answer)
         plan.close = true;
         return plan;
     }
-    switch (answer) {
-    case ExitAnswer::None: plan.ask = true; return plan;
-    case ExitAnswer::Yes:
-        plan.suppressEndPopup = true;
-        plan.stopAcquisition = true;
-        plan.saveRecord = true;
-        plan.close = true;
+    if (answer == ExitAnswer::None) {
+        plan.ask = true;
         return plan;
-    case ExitAnswer::No: return plan;
-    case ExitAnswer::Other: plan.close = true; return plan;
     }
+    plan.suppressEndPopup = true;
+    plan.stopAcquisition = true;
+    plan.saveRecord = true;
+    plan.close = true;
     return plan;
 }
 

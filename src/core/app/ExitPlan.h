@@ -23,7 +23,8 @@ struct ExitPlan {
 };
 
 // The plan before any question is asked; when it says Ask, call again with
-// the user's answer.
+// the user's answer and the flags as they stand when it comes: Yes then
+// closes whatever happened meanwhile, stopping and saving what runs.
 ExitPlan planExit(const AcquisitionState& flags, ExitAnswer answer = ExitAnswer::None);
 
 } // namespace talvero

@@ -9,9 +9,12 @@
 using namespace talvero;
 
 // A frameless tool window stands in for a child form over the main window:
-// it stays above it without taking the focus.
+// it stays above it without taking the focus. It only shows a text, and
+// lets every click through to what lies below it, such as the buttons of a
+// question that was open when a pile ended.
 TKsWin_MsgSta::TKsWin_MsgSta(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(owner,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QApplication::applicationName());

@@ -83,6 +83,17 @@ TEST(ExitPlan, EveryCase)
          {true, true, false, false, true},
          ExitAnswer::Other,
          {false, false, false, false, true}},
+        // The answer meets the flags of the moment it came.
+        {"yes after the pile ended",
+         {true, false, false, false, true},
+         ExitAnswer::Yes,
+         {false, true, false, true, true}},
+        {"yes after the next pile began, before its first frame",
+         {true, true, false, false, false},
+         ExitAnswer::Yes,
+         {false, false, false, false, true}},
+        {"yes after the link was lost", {}, ExitAnswer::Yes, {false, false, false, false, true}},
+        {"no after the pile ended", {true, false, false, false, true}, ExitAnswer::No, {}},
     };
     for (const Case& c : cases) {
         const ExitPlan p = planExit(c.flags, c.answer);

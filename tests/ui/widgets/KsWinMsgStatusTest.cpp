@@ -1,11 +1,15 @@
 #include "ui/widgets/KsWinMsgStatus.h"
 
 #include "core/platform/Catalogue.h"
+#include "core/platform/MessageIds.h"
+#include "ui/widgets/KsWinMsg.h"
 
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace talvero;
@@ -130,3 +134,31 @@ TEST(KsWinMsgStatus, TheTimerClosesThePopupThroughTheEventLoop)
 }
 
 } // namespace
+
+TEST(KsWinMsgStatus, AClickOnThePopupReachesTheButtonBelowIt)
+{
+    // The end of a pile shows its popup over whatever box is open, the Exit
+    // question among them: the click the user aims at Yes must reach Yes.
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    TKsWin_Msg box(&owner, true, &owner);
+    box.mfSetLanguage(kLangEnglish);
+    box.mfSetFlags(KS_MSG_QUEST | KS_MSG_YES | KS_MSG_NO, true);
+    box.mfSetTexts(catalogueText(kLangEnglish, 684), QString());
+    box.show();
+    QPushButton* yes = box.Button(MsgButton::Yes);
+    const QPoint onYes = yes->mapToGlobal(yes->rect().center());
+    TKsWin_MsgSta popup(&owner);
+    popup.mfSetLanguage(kLangEnglish);
+    popup.mfShowText(catalogueText(kLangEnglish, 2155));
+    popup.move(onYes - popup.rect().center());
+    popup.show();
+    popup.raise();
+    ASSERT_TRUE(popup.frameGeometry().contains(onYes));
+    // The window system sends the click to the window below one that is
+    // transparent for input (this test's screen does not route clicks).
+    ASSERT_NE(popup.windowHandle(), nullptr);
+    EXPECT_TRUE(popup.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_FALSE(box.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+}
