@@ -12,10 +12,13 @@
 #include "core/app/UiState.h"
 #include "core/comm/CommConfig.h"
 #include "core/comm/MachineSelection.h"
+#include "core/data/PInData.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/platform/RepeatingTimer.h"
+#include "core/settings/NVOXSetup.h"
+#include "core/soil/PInHistogram.h"
 #include "support/EventWait.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
@@ -135,6 +138,19 @@ inline bool isStop(const Bytes& r)
 inline bool isLocation(const Bytes& r)
 {
     return r.size() > 3 && r[3] == 0x03;
+}
+
+// The record a press-in data file holds, read by the program's own loader
+// with settings and a borehole log of its own.
+inline std::unique_ptr<TPIn_Data> readPileFile(TKsWin_Graph& graph, const QString& path)
+{
+    auto record = std::make_unique<TPIn_Data>();
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    TPIn_Histogram soil;
+    if (!graph.mfLoadFile(path, settings, soil, record, false))
+        return nullptr;
+    return record;
 }
 
 // Counts the results of the machine's stop request that the main window

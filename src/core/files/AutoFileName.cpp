@@ -3,6 +3,8 @@
 #include "core/platform/Folders.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QTime>
 #include <cmath>
 #include <cstdint>
@@ -50,6 +52,18 @@ QString automaticPileFileName(double startDateTime, const QString& extension)
     // writer's reason.
     static_cast<void>(ensureFolder(folder));
     return pathBeside(folder, dateTimeDigits(startDateTime) + extension);
+}
+
+QString boundPileFileName(const QString& firstFile)
+{
+    const QFileInfo first(firstFile);
+    const QString stem = first.dir().filePath(first.completeBaseName()) + QStringLiteral("_bound");
+    for (int n = 1;; ++n) {
+        const QString base = n == 1 ? stem : stem + QString::number(n);
+        if (!QFileInfo::exists(base + QStringLiteral(".pilx"))
+            && !QFileInfo::exists(base + QStringLiteral(".pild")))
+            return base + QStringLiteral(".pilx");
+    }
 }
 
 bool takesAutomaticName(int kind, const QString& name, const QString& logName)

@@ -18,6 +18,11 @@ double dateTimeDays(const QDateTime& local);
 // time's digits + the extension (with its dot, ".pilx" or ".pild").
 QString automaticPileFileName(double startDateTime, const QString& extension);
 
+// The name a record bound from two files is saved under unless the user
+// chooses another: beside the first file, "_bound" (then "_bound2" and on)
+// added to its base name, never the name of a file that exists.
+QString boundPileFileName(const QString& firstFile);
+
 // Whether a pile's file name gives way to the automatic one: only with kind
 // 1 (the end of a pile, a save without a name), and only a name that names
 // no file: empty, "0", or the temporary live log's name.

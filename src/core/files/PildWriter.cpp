@@ -113,6 +113,13 @@ QString talvero::pildFileName(const QString& name)
     return name.left(name.size() - (file.size() - dot)) + QStringLiteral(".pild");
 }
 
+QString talvero::pilxFileNameOf(const QString& name)
+{
+    if (!isDescriptionFileName(name))
+        return name;
+    return name.left(name.size() - 5) + QStringLiteral(".pilx");
+}
+
 QString talvero::pildCell(const LinePointsLookup& lines, int index, bool hasLine, int itemId)
 {
     if (!hasLine)

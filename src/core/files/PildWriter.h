@@ -29,6 +29,10 @@ bool isDescriptionFileName(const QString& name);
 // without one gets ".pild" appended).
 QString pildFileName(const QString& name);
 
+// The name the press-in data file goes under for a chosen name: a name
+// ending in .pild (any case) has it replaced by ".pilx", any other is kept.
+QString pilxFileNameOf(const QString& name);
+
 // "," and the cell of point index of the item's line: "0" without a line
 // (hasLine false), the value when the point is valid, "-1" when it is not or
 // the line has no such point.

@@ -2,12 +2,15 @@
 
 #include "core/data/PInData.h"
 #include "core/files/AutoFileName.h"
+#include "core/files/SampleRows.h"
 #include "core/platform/AtomicSave.h"
 #include "core/platform/Folders.h"
 #include "core/platform/RepeatingTimer.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
 #include <unistd.h>
@@ -19,6 +22,8 @@ namespace {
 constexpr double kSecondInDays = 1.0 / 86400.0;
 // A minute of names taken: something else is wrong with the folder.
 constexpr int kNameAttempts = 60;
+// The log's rows are those of the current file layout, depths in millimetres.
+constexpr int kCurrentRowsMode = 11;
 
 } // namespace
 
@@ -29,14 +34,67 @@ QString temporaryLogPath(double beginDateTime)
 
 QStringList leftoverTemporaryLogs()
 {
-    static const QRegularExpression name(QStringLiteral("^[0-9]{14}TMPDATA$"));
     const QDir folder(userFolder());
     QStringList logs;
     for (const QString& file : folder.entryList({QStringLiteral("*TMPDATA")}, QDir::Files, QDir::Name)) {
-        if (name.match(file).hasMatch())
+        if (isTemporaryLogName(file))
             logs << folder.filePath(file);
     }
     return logs;
+}
+
+QStringList dropEmptyTemporaryLogs(const QStringList& logs)
+{
+    QStringList kept;
+    for (const QString& log : logs) {
+        const QFileInfo info(log);
+        if (info.size() == 0 && QFile::remove(log))
+            continue;
+        kept << log;
+    }
+    return kept;
+}
+
+bool isTemporaryLogName(const QString& path)
+{
+    static const QRegularExpression name(QStringLiteral("^[0-9]{14}TMPDATA$"));
+    return name.match(QFileInfo(path).fileName()).hasMatch();
+}
+
+TemporaryLogRead readTemporaryLog(const QString& path, TPIn_Data& record)
+{
+    TemporaryLogRead result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    const QString digits = QFileInfo(path).fileName().left(14);
+    const QDateTime begin = QDateTime::fromString(digits, QStringLiteral("yyyyMMddHHmmss"));
+    if (begin.isValid())
+        record.mStartDateTime = dateTimeDays(begin);
+    int line = 0;
+    while (!file.atEnd()) {
+        ++line;
+        const QByteArray bytes = file.readLine();
+        // A row ends with its line end; one without was being written when
+        // the program stopped.
+        const bool whole = bytes.endsWith("\r\n");
+        const QString row = QString::fromUtf8(bytes.left(bytes.size() - (whole ? 2 : 0)));
+        auto sample = std::make_unique<TPIn_Unit>(0, 0);
+        if (!whole || row.count(QLatin1Char(',')) != kSampleRowColumns - 1
+            || !ParseBindGraphLine(record, *sample, row, kCurrentRowsMode)
+            || !isPlausibleDepth(sample->mDepth)) {
+            result.stoppedAt = line;
+            break;
+        }
+        record.mUnits.push_back(std::move(sample));
+        static_cast<void>(record.ApplyLoadedUnit()); // the depth range's growth is not needed here
+        ++result.rows;
+    }
+    if (file.error() != QFileDevice::NoError && result.stoppedAt == 0)
+        result.error = file.errorString();
+    return result;
 }
 
 TemporaryLog::~TemporaryLog()

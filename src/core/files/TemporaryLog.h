@@ -24,6 +24,29 @@ QString temporaryLogPath(double beginDateTime);
 // cut short by a crash or a power cut.
 QStringList leftoverTemporaryLogs();
 
+// Deletes the logs that hold no row (a pile that never got a sample) and
+// returns the others.
+QStringList dropEmptyTemporaryLogs(const QStringList& logs);
+
+// The file's name is a log's: "yyyymmddhhnnss" and "TMPDATA".
+bool isTemporaryLogName(const QString& path);
+
+struct TemporaryLogRead {
+    int rows = 0;
+    // The line (from 1) where reading stopped because it is not a whole row:
+    // a number that does not read, a row cut short, a line without its end
+    // (the power went while it was written). 0 when every line was a row.
+    int stoppedAt = 0;
+    // Set when the file could not be read at all.
+    QString error;
+};
+
+// Reads a log into an empty record: its rows, in order, up to the first one
+// that is not whole, with the statistics a live record has, and the start
+// time its name gives (so that its automatic file names are the ones the
+// pile would have had).
+TemporaryLogRead readTemporaryLog(const QString& path, TPIn_Data& record);
+
 class TemporaryLog {
 public:
     // Lines written within this time of the last flush may still wait in

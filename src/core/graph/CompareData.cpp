@@ -111,12 +111,12 @@ void loadCompareData(TNVOXSetup& setup, TDraw_Graph& surface, const CompareLoadH
     setup.ClearReferenceLineCache();
 }
 
-void keepFinishedPile(TNVOXSetup& setup, TDraw_Graph& surface, std::unique_ptr<TPIn_Data> finished)
+void keepFinishedPile(TNVOXSetup& setup, TDraw_Graph& surface, std::shared_ptr<TPIn_Data> finished)
 {
     PileRecordList& piles = setup.CompData;
     while (piles.size() > kComparisonPiles - 1)
         piles.removeLast();
-    piles.prepend(std::shared_ptr<TPIn_Data>(std::move(finished)));
+    piles.prepend(std::move(finished));
 
     const auto copyPoints = [&surface](int from, int to) {
         TDraw_Line* source = findLine(surface, from);

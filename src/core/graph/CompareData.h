@@ -58,7 +58,7 @@ void loadCompareData(TNVOXSetup& setup, TDraw_Graph& surface, const CompareLoadH
 // comparison pile 1 take copies of the finished pile's force, auger torque,
 // chuck torque and elapsed-time lines (500, 502, 506, 300) on the same
 // surface, so that it shows at once without reading a file.
-void keepFinishedPile(TNVOXSetup& setup, TDraw_Graph& surface, std::unique_ptr<TPIn_Data> finished);
+void keepFinishedPile(TNVOXSetup& setup, TDraw_Graph& surface, std::shared_ptr<TPIn_Data> finished);
 
 // 1 to 5 when the caption is "COMP. 1" to "COMP. 5" in the language, else 0.
 int comparisonCaptionNumber(const QString& caption, int languageBase);

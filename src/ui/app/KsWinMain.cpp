@@ -68,6 +68,8 @@ constexpr int kResumeFromSuspend = 7;
 
 // "The file could not be saved."
 constexpr int kTextSaveFailed = 60;
+// mfSetDelay: the delay timer stops.
+constexpr int kDelayStopTimer = -1;
 // "The update could not be installed. The program was not changed."
 constexpr int kTextUpdateFailed = 686;
 // "The installer could not be opened."
@@ -75,6 +77,9 @@ constexpr int kTextInstallerNotOpened = 687;
 // "Temporary logs left by an earlier run were found. They may hold piles that
 // were not saved, and stay in this folder:"
 constexpr int kTextLeftoverLogs = 77;
+// "A log can be opened in the graph window with Menu > Open and saved as
+// press-in data. Do you want to open one now?"
+constexpr int kTextOpenLeftoverLog = 82;
 // "This file is not the press-in data."
 constexpr int kTextNotPressInData = 2003;
 constexpr unsigned kBoxRefusal = KS_MSG_ERROR | KS_MSG_CLOSE;
@@ -272,11 +277,15 @@ void TKsWin_Main::FormCreate()
     mGraph->mfLoadCompareData();
 
     // A log an earlier run left may be the only copy of a pile: the user
-    // learns where it is before a new pile is recorded, and it stays there.
-    const QStringList logs = leftoverTemporaryLogs();
-    if (!logs.isEmpty())
-        mfMsgBox(KS_MSG_ALERT | KS_MSG_OK, leftoverLogsDetail(logs),
-                 catalogueText(mLangBase, kTextLeftoverLogs));
+    // learns where it is before a new pile is recorded, and it stays there
+    // until it is opened and saved. A log without a row holds no pile.
+    const QStringList logs = dropEmptyTemporaryLogs(leftoverTemporaryLogs());
+    if (!logs.isEmpty()
+        && mfMsgBox(KS_MSG_ALERT | KS_MSG_YES | KS_MSG_NO, leftoverLogsDetail(logs),
+                    catalogueText(mLangBase, kTextLeftoverLogs) + QLatin1Char('\n')
+                        + catalogueText(mLangBase, kTextOpenLeftoverLog))
+               == KS_RESULT_YES)
+        mGraph->mfOpenTemporaryLog();
 
     const StartupFile start = planStartupFile(mArguments, mComName);
     if (start.action == StartupAction::ConnectCom)
@@ -706,28 +715,27 @@ void TKsWin_Main::mfOnUpdateListReady()
 
 void TKsWin_Main::mfExit()
 {
-    const AcquisitionState flags = mAcquisition;
-    ExitPlan plan = planExit(flags);
+    ExitPlan plan = planExit(mAcquisition);
     if (plan.ask) {
         constexpr unsigned kQuestionYesNo = KS_MSG_QUEST | KS_MSG_YES | KS_MSG_NO; // 2060
         const int result = mfMsgBox(kQuestionYesNo, catalogueText(mLangBase, 684), QString());
         const ExitAnswer answer = result == KS_RESULT_YES  ? ExitAnswer::Yes
                                   : result == KS_RESULT_NO ? ExitAnswer::No
                                                            : ExitAnswer::Other;
-        plan = planExit(flags, answer);
+        // Judged by how things stand now: while the question was open the
+        // pile may have ended, or the next one begun.
+        plan = planExit(mAcquisition, answer);
     }
     if (plan.suppressEndPopup)
         mGraph->mfSetNoEndPopup(true);
     if (plan.stopAcquisition)
         mBtnStop->Click();
     if (plan.saveRecord) {
-        // A pile that cannot be written keeps the program open with the
-        // record unsaved, so that nothing recorded is closed away.
+        // A pile that cannot be written is not closed away: the close query
+        // names it with the reason and lets the user save it elsewhere.
         QString error;
-        if (!mGraph->SaveRecordAsEndOfPile(&error)) {
-            mfMsgBox(KS_MSG_ERROR | KS_MSG_OK, error, catalogueText(mLangBase, kTextSaveFailed));
-            return;
-        }
+        if (!mGraph->SaveRecordAsEndOfPile(&error))
+            qWarning("%s", qUtf8Printable(error));
     }
     if (!plan.close)
         return;
@@ -740,12 +748,19 @@ bool TKsWin_Main::FormCloseQuery()
     if (!mCloseAllowed)
         return false;
     mCloseAllowed = false;
-    // The user may still keep the program open to keep an unsaved record.
-    return mGraph->mfAskSave() != KS_RESULT_CANCEL;
+    // The user may still keep the program open to keep an unsaved record or
+    // a pile the disk refused.
+    return mGraph->mfCloseQuery();
 }
 
 void TKsWin_Main::FormClose()
 {
+    // The program is closing: the link ends now, so that no reply that is
+    // still on its way starts another pile.
+    mAcquisition = {};
+    mfSetDelay(kDelayStopTimer);
+    mtm422ConnCheck->setEnabled(false);
+    mfEndCommThread();
     mGraph->mfCloseLogAtExit();
     // Text still being typed into a layer belongs to the borehole log saved below.
     mMakeGram->mfCommitTextEditor();

@@ -4,6 +4,7 @@
 // boxes, titles and state setters to the main window and the file code.
 #pragma once
 
+#include "core/app/UnsavedPiles.h"
 #include "core/comm/CommConfig.h"
 #include "core/data/StsData.h"
 #include "core/files/BindReader.h"
@@ -240,8 +241,8 @@ public:
     // otherwise it stays, the user is told where, and the record stays
     // unsaved.
     void mfSaveInterruptedPile();
-    // The program closes: the temporary log goes unless it holds the only
-    // copy of samples (an unsaved record), which it then keeps for the user.
+    // The program closes: the temporary logs go unless they hold the only
+    // copy of samples (an unsaved pile), which they then keep for the user.
     void mfCloseLogAtExit();
 
     // Saves an unsaved current record as .pilx for the Exit command, under
@@ -250,6 +251,14 @@ public:
     // already (or none) is not written. False, with the reason and the
     // record left unsaved, when the file cannot be written.
     [[nodiscard]] bool SaveRecordAsEndOfPile(QString* error);
+    // Whether the program may close, asked when it is about to: the
+    // save-changes question for a changed record, then every pile the disk
+    // refused is tried again; piles still unsaved are named and the user
+    // may save them elsewhere, quit without them, or stay.
+    [[nodiscard]] bool mfCloseQuery();
+    // Piles recorded live that are not on the disk: the current one, when
+    // its files could not be written, and those it replaced.
+    int mfUnsavedPileCount() const;
 
     // Files: loading, binding, saving and the automatic names
     // (KsWinGraphFiles.cpp). A slot is where a caller keeps a record; the
@@ -261,6 +270,9 @@ public:
     void mfOpenClick();
     void mfDropFiles(const QStringList& files);
     void mfOpenStartupFile(const QString& fileName);
+    // Lets the user choose one of the temporary logs in the user folder and
+    // opens it as a pile, to be saved as a press-in data file.
+    void mfOpenTemporaryLog();
     // Loads a file into the slot, which holds a new empty record. With show
     // the progress box and the failure messages are shown. Into the window's
     // own slot the file's settings and borehole log fill settings and soil
@@ -422,6 +434,19 @@ public:
     std::unique_ptr<TKsWin_MsgSta> mpPopup;
     QString msLogName;
     std::unique_ptr<talvero::TemporaryLog> mpLogWriter;
+    // The temporary logs that hold the current record's rows until its files
+    // are written.
+    QStringList mvRecordLogs;
+    // The current record holds live samples that no file of it holds yet.
+    bool mbLiveUnwritten = false;
+    // Why the current record's files could not be written, when they could not.
+    QString msUnwrittenReason;
+    // Rows of another file were bound to the current record: it is saved
+    // under a name of its own, never over the file it was read from.
+    bool mbBound = false;
+    // Piles recorded live whose files could not be written, replaced on the
+    // screen by another record.
+    std::vector<talvero::UnsavedPile> mvUnsavedPiles;
     // The time of the temporary log's flushes (null: the system's clock).
     talvero::ManualClock* mpLogClock = nullptr;
     // The press-in method of the newest frame, and whether it differed from
@@ -474,6 +499,27 @@ private:
     // The current record goes to the comparison piles and a new empty one
     // takes its place.
     void mfNewLiveRecord(bool restartRotary);
+    // Takes the current record out of the window before something else
+    // replaces it. A pile recorded live whose files could not be written is
+    // tried again; when it still cannot be written it is kept among the
+    // unsaved piles, never dropped. With tell a failure is shown.
+    std::shared_ptr<TPIn_Data> mfReleaseRecord(bool tell = false);
+    // The current record's files were written: its logs go once the pile is
+    // over, and the piles the disk refused before are tried again.
+    void mfPileWritten();
+    // The current record holds live samples that no file holds.
+    bool mfHoldsUnwrittenPile() const;
+    // Deletes the logs of the current record's rows.
+    void mfRemoveRecordLogs();
+    // The name a bound record is saved under unless the user chooses: beside
+    // the first file, never over it.
+    QString mfBoundFileName() const;
+    // Save as for a bound record, the dialog proposing its new name. False
+    // when the user cancelled or the files could not be written (shown).
+    bool mfSaveBoundRecord();
+    // Lets the user save the unsaved piles elsewhere, each through the save
+    // dialog; false when one of them is still not saved.
+    bool mfSaveUnsavedPilesElsewhere();
     // The record is ready to take frames: resume offsets, a new temporary
     // log with its rows, title, saved flag.
     void mfPrepareLiveRecord(bool continued);
@@ -501,6 +547,9 @@ private:
     void mfLoadYield();
     QWidget* mfProgressOwner();
     talvero::SectionReadHooks mfReadHooks();
+    // A temporary log into the window's own record: its rows, its lines and
+    // estimates; the record is saved under the automatic names of its start.
+    bool mfLoadTemporaryLog(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil, bool show);
     void mfShowLoadedRecord(TPIn_Data& record);
     void mfShowNoRecord();
     void mfShowDamaged();

@@ -11,10 +11,12 @@
 #include "core/files/PildWriter.h"
 #include "core/files/PilxWriter.h"
 #include "core/files/SectionReader.h"
+#include "core/files/TemporaryLog.h"
 #include "core/files/TextFormatReader.h"
 #include "core/graph/GraphTexts.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/FileDialogSettings.h"
+#include "core/platform/Folders.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/platform/TextFile.h"
@@ -52,6 +54,13 @@ constexpr int kTextSaveDescription = 2207;
 constexpr int kFilterSaveDescription = 2208;
 constexpr int kFilterSavePressIn = 2209;
 constexpr int kFilterOpenWhileLinked = 6505;
+// "Temporary log (*TMPDATA)|*TMPDATA;"
+constexpr int kFilterTemporaryLog = 83;
+// "These piles could not be saved and are kept only in memory. Do you want
+// to save them in another place? Select 'No' to quit without them."
+constexpr int kTextUnsavedAtExit = 85;
+// The rows of a temporary log are those of the current layout.
+constexpr int kCurrentDataMode = 11;
 
 constexpr int kDropOpen = 1;
 constexpr int kDropSave = 2;
@@ -128,7 +137,10 @@ void TKsWin_Graph::mfOpenClick()
         modOpen.filter = catalogueText(miLang, kFilterOpenWhileLinked);
     if (mfAskSave() == KS_RESULT_CANCEL)
         return;
-    const QString fileName = mDialogs.openFileNames(this, modOpen).value(0);
+    // A temporary log left by an earlier run opens as a pile, to be saved.
+    FileDialogSettings dialog = modOpen;
+    dialog.filter += QLatin1Char('|') + catalogueText(miLang, kFilterTemporaryLog);
+    const QString fileName = mDialogs.openFileNames(this, dialog).value(0);
     if (fileName.isEmpty() || !QFileInfo::exists(fileName))
         return;
     mfOpenPileFile(fileName);
@@ -150,18 +162,33 @@ void TKsWin_Graph::mfOpenStartupFile(const QString& fileName)
     mfOpenPileFile(fileName);
 }
 
+void TKsWin_Graph::mfOpenTemporaryLog()
+{
+    if (mfAskSave() == KS_RESULT_CANCEL)
+        return;
+    FileDialogSettings dialog = modOpen;
+    dialog.filter = catalogueText(miLang, kFilterTemporaryLog);
+    dialog.folder = userFolder();
+    const QString fileName = mDialogs.openFileNames(this, dialog).value(0);
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return;
+    mfOpenPileFile(fileName);
+}
+
 void TKsWin_Graph::mfOpenPileFile(const QString& fileName)
 {
     // A dropped file that is gone, or a start-up argument naming none: the
     // window keeps what it shows.
     if (mfFileMissing(fileName, true))
         return;
-    DeletePileData(mpPileData);
+    // A pile the disk refused is kept, not dropped, when another takes its place.
+    static_cast<void>(mfReleaseRecord());
     mpPileData = std::make_unique<TPIn_Data>();
     const bool loaded = mfLoadFile(fileName, *mpSetup, *mpSoilColumn, mpPileData, true);
     // A record read from a file is what the file holds; one that could not
-    // be read is dropped, and with it anything to save.
-    mfSetSaved(true);
+    // be read is dropped, and with it anything to save. A temporary log's
+    // pile is in no press-in file yet.
+    mfSetSaved(!(loaded && isTemporaryLogName(fileName)));
     if (!loaded)
         DeletePileData(mpPileData);
 }
@@ -195,6 +222,8 @@ bool TKsWin_Graph::mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPI
     const bool own = &slot == &mpPileData;
     if (!slot)
         slot = std::make_unique<TPIn_Data>();
+    if (own && isTemporaryLogName(fileName))
+        return mfLoadTemporaryLog(fileName, settings, soil, show);
     // A comparison pile brings its settings and borehole log along; they are
     // read aside so that the user's own stay as they are.
     std::optional<TNVOXSetup> asideSettings;
@@ -396,6 +425,38 @@ bool TKsWin_Graph::mfLoadForPrint(const QString& fileName, TNVOXSetup& settings,
     return loaded;
 }
 
+bool TKsWin_Graph::mfLoadTemporaryLog(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil,
+                                      bool show)
+{
+    mpGraph->ClearDataLines();
+    mpPPTGraph->ClearDataLines();
+    TPIn_Data& record = *mpPileData;
+    const TemporaryLogRead read = readTemporaryLog(fileName, record);
+    // Where reading stopped, or why the file could not be read.
+    const QString where =
+        read.stoppedAt > 0 ? QDir::toNativeSeparators(fileName) + QStringLiteral(" (%1)").arg(read.stoppedAt)
+                           : QDir::toNativeSeparators(fileName) + QLatin1Char('\n') + read.error;
+    bool loaded = read.rows > 0;
+    if (loaded) {
+        // The rows are those of a live record: it is saved under the names
+        // of its start time, and its log goes once that is done.
+        record.mStartDepth = settings.StartDepth;
+        refreshReadRecord(record, false, kCurrentDataMode, PptPassCause::FileOpened, settings, soil, *mpGraph,
+                          *mpPPTGraph, mvPPTValues);
+        mfUpdateTitle(fileName);
+        mlbTime->setText(elapsedTimeText(&record));
+        mvRecordLogs = {fileName};
+    } else {
+        mfShowNoRecord();
+    }
+    if (show && (!loaded || read.stoppedAt > 0))
+        mfMsgBox(nullptr, kDamagedFlags, where, catalogueText(miLang, kTextDamaged));
+    mfUpdateTickSteps();
+    mfUpdateDepthRange();
+    FormResize();
+    return loaded;
+}
+
 SectionReadHooks TKsWin_Graph::mfReadHooks()
 {
     // Each read starts uncancelled; the progress box sets the flag.
@@ -545,7 +606,10 @@ void TKsWin_Graph::mfSaveClick(TKsBtn* sender)
 {
     mpnDropBar->hide();
     const bool descriptionOnly = mpPileData && isDescriptionFileName(mpPileData->mFilePath);
-    if (sender == mpDropBtns[kDropSave]) {
+    if (sender == mpDropBtns[kDropSave] && mbBound) {
+        // Never over the file the rows were bound to.
+        static_cast<void>(mfSaveBoundRecord());
+    } else if (sender == mpDropBtns[kDropSave]) {
         // Save needs a record; without one there is nothing to write.
         if (mpPileData)
             static_cast<void>(mfSavePileFiles(mpPileData->mFilePath, mpPileData.get(), descriptionOnly));
@@ -569,11 +633,92 @@ int TKsWin_Graph::mfAskSave()
         mfMsgBox(nullptr, kSaveQuestionFlags, QString(),
                  catalogueText(miLang, descriptionOnly ? kTextSaveDescription : kTextSavePressIn));
     if (answer == KS_RESULT_YES) {
-        if (!mfSavePileFiles(mpPileData->mFilePath, mpPileData.get(), descriptionOnly))
+        const bool saved = mbBound
+                               ? mfSaveBoundRecord()
+                               : mfSavePileFiles(mpPileData->mFilePath, mpPileData.get(), descriptionOnly);
+        if (!saved)
             return KS_RESULT_CANCEL;
         mfSetSaved(true);
     }
     return answer;
+}
+
+QString TKsWin_Graph::mfBoundFileName() const
+{
+    const QString first = mpPileData ? mpPileData->mFilePath : QString();
+    if (takesAutomaticName(1, first, msLogName))
+        return automaticPileFileName(mpPileData ? mpPileData->mStartDateTime : 0.0, QStringLiteral(".pilx"));
+    return boundPileFileName(first);
+}
+
+bool TKsWin_Graph::mfSaveBoundRecord()
+{
+    if (!mpPileData)
+        return false;
+    FileDialogSettings dialog = msdSave;
+    dialog.filter = catalogueText(miLang, kFilterSavePressIn);
+    const QFileInfo proposal(mfBoundFileName());
+    dialog.folder = proposal.absolutePath();
+    dialog.fileName = proposal.fileName();
+    const QString fileName = mDialogs.saveFileName(this, dialog);
+    return !fileName.isEmpty() && mfSavePileFiles(fileName, mpPileData.get(), false);
+}
+
+bool TKsWin_Graph::mfCloseQuery()
+{
+    // A record changed since it was read: the save-changes question.
+    if (!mbLiveUnwritten && mfAskSave() == KS_RESULT_CANCEL)
+        return false;
+    // The piles the disk refused are tried once more: it may have room now.
+    // The current one's success tries the others too.
+    QString error;
+    if (!mfHoldsUnwrittenPile() || !mfWriteRecordFiles(&error))
+        static_cast<void>(retryUnsavedPiles(mvUnsavedPiles));
+    if (mfUnsavedPileCount() == 0)
+        return true;
+    QStringList piles;
+    if (mfHoldsUnwrittenPile())
+        piles << unsavedPileText(*mpPileData, mvRecordLogs, msUnwrittenReason);
+    for (const UnsavedPile& pile : mvUnsavedPiles)
+        piles << unsavedPileText(*pile.record, pile.logs, pile.error);
+    const int answer = mfMsgBox(nullptr, kSaveQuestionFlags, piles.join(QLatin1Char('\n')),
+                                catalogueText(miLang, kTextUnsavedAtExit));
+    if (answer == KS_RESULT_YES)
+        return mfSaveUnsavedPilesElsewhere();
+    // No quits without them; their logs stay for the next start.
+    return answer == KS_RESULT_NO;
+}
+
+bool TKsWin_Graph::mfSaveUnsavedPilesElsewhere()
+{
+    FileDialogSettings dialog = msdSave;
+    dialog.filter = catalogueText(miLang, kFilterSavePressIn);
+    const auto chooseName = [&](const TPIn_Data& record) {
+        dialog.fileName = QFileInfo(unsavedPileFileName(record)).fileName();
+        return pilxFileNameOf(mDialogs.saveFileName(this, dialog));
+    };
+    if (mfHoldsUnwrittenPile()) {
+        const QString fileName = chooseName(*mpPileData);
+        // A failure is shown; the record stays unsaved.
+        if (fileName.isEmpty() || !mfSavePileFiles(fileName, mpPileData.get(), false))
+            return false;
+    }
+    while (!mvUnsavedPiles.empty()) {
+        UnsavedPile& pile = mvUnsavedPiles.front();
+        const QString fileName = chooseName(*pile.record);
+        if (fileName.isEmpty())
+            return false;
+        QString error;
+        if (!writeUnsavedPile(pile, fileName, &error)) {
+            pile.error = error;
+            mfMsgBox(nullptr, kSaveFailedFlags, error, catalogueText(miLang, kTextSaveFailed));
+            return false;
+        }
+        for (const QString& log : removeTemporaryLogs(pile.logs))
+            qWarning("temporary log %s stays", qUtf8Printable(log));
+        mvUnsavedPiles.erase(mvUnsavedPiles.begin());
+    }
+    return true;
 }
 
 bool TKsWin_Graph::mfSavePileFiles(const QString& fileName, TPIn_Data* record, bool descriptionOnly)
@@ -589,10 +734,8 @@ bool TKsWin_Graph::mfSavePileFiles(const QString& fileName, TPIn_Data* record, b
         // The .pilx follows under the same base name; it, not the .pild,
         // names the record afterwards. A name chosen with the extension .pild
         // still gets a .pilx beside its .pild, never over it.
-        QString pilxName = fileName;
-        if (isDescriptionFileName(pilxName))
-            pilxName = pilxName.left(pilxName.size() - 5) + QStringLiteral(".pilx");
-        written = mfWritePild(fileName, record, false, &error) && mfWritePilx(pilxName, record, true, &error);
+        written = mfWritePild(fileName, record, false, &error)
+                  && mfWritePilx(pilxFileNameOf(fileName), record, true, &error);
     }
     if (written)
         return true;
@@ -619,6 +762,8 @@ bool TKsWin_Graph::mfWritePilx(const QString& fileName, TPIn_Data* record, bool 
         if (record)
             record->mFilePath = name;
         mfSetSaved(true);
+        if (record && record == mpPileData.get())
+            mfPileWritten();
     }
     return true;
 }

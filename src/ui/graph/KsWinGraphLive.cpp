@@ -44,6 +44,9 @@ constexpr unsigned kLogFailedFlags = KS_MSG_ALERT | KS_MSG_OK;
 // "The pile could not be saved, and its temporary log does not hold every
 // sample. Until the pile is saved, its samples are kept only in memory."
 constexpr int kTextPileOnlyInMemory = 76;
+// "The pile shown could not be saved. It is kept in memory and saved when
+// the disk takes it; Exit asks what to do with it until then."
+constexpr int kTextPileHeld = 84;
 
 constexpr int kFirstCompareItem = 600;
 constexpr int kMeasuredPptLines = 6;
@@ -208,6 +211,15 @@ void TKsWin_Graph::mfBeginLog(int& flag)
             return;
         }
     } else {
+        // "No" saves the graph shown before a new one is made: a pile the
+        // disk refused is written now (or kept), a record changed since it
+        // was read gets the save-changes question.
+        if (mpPileData && !mbLiveUnwritten && mfAskSave() == KS_RESULT_CANCEL) {
+            flag = 0;
+            return;
+        }
+        if (mpPileData)
+            keepFinishedPile(*mpSetup, *mpGraph, mfReleaseRecord(true));
         mfNewLiveRecord(true);
     }
     mfPrepareLiveRecord(continued);
@@ -234,7 +246,7 @@ void TKsWin_Graph::mfOpenRecord()
 void TKsWin_Graph::mfNewLiveRecord(bool restartRotary)
 {
     if (mpPileData)
-        keepFinishedPile(*mpSetup, *mpGraph, std::move(mpPileData));
+        keepFinishedPile(*mpSetup, *mpGraph, mfReleaseRecord());
     mpSoilColumn->Clear(4);
     mpSoilColumn->Clear(5);
     if (restartRotary)
@@ -256,13 +268,17 @@ void TKsWin_Graph::mfPrepareLiveRecord(bool continued)
     mpLogWriter.reset();
     record.MarkResume();
     mbRecordOpen = true;
+    mbLiveUnwritten = true;
     // Every record gets a new log: the log of a pile that could not be saved
-    // holds its only copy and is never written over.
+    // holds its only copy and is never written over. A continued record's
+    // older logs stay with it until its files are written.
     mpLogWriter = std::make_unique<TemporaryLog>();
     mpLogWriter->useClock(mpLogClock);
     if (!mpLogWriter->create(now) || !mpLogWriter->writeRecord(record))
         mfTellLogFailed();
     msLogName = mpLogWriter->created() ? mpLogWriter->path() : QString();
+    if (mpLogWriter->created())
+        mvRecordLogs << msLogName;
     mlbTime->setText(elapsedTimeText(&record));
     mfUpdateTitle(continued ? record.mFilePath : QString());
     mfSetSaved(false);
@@ -334,37 +350,88 @@ void TKsWin_Graph::mfSaveInterruptedPile()
         mfFinishLiveFiles();
         return;
     }
-    // Saved already: the log holds nothing the files do not.
-    if (mpLogWriter) {
-        if (!mpLogWriter->remove())
-            qWarning("temporary log %s stays", qUtf8Printable(mpLogWriter->path()));
-        mpLogWriter.reset();
-    }
+    // Saved already: the logs hold nothing the files do not.
+    mpLogWriter.reset();
+    mfRemoveRecordLogs();
 }
 
 void TKsWin_Graph::mfCloseLogAtExit()
 {
-    if (!mpLogWriter)
-        return;
-    std::unique_ptr<TemporaryLog> log = std::move(mpLogWriter);
-    log->close();
+    mpLogWriter.reset();
     mbRecordOpen = false;
     mbRecording = false;
+    // The logs of a pile that is on no disk stay: the next start names them.
     const bool onlyCopy = mpPileData && !mbSaved && mpPileData->GetCount() > 0;
-    if (!onlyCopy && !log->remove())
-        qWarning("temporary log %s stays", qUtf8Printable(log->path()));
+    if (!onlyCopy)
+        mfRemoveRecordLogs();
+}
+
+void TKsWin_Graph::mfRemoveRecordLogs()
+{
+    for (const QString& log : removeTemporaryLogs(mvRecordLogs))
+        qWarning("temporary log %s stays", qUtf8Printable(log));
+    mvRecordLogs.clear();
+}
+
+bool TKsWin_Graph::mfHoldsUnwrittenPile() const
+{
+    return mpPileData && mbLiveUnwritten && mpPileData->GetCount() > 0;
+}
+
+int TKsWin_Graph::mfUnsavedPileCount() const
+{
+    return static_cast<int>(mvUnsavedPiles.size()) + (mfHoldsUnwrittenPile() ? 1 : 0);
+}
+
+std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(bool tell)
+{
+    if (!mpPileData)
+        return nullptr;
+    mpLogWriter.reset();
+    mbRecordOpen = false;
+    mbRecording = false;
+    bool held = false;
+    QString error;
+    // The disk may have room now.
+    if (mfHoldsUnwrittenPile() && !mfWriteRecordFiles(&error)) {
+        held = true;
+        if (tell)
+            mfMsgBox(nullptr, kPileKeptFlags, error, catalogueText(miLang, kTextPileHeld));
+    }
+    // A log without a row holds nothing to keep.
+    if (mpPileData->GetCount() == 0)
+        mfRemoveRecordLogs();
+    std::shared_ptr<TPIn_Data> record(std::move(mpPileData));
+    if (held)
+        mvUnsavedPiles.push_back({record, *mpSetup, *mpSoilColumn, mvRecordLogs, error});
+    mvRecordLogs.clear();
+    mbLiveUnwritten = false;
+    mbBound = false;
+    msUnwrittenReason.clear();
+    return record;
+}
+
+void TKsWin_Graph::mfPileWritten()
+{
+    mbLiveUnwritten = false;
+    mbBound = false;
+    msUnwrittenReason.clear();
+    // While the pile is recorded its log goes on.
+    if (!mbRecordOpen)
+        mfRemoveRecordLogs();
+    if (!mvUnsavedPiles.empty())
+        static_cast<void>(retryUnsavedPiles(mvUnsavedPiles));
 }
 
 bool TKsWin_Graph::mfFinishLiveFiles()
 {
     QString error;
-    const bool written = !mpPileData || mfWriteRecordFiles(&error);
     std::unique_ptr<TemporaryLog> log = std::move(mpLogWriter);
-    if (written) {
-        if (log && !log->remove())
-            qWarning("temporary log %s stays", qUtf8Printable(log->path()));
+    if (log)
+        log->close();
+    // Written, the record's logs are gone with mfPileWritten.
+    if (!mpPileData || mfWriteRecordFiles(&error))
         return true;
-    }
     // The record stays in memory, unsaved. The user learns why the files
     // could not be written, and where the samples are kept: in the log only
     // when every one of them reached it.
@@ -391,9 +458,10 @@ bool TKsWin_Graph::mfWriteRecordFiles(QString* error)
 {
     // The description file, then (unless the record is a description file)
     // the press-in data file, which names the record. A record without a
-    // name of its own takes the automatic name of its start time.
+    // name of its own takes the automatic name of its start time; a bound
+    // record one beside the file it was read from.
     const QString before = mpPileData->mFilePath;
-    QString name = before;
+    QString name = mbBound ? mfBoundFileName() : before;
     mfMakePilxFileName(1, name);
     mpPileData->mFilePath = name;
     const bool descriptionOnly = isDescriptionFileName(name);
@@ -401,5 +469,7 @@ bool TKsWin_Graph::mfWriteRecordFiles(QString* error)
         && (descriptionOnly || mfWritePilx(name, mpPileData.get(), true, error)))
         return true;
     mpPileData->mFilePath = before;
+    if (error)
+        msUnwrittenReason = *error;
     return false;
 }

@@ -48,6 +48,7 @@ constexpr int kDropSave = 2;
 
 // "Do you want to initialize the press-in data?"
 constexpr int kTextInitialize = 674;
+constexpr int kTextSaveFailed = 60;                                        // "The file could not be saved."
 constexpr unsigned kQuestionYesNo = KS_MSG_QUEST | KS_MSG_YES | KS_MSG_NO; // 2060
 // Project information and PPT parameters go back to their defaults.
 constexpr int kProjectGroup = 6;
@@ -385,7 +386,8 @@ void TKsWin_Graph::mfInitializeClick(TKsBtn*)
         return;
     if (mfAskSave() == KS_RESULT_CANCEL)
         return;
-    DeletePileData(mpPileData);
+    // A pile the disk refused is kept, not dropped.
+    static_cast<void>(mfReleaseRecord());
     mpSetup->SetDefault(kProjectGroup);
     mpSetup->SetDefault(kPptGroup);
     if (mpSoilColumn)
@@ -420,12 +422,27 @@ void TKsWin_Graph::mfBindingClick(TKsBtn*)
     mpnDropBar->hide();
     if (mfAskSave() == KS_RESULT_CANCEL)
         return;
+    // Rows are bound only to a pile that is on the disk as it is now.
+    if (mfHoldsUnwrittenPile()) {
+        QString error;
+        if (!mfWriteRecordFiles(&error)) {
+            mfMsgBox(nullptr, KS_MSG_ERROR | KS_MSG_OK, error, catalogueText(miLang, kTextSaveFailed));
+            return;
+        }
+    }
     const QString fileName = mDialogs.openFileNames(this, OpenDialog1).value(0);
     if (fileName.isEmpty() || !QFileInfo::exists(fileName) || !mpPileData)
         return;
     mpPileData->MarkResume();
+    const std::int32_t before = mpPileData->GetCount();
     // The binding shows its own messages when the file does not bind.
-    static_cast<void>(mfBindFile(fileName, *mpSetup, *mpSoilColumn, mpPileData, true));
+    const bool bound = mfBindFile(fileName, *mpSetup, *mpSoilColumn, mpPileData, true);
+    // The record now holds more than the file it was read from: it is saved
+    // under a name of its own.
+    if (bound && mpPileData && mpPileData->GetCount() > before) {
+        mbBound = true;
+        mfSetSaved(false);
+    }
 }
 
 // ---- Line panel ----------------------------------------------------------

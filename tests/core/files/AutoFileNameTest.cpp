@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <limits>
@@ -78,4 +79,19 @@ TEST(AutoFileName, MissingLevelsBelowAnExistingOneAreMade)
         automaticPileFileName(daysOf(QDate(2024, 1, 31), 14, 30, 5), QStringLiteral(".pilx"));
     EXPECT_EQ(name, nvox + QStringLiteral("/Data/20240131143005.pilx"));
     EXPECT_TRUE(QFileInfo(nvox + QStringLiteral("/Data")).isDir());
+}
+
+TEST(AutoFileName, ABoundPileGoesBesideItsFirstFileUnderAFreeName)
+{
+    ScopedUserFolder user;
+    const QString folder = user.filePath(QStringLiteral("piles"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString first = folder + QStringLiteral("/pile.7.pilx");
+    EXPECT_EQ(boundPileFileName(first), folder + QStringLiteral("/pile.7_bound.pilx"));
+    // A name whose .pilx or .pild exists is taken.
+    for (const char* taken : {"/pile.7_bound.pilx", "/pile.7_bound2.pild"}) {
+        QFile f(folder + QString::fromLatin1(taken));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(boundPileFileName(first), folder + QStringLiteral("/pile.7_bound3.pilx"));
 }

@@ -218,3 +218,111 @@ TEST(TemporaryLog, TheLogsLeftInTheUserFolderAreListedOldestFirst)
     EXPECT_EQ(leftoverTemporaryLogs(), (QStringList{user.filePath(QStringLiteral("20230101000000TMPDATA")),
                                                     user.filePath(QStringLiteral("20240101000000TMPDATA"))}));
 }
+
+namespace {
+
+// A record as live frames make it: times, depths, values, flow and the
+// acquisition time of each sample, with the live statistics.
+void fillLive(TPIn_Data& record, int samples)
+{
+    for (int i = 0; i < samples; ++i) {
+        record.AddUnit(i * 10, i * 250);
+        TPIn_Unit& u = *record.GetLastUnit();
+        EXPECT_TRUE(u.SetItemValue(302, 100 + i));
+        EXPECT_TRUE(u.SetItemValue(309, 7 * i));
+        EXPECT_TRUE(u.SetFlag(20, i % 2));
+        u.mCur.mAcqTime = 1700000000 + i;
+        record.ApplyLiveUnit(true);
+    }
+}
+
+QByteArray rowsOf(const TPIn_Data& record)
+{
+    QByteArray bytes;
+    for (int i = 0; i < record.GetCount(); ++i)
+        bytes += (record.GetCsvLine(i) + QStringLiteral("\r\n")).toUtf8();
+    return bytes;
+}
+
+} // namespace
+
+TEST(TemporaryLog, ALogReadsBackAsThePileItsRowsCameFrom)
+{
+    ScopedUserFolder user;
+    TPIn_Data live;
+    fillLive(live, 6);
+    TemporaryLog log;
+    ASSERT_TRUE(log.create(kBegin));
+    ASSERT_TRUE(log.writeRecord(live));
+    log.close();
+
+    TPIn_Data read;
+    const TemporaryLogRead result = readTemporaryLog(log.path(), read);
+    EXPECT_EQ(result.rows, 6);
+    EXPECT_EQ(result.stoppedAt, 0);
+    EXPECT_TRUE(result.error.isEmpty());
+    EXPECT_EQ(rowsOf(read), rowsOf(live));
+    // The start its name gives, to the second: the automatic names the pile
+    // would have had.
+    EXPECT_EQ(dateTimeDigits(read.mStartDateTime), QStringLiteral("20240305060708"));
+    EXPECT_EQ(read.mLastTime, live.GetLastUnit()->mTime);
+    EXPECT_EQ(read.GetMaxDepth(), live.GetMaxDepth());
+    EXPECT_DOUBLE_EQ(read.GetLastUnit()->mCur.mWaterTotal, live.GetLastUnit()->mCur.mWaterTotal);
+    EXPECT_EQ(read.mTimeColumn, 1);
+}
+
+TEST(TemporaryLog, ALogIsReadUpToItsFirstLineThatIsNotAWholeRow)
+{
+    ScopedUserFolder user;
+    TPIn_Data live;
+    fillLive(live, 4);
+    const QByteArray rows = rowsOf(live);
+    const QList<QByteArray> lines = rows.split('\n');
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int rows;
+        int stoppedAt;
+    };
+    QByteArray badNumber = rows;
+    badNumber.replace(lines[0].size() + 1, 1, "x");
+    const Case cases[] = {
+        {"whole", rows, 4, 0},
+        {"empty", QByteArray(), 0, 0},
+        {"last row cut without its line end", rows.left(rows.size() - 10), 3, 4},
+        {"last row cut after a comma", rows.left(rows.lastIndexOf(',', rows.size() - 3) + 1), 3, 4},
+        {"a number that does not read", badNumber, 1, 2},
+        {"a row with columns missing", lines[0] + "\n1,2,3\r\n" + lines[1] + "\n", 1, 2},
+        {"an empty line", lines[0] + "\n\r\n" + lines[1] + "\n", 1, 2},
+        {"a depth no pile reaches",
+         lines[0] + "\n" + QByteArray(lines[1]).replace(",250,", ",999999999,") + "\n", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = user.filePath(QStringLiteral("20240305060708TMPDATA"));
+        ASSERT_TRUE(writeFile(path, c.bytes));
+        TPIn_Data read;
+        const TemporaryLogRead result = readTemporaryLog(path, read);
+        EXPECT_EQ(result.rows, c.rows);
+        EXPECT_EQ(read.GetCount(), c.rows);
+        EXPECT_EQ(result.stoppedAt, c.stoppedAt);
+        EXPECT_TRUE(result.error.isEmpty());
+    }
+    TPIn_Data none;
+    EXPECT_FALSE(
+        readTemporaryLog(user.filePath(QStringLiteral("20240305060709TMPDATA")), none).error.isEmpty());
+}
+
+TEST(TemporaryLog, LogsWithoutARowAreDeletedAndTheOthersKept)
+{
+    ScopedUserFolder user;
+    const QString empty = user.filePath(QStringLiteral("20240101000000TMPDATA"));
+    const QString rows = user.filePath(QStringLiteral("20240101000001TMPDATA"));
+    ASSERT_TRUE(writeFile(empty, QByteArray()));
+    ASSERT_TRUE(writeFile(rows, "row\r\n"));
+    EXPECT_EQ(dropEmptyTemporaryLogs(leftoverTemporaryLogs()), QStringList{rows});
+    EXPECT_FALSE(QFileInfo::exists(empty));
+    EXPECT_TRUE(QFileInfo::exists(rows));
+    EXPECT_TRUE(isTemporaryLogName(rows));
+    EXPECT_FALSE(isTemporaryLogName(rows + QStringLiteral(".pilx")));
+}

@@ -10,6 +10,7 @@
 #include "support/LinkedMainWindow.h"
 #include "ui/graph/KsWinGraph.h"
 #include "ui/widgets/KsWinMsg.h"
+#include "ui/widgets/KsWinMsgStatus.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,16 +46,9 @@ int samples(Rig& rig)
     return record ? record->GetCount() : 0;
 }
 
-// The record a press-in data file holds, read by the program's own loader.
 std::unique_ptr<TPIn_Data> readPile(Rig& rig, const QString& path)
 {
-    auto record = std::make_unique<TPIn_Data>();
-    TNVOXSetup settings;
-    settings.SetDefault(0);
-    TPIn_Histogram soil;
-    if (!graph(rig).mfLoadFile(path, settings, soil, record, false))
-        return nullptr;
-    return record;
+    return readPileFile(graph(rig), path);
 }
 
 // The samples of a record equal the first samples of the script: time,
@@ -171,7 +165,7 @@ TEST(LiveRecording, ASaveFailureAtTheEndOfAPileKeepsTheTemporaryLogWithEveryRow)
     QStringList texts;
     answerOk(rig, &texts);
     // Every file the program saves from now on fails at its last step.
-    FailingSaveCalls failing(FailingSaveCalls::Step::Rename, ENOSPC);
+    auto failing = std::make_unique<FailingSaveCalls>(FailingSaveCalls::Step::Rename, ENOSPC);
     graph(rig).mpBtnStart->Click();
     ASSERT_TRUE(waitUntil([&] { return texts.size() == 1; }, 30s)) << samples(rig);
     EXPECT_EQ(samples(rig), static_cast<int>(pile.size()));
@@ -189,6 +183,16 @@ TEST(LiveRecording, ASaveFailureAtTheEndOfAPileKeepsTheTemporaryLogWithEveryRow)
     ASSERT_EQ(rows.size(), static_cast<int>(pile.size()));
     for (int i = 0; i < current(rig)->GetCount(); ++i)
         EXPECT_EQ(rows[i], current(rig)->GetCsvLine(i)) << i;
+
+    // Saved once the disk takes it, the pile's log goes: it holds nothing
+    // the files do not, and the next start does not name it.
+    failing.reset();
+    graph(rig).mfSaveClick(graph(rig).mpDropBtns[2]);
+    EXPECT_TRUE(graph(rig).mbSaved);
+    EXPECT_TRUE(temporaryLogs(rig).isEmpty());
+    const auto read = readPile(rig, current(rig)->mFilePath);
+    ASSERT_NE(read, nullptr);
+    expectSamplesOfScript(*read, pile, static_cast<int>(pile.size()));
 }
 
 TEST(LiveRecording, TheMachinesDataButtonStartsTheNextPile)
@@ -364,4 +368,42 @@ TEST_P(SilentMachine, AStopLeftUnansweredIsShownAsAFailureNotAsStopped)
     // their way in place of the stop's reply may decide the result text.
     EXPECT_EQ(rig.machine.stats().stops - stopsBefore, 3);
     expectFailedWithThePileKept(rig, pile, samples(rig), nullptr);
+}
+
+TEST(LiveRecording, ExitAnsweredYesAfterThePileEndedClosesAndStartsNoOtherPile)
+{
+    const Pile first = generatedPile(3000, 500);
+    const Pile second = generatedPile(2500, 500);
+    SimOptions options = fastMachine();
+    options.buttonDelayMs = 0; // the next pile's button is pressed as soon as the pile ends
+    Rig rig(Via::Com, options, {first, second});
+    rig.connect();
+    rig.w().show();
+    rig.machine.holdAfter(20);
+    graph(rig).mpBtnStart->Click();
+    ASSERT_TRUE(waitUntil([&] { return samples(rig) == 20; }));
+    // The user takes a moment over the question: meanwhile the pile ends, is
+    // saved and shows its end popup, and the machine's data button is asked.
+    rig.dialogs.then([&](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        ASSERT_NE(box, nullptr);
+        box->show();
+        rig.machine.release();
+        ASSERT_TRUE(waitUntil([&] { return graph(rig).mbSaved && !graph(rig).mbRecordOpen; }, 30s));
+        ASSERT_TRUE(waitUntil([&] { return rig.requests(isButtonCheck) >= 1; }));
+        // The end popup stands over the box and lets the click through.
+        ASSERT_NE(graph(rig).mpPopup, nullptr);
+        EXPECT_TRUE(graph(rig).mpPopup->isVisible());
+        box->Button(MsgButton::Yes)->click();
+    });
+    rig.w().mfExit();
+    EXPECT_EQ(rig.dialogs.shown(), 1);
+    EXPECT_FALSE(rig.w().isVisible()) << "Yes ends the program";
+    settle(500ms);
+    EXPECT_EQ(rig.requests(isLiveStart), 1) << "no pile starts after Yes";
+    EXPECT_EQ(samples(rig), static_cast<int>(first.size()));
+    const auto read = readPile(rig, current(rig)->mFilePath);
+    ASSERT_NE(read, nullptr);
+    expectSamplesOfScript(*read, first, static_cast<int>(first.size()));
+    EXPECT_TRUE(temporaryLogs(rig).isEmpty());
 }

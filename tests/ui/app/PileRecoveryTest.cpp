@@ -1,8 +1,10 @@
-// The temporary logs of piles from end to end, with the simulated machine,
-// the real communication thread and the main window: a pile that could not
-// be saved keeps its log when the machine's data button starts the next
-// one, and the log of the program killed in the middle of a pile holds every
-// row it took, is named at the next start and left where it is.
+// Piles the disk refused and the temporary logs of piles, from end to end,
+// with the simulated machine, the real communication thread and the main
+// window: a pile that could not be saved is never dropped, is saved as soon
+// as the disk takes it (at the next pile, at a save, at Exit) or where the
+// user chooses at Exit, and the log of the program killed in the middle of a
+// pile holds every row it took, is named at the next start and opens as the
+// pile, to be saved.
 #include "core/data/PInData.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
@@ -60,14 +62,6 @@ QStringList fileLines(const QString& path)
     return lines;
 }
 
-QStringList recordRows(const TPIn_Data& record)
-{
-    QStringList rows;
-    for (int i = 0; i < record.GetCount(); ++i)
-        rows << record.GetCsvLine(i);
-    return rows;
-}
-
 // The temporary logs of a user folder, by path.
 QStringList logsIn(const QString& folder)
 {
@@ -88,9 +82,98 @@ void answerOk(ScriptedDialogs& dialogs, QStringList* texts)
     });
 }
 
+// Every row of the script's pile is in the record, in order.
+void expectPileOfScript(const TPIn_Data* record, const Pile& script)
+{
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->GetCount(), static_cast<int>(script.size()));
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        ASSERT_EQ(record->mUnits[i]->mTime, script[i].time()) << "sample " << i;
+        ASSERT_EQ(record->mUnits[i]->mDepth, script[i].depth()) << "sample " << i;
+    }
+}
+
+// The press-in data files written to a folder.
+QStringList pilxFiles(const QString& folder)
+{
+    QStringList files;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.pilx")}, QDir::Files, QDir::Name))
+        files << QDir(folder).filePath(name);
+    return files;
+}
+
+// Presses on until the machine's data button has started pile number n.
+void waitForLiveStart(Rig& rig, int n)
+{
+    for (int i = 0; i < 20 && rig.requests(isLiveStart) < n; ++i) {
+        settle(250ms);
+        rig.clock.advance(2000);
+    }
+    ASSERT_EQ(rig.requests(isLiveStart), n);
+}
+
+// Folders that refuse new files, as read-only folders do: every file the
+// program writes there fails; writes elsewhere go through.
+class RefusingFolders : public SaveCalls {
+public:
+    explicit RefusingFolders(QStringList folders) : mFolders(std::move(folders)), mScope(*this) {}
+
+    int createTemporary(const char* path) override
+    {
+        const QString file = QFile::decodeName(path);
+        for (const QString& folder : mFolders) {
+            if (file.startsWith(folder + QLatin1Char('/'))) {
+                errno = EACCES;
+                return -1;
+            }
+        }
+        return SaveCalls::createTemporary(path);
+    }
+
+private:
+    QStringList mFolders;
+    ScopedSaveCalls mScope;
+};
+
+// Two piles recorded while the disk refuses them, each started by the
+// machine's data button; every box is answered with OK.
+struct TwoRefusedPiles {
+    Pile first = generatedPile(3000, 500);
+    Pile second = generatedPile(2500, 500);
+    SimOptions options = [] {
+        SimOptions o = fastMachine();
+        o.buttonDelayMs = 200;
+        return o;
+    }();
+    Rig rig{Via::Com, options, {first, second}};
+    QStringList texts;
+
+    void record()
+    {
+        rig.connect();
+        rig.dialogs.always([this](QDialog& d) {
+            auto* box = qobject_cast<TKsWin_Msg*>(&d);
+            ASSERT_NE(box, nullptr);
+            texts << box->mLbl1->text();
+            box->Button(MsgButton::Ok)->click();
+        });
+        graph(rig).mpBtnStart->Click();
+        ASSERT_TRUE(waitUntil(
+            [&] { return samples(rig) == static_cast<int>(first.size()) && !graph(rig).mbRecordOpen; }, 30s));
+        EXPECT_FALSE(graph(rig).mbSaved);
+        waitForLiveStart(rig, 2);
+        ASSERT_TRUE(waitUntil(
+            [&] { return samples(rig) == static_cast<int>(second.size()) && !graph(rig).mbRecordOpen; },
+            30s));
+        EXPECT_FALSE(graph(rig).mbSaved);
+        // The first pile was not dropped when the second began.
+        EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 2);
+    }
+};
+
 } // namespace
 
-TEST(PileRecovery, APileWhoseSaveFailedKeepsItsLogWhenTheDataButtonStartsTheNext)
+TEST(PileRecovery, APileWhoseSaveFailedIsSavedWhenTheDataButtonStartsTheNext)
 {
     const Pile first = generatedPile(3000, 500);
     Pile second = generatedPile(2500, 500);
@@ -116,14 +199,10 @@ TEST(PileRecovery, APileWhoseSaveFailedKeepsItsLogWhenTheDataButtonStartsTheNext
     EXPECT_TRUE(texts[0].startsWith(catalogueText(kLangEnglish, 62))) << qPrintable(texts[0]);
     EXPECT_TRUE(texts[0].contains(QDir::toNativeSeparators(firstLog))) << qPrintable(texts[0]);
     const TPIn_Data* unsaved = graph(rig).mpPileData.get();
-    const QStringList firstRows = recordRows(*unsaved);
 
-    // The machine's data button starts the next pile, which is saved.
-    for (int i = 0; i < 10 && rig.requests(isLiveStart) < 2; ++i) {
-        settle(250ms);
-        rig.clock.advance(2000);
-    }
-    ASSERT_EQ(rig.requests(isLiveStart), 2);
+    // The disk has room again when the machine's data button starts the
+    // next pile: the first is saved before the second takes its place.
+    waitForLiveStart(rig, 2);
     ASSERT_TRUE(waitUntil(
         [&] {
             return graph(rig).mpPileData.get() != unsaved && graph(rig).mbSaved && !graph(rig).mbRecordOpen;
@@ -131,20 +210,133 @@ TEST(PileRecovery, APileWhoseSaveFailedKeepsItsLogWhenTheDataButtonStartsTheNext
         30s))
         << samples(rig);
     EXPECT_EQ(samples(rig), static_cast<int>(second.size()));
-    EXPECT_NE(graph(rig).msLogName, firstLog);
 
-    // The first pile waits among the comparison piles, and its log holds
-    // every row of it, as the box said.
     const TNVOXSetup& settings = rig.w().SetupData();
     ASSERT_FALSE(settings.CompData.empty());
     EXPECT_EQ(settings.CompData[0].get(), unsaved);
-    EXPECT_EQ(temporaryLogs(rig), QStringList{QFileInfo(firstLog).fileName()});
-    EXPECT_EQ(fileLines(firstLog), firstRows);
-    EXPECT_EQ(firstRows.size(), static_cast<int>(first.size()));
+    const QStringList files = pilxFiles(dataFolder());
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files.first(), unsaved->mFilePath);
+    expectPileOfScript(readPileFile(graph(rig), files.first()).get(), first);
+    expectPileOfScript(readPileFile(graph(rig), files.last()).get(), second);
+    EXPECT_TRUE(temporaryLogs(rig).isEmpty()) << "saved: the logs are gone";
+    EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 0);
     EXPECT_EQ(texts.size(), 1);
 }
 
-TEST(PileRecovery, TheProgramKilledMidPileLeavesEveryRowInItsLogAndTheNextStartNamesIt)
+TEST(PileRecovery, PilesTheDiskRefusedAreSavedAtExitOnceItTakesThem)
+{
+    struct Case {
+        const char* name;
+        bool readOnly; // else the disk is full
+    };
+    for (const Case c : {Case{"read-only folders", true}, Case{"full disk", false}}) {
+        SCOPED_TRACE(c.name);
+        TwoRefusedPiles piles;
+        {
+            std::unique_ptr<SaveCalls> refusing;
+            if (c.readOnly)
+                refusing =
+                    std::make_unique<RefusingFolders>(QStringList{dataFolder(), piles.rig.user.path()});
+            else
+                refusing = std::make_unique<FailingSaveCalls>(FailingSaveCalls::Step::Write, ENOSPC);
+            piles.record();
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        // Two piles, each told once when its log failed and once at its end.
+        EXPECT_EQ(piles.texts.size(), 4) << qPrintable(piles.texts.join(QLatin1Char('\n')));
+        EXPECT_TRUE(pilxFiles(dataFolder()).isEmpty());
+
+        // The folders take files again: Exit saves both, with every row.
+        piles.rig.w().mfExit();
+        EXPECT_FALSE(piles.rig.w().isVisible());
+        const QStringList files = pilxFiles(dataFolder());
+        ASSERT_EQ(files.size(), 2);
+        expectPileOfScript(readPileFile(graph(piles.rig), files[0]).get(), piles.first);
+        expectPileOfScript(readPileFile(graph(piles.rig), files[1]).get(), piles.second);
+        EXPECT_TRUE(temporaryLogs(piles.rig).isEmpty());
+        EXPECT_EQ(piles.texts.size(), 4) << "nothing more to ask";
+    }
+}
+
+TEST(PileRecovery, ExitWhileTheDiskStillRefusesThePilesAsksAndSavesThemElsewhere)
+{
+    TwoRefusedPiles piles;
+    const RefusingFolders readOnly({dataFolder(), piles.rig.user.path()});
+    piles.record();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    Rig& rig = piles.rig;
+
+    // Cancel keeps the program open with both piles.
+    QString question;
+    QString detail;
+    rig.dialogs.then([&](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        ASSERT_NE(box, nullptr);
+        question = box->mLbl1->text();
+        detail = box->mLbl2->text();
+        box->Button(MsgButton::Cancel)->click();
+    });
+    rig.w().show();
+    rig.w().mfExit();
+    EXPECT_TRUE(rig.w().isVisible());
+    EXPECT_TRUE(question.startsWith(catalogueText(kLangEnglish, 85))) << qPrintable(question);
+    // Both piles are named, each with why it could not be saved.
+    EXPECT_EQ(detail.count(QStringLiteral(".pilx")), 2) << qPrintable(detail);
+    EXPECT_EQ(detail.count(qt_error_string(EACCES)), 2) << qPrintable(detail);
+    EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 2);
+
+    // Yes saves each where the user chooses.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    rig.dialogs.then([](QDialog& d) { qobject_cast<TKsWin_Msg*>(&d)->Button(MsgButton::Yes)->click(); });
+    rig.dialogs.thenFile(elsewhere.filePath(QStringLiteral("second.pilx")));
+    rig.dialogs.thenFile(elsewhere.filePath(QStringLiteral("first.pild")));
+    rig.w().mfExit();
+    EXPECT_FALSE(rig.w().isVisible());
+    expectPileOfScript(readPileFile(graph(rig), elsewhere.filePath(QStringLiteral("first.pilx"))).get(),
+                       piles.first);
+    expectPileOfScript(readPileFile(graph(rig), elsewhere.filePath(QStringLiteral("second.pilx"))).get(),
+                       piles.second);
+    EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("first.pild"))));
+    EXPECT_TRUE(temporaryLogs(rig).isEmpty());
+}
+
+TEST(PileRecovery, NoToAddingOnTheCurrentGraphSavesTheCurrentPileFirst)
+{
+    const Pile pile = generatedPile(3000, 500);
+    SimOptions options = fastMachine();
+    options.buttonDelayMs = 1000000; // only the test presses it
+    Rig rig(Via::Com, options, {pile, pile});
+    rig.connect();
+    QStringList texts;
+    answerOk(rig.dialogs, &texts);
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        graph(rig).mpBtnStart->Click();
+        ASSERT_TRUE(waitUntil([&] { return texts.size() == 1; }, 30s));
+    }
+    const QString log = graph(rig).msLogName;
+    ASSERT_TRUE(QFileInfo::exists(log));
+    graph(rig).mpBtnStop->Click();
+    ASSERT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiConnected; }));
+    EXPECT_TRUE(pilxFiles(dataFolder()).isEmpty());
+
+    // Start, and "No": a new graph, and the one shown saved first.
+    rig.dialogs.then([](QDialog& d) { qobject_cast<TKsWin_Msg*>(&d)->Button(MsgButton::No)->click(); });
+    const TPIn_Data* before = graph(rig).mpPileData.get();
+    graph(rig).mpBtnStart->Click();
+    EXPECT_NE(graph(rig).mpPileData.get(), before);
+    const QStringList files = pilxFiles(dataFolder());
+    ASSERT_EQ(files.size(), 1);
+    expectPileOfScript(readPileFile(graph(rig), files.first()).get(), pile);
+    EXPECT_FALSE(QFileInfo::exists(log));
+    EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 0);
+}
+
+TEST(PileRecovery, TheProgramKilledMidPileLeavesEveryRowInItsLogWhichTheNextStartOpensAsThePile)
 {
     // The program as a process of its own, in folders of its own, with the
     // stored COM port on the simulated piler: it connects at start and
@@ -219,19 +411,58 @@ TEST(PileRecovery, TheProgramKilledMidPileLeavesEveryRowInItsLogAndTheNextStartN
     ScopedEnvironment home("HOME", root.filePath(QStringLiteral("home")).toUtf8());
     ASSERT_EQ(QFileInfo(userFolder()).canonicalFilePath(), QFileInfo(user).canonicalFilePath());
     ScriptedDialogs dialogs;
-    QStringList texts;
+    QString notice;
+    dialogs.then([&](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        ASSERT_NE(box, nullptr);
+        notice = box->mLbl1->text();
+        box->Button(MsgButton::No)->click();
+    });
     {
-        answerOk(dialogs, &texts);
         TKsWin_Main next(QStringList{QStringLiteral("x.txt")}, dialogs);
-        ASSERT_EQ(texts.size(), 1);
+        ASSERT_EQ(dialogs.shown(), 1);
+        EXPECT_EQ(next.Graph()->mpPileData, nullptr);
     }
-    EXPECT_TRUE(texts[0].startsWith(catalogueText(kLangEnglish, 77))) << qPrintable(texts[0]);
-    EXPECT_TRUE(texts[0].contains(QDir::toNativeSeparators(userFolder()))) << qPrintable(texts[0]);
-    EXPECT_TRUE(texts[0].contains(QFileInfo(logs.first()).fileName())) << qPrintable(texts[0]);
+    EXPECT_TRUE(notice.startsWith(catalogueText(kLangEnglish, 77))) << qPrintable(notice);
+    EXPECT_TRUE(notice.contains(catalogueText(kLangEnglish, 82))) << qPrintable(notice);
+    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(userFolder()))) << qPrintable(notice);
+    EXPECT_TRUE(notice.contains(QFileInfo(logs.first()).fileName())) << qPrintable(notice);
     EXPECT_EQ(fileLines(logs.first()), rows);
 
-    // A start without a log left says nothing.
-    ASSERT_TRUE(QFile::remove(logs.first()));
+    // Yes: the user picks the log, which opens as the pile it holds, to be
+    // saved under the names of its start; the log goes once it is saved.
+    dialogs.then([](QDialog& d) { qobject_cast<TKsWin_Msg*>(&d)->Button(MsgButton::Yes)->click(); });
+    dialogs.thenFile(logs.first());
+    {
+        TKsWin_Main next(QStringList{QStringLiteral("x.txt")}, dialogs);
+        TKsWin_Graph& g = *next.Graph();
+        ASSERT_NE(g.mpPileData, nullptr);
+        ASSERT_EQ(g.mpPileData->GetCount(), rows.size());
+        for (int i = 0; i < rows.size(); ++i)
+            ASSERT_EQ(g.mpPileData->GetCsvLine(i), rows[i]) << "row " << i;
+        EXPECT_FALSE(g.mbSaved) << "in no press-in file yet";
+        EXPECT_EQ(dialogs.fileDialogs.back().folder, userFolder());
+        g.mfSaveClick(g.mpDropBtns[2]);
+        const QString pilx =
+            QDir(dataFolder())
+                .filePath(QFileInfo(logs.first()).fileName().left(14) + QStringLiteral(".pilx"));
+        EXPECT_EQ(g.mpPileData->mFilePath, pilx);
+        EXPECT_TRUE(g.mbSaved);
+        const auto saved = readPileFile(g, pilx);
+        ASSERT_NE(saved, nullptr);
+        ASSERT_EQ(saved->GetCount(), rows.size());
+        for (int i = 0; i < rows.size(); ++i)
+            ASSERT_EQ(saved->GetCsvLine(i), rows[i]) << "row " << i;
+        EXPECT_FALSE(QFileInfo::exists(logs.first()));
+    }
+
+    // A start with only an empty log, of a pile that never got a sample,
+    // says nothing and leaves no log.
+    const QString empty = QDir(user).filePath(QStringLiteral("20260101000000TMPDATA"));
+    QFile emptyLog(empty);
+    ASSERT_TRUE(emptyLog.open(QIODevice::WriteOnly));
+    emptyLog.close();
     TKsWin_Main quiet(QStringList{QStringLiteral("x.txt")}, dialogs);
-    EXPECT_EQ(dialogs.shown(), 1);
+    EXPECT_EQ(dialogs.shown(), 2);
+    EXPECT_FALSE(QFileInfo::exists(empty));
 }

@@ -469,13 +469,15 @@ TEST_F(GraphFiles, OpenAsksToSaveFirstAndSetsTheLinkFilter)
     g().mfOpenClick();
     EXPECT_TRUE(mDialogs.fileDialogs.empty()) << "Cancel in the save question stops before the chooser";
 
-    // No: the chooser runs; while linked with the filter of every kind.
+    // No: the chooser runs; while linked with the filter of every kind, and
+    // always with the temporary logs an earlier run left.
     mLinkMode = 2;
     answer(MsgButton::No);
     mDialogs.thenFile(QString());
     g().mfOpenClick();
     ASSERT_EQ(mDialogs.fileDialogs.size(), 1u);
-    EXPECT_EQ(mDialogs.fileDialogs[0].filter, catalogueText(kLangEnglish, 6505));
+    EXPECT_EQ(mDialogs.fileDialogs[0].filter,
+              catalogueText(kLangEnglish, 6505) + QLatin1Char('|') + catalogueText(kLangEnglish, 83));
     EXPECT_TRUE(g().mpPileData) << "a cancelled chooser keeps the record";
 
     // A chosen file that does not exist changes nothing either.
@@ -564,6 +566,65 @@ TEST_F(GraphFiles, BindingAppendsOnlyAgreedCurrentRows)
     EXPECT_EQ(g().mlbTime->text().left(8), QStringLiteral("00:25:09"));
     EXPECT_EQ(g().mpPileData->mTimeLabels.size(), 3u);
     EXPECT_EQ(mSetup.PrjName, QStringLiteral("Mine")) << "binding reads rows only";
+}
+
+TEST_F(GraphFiles, ABoundRecordIsUnsavedAndIsSavedBesideItsFirstFileNeverOverIt)
+{
+    const QString first = writePile("first.pilx");
+    ASSERT_TRUE(open(first));
+    QFile firstFile(first);
+    ASSERT_TRUE(firstFile.open(QIODevice::ReadOnly));
+    const QByteArray firstBytes = firstFile.readAll();
+    firstFile.close();
+    const auto firstUnchanged = [&] {
+        QFile f(first);
+        return f.open(QIODevice::ReadOnly) && f.readAll() == firstBytes;
+    };
+
+    mDialogs.thenFile(writePile("second.pilx", 3));
+    g().mfBindingClick(nullptr);
+    ASSERT_EQ(g().mpPileData->GetCount(), kRows + 3);
+    EXPECT_FALSE(g().mbSaved) << "the record holds more than the file it was read from";
+    EXPECT_EQ(g().mpPileData->mFilePath, first);
+
+    // The save question of Exit, Open and Initialize: Yes goes through Save
+    // as, which proposes a name beside the first file; cancelled, the caller
+    // stops and nothing is written.
+    answer(MsgButton::Yes);
+    mDialogs.thenFile(QString());
+    EXPECT_EQ(g().mfAskSave(), KS_RESULT_CANCEL);
+    EXPECT_EQ(mDialogs.fileDialogs.back().fileName, QStringLiteral("first_bound.pilx"));
+    EXPECT_EQ(QDir(mDialogs.fileDialogs.back().folder), QDir(mDir.path()));
+    EXPECT_FALSE(g().mbSaved);
+
+    // Save does the same; the name taken, the bound record is written there
+    // and goes on under it.
+    mDialogs.thenFile(path("first_bound.pilx"));
+    g().mfSaveClick(g().mpDropBtns[2]);
+    EXPECT_TRUE(g().mbSaved);
+    EXPECT_EQ(g().mpPileData->mFilePath, path("first_bound.pilx"));
+    const size_t dialogs = mDialogs.fileDialogs.size();
+    g().mfSetSaved(false);
+    g().mfSaveClick(g().mpDropBtns[2]);
+    EXPECT_EQ(mDialogs.fileDialogs.size(), dialogs) << "its own file now: saved without asking";
+
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    TPIn_Histogram soil;
+    auto bound = std::make_unique<TPIn_Data>();
+    ASSERT_TRUE(g().mfLoadFile(path("first_bound.pilx"), settings, soil, bound, false));
+    EXPECT_EQ(bound->GetCount(), kRows + 3);
+    EXPECT_TRUE(firstUnchanged());
+
+    // A second binding of the same first file proposes the next free name.
+    ASSERT_TRUE(open(first));
+    mDialogs.thenFile(path("second.pilx"));
+    g().mfBindingClick(nullptr);
+    answer(MsgButton::Yes);
+    mDialogs.thenFile(QString());
+    EXPECT_EQ(g().mfAskSave(), KS_RESULT_CANCEL);
+    EXPECT_EQ(mDialogs.fileDialogs.back().fileName, QStringLiteral("first_bound2.pilx"));
+    EXPECT_TRUE(firstUnchanged());
 }
 
 // Binding a file cut inside its rows binds the whole rows before the cut and

@@ -1,0 +1,52 @@
+// Piles recorded live that the disk refused: each is kept in memory with the
+// settings and borehole log it was recorded with and the temporary logs that
+// hold its rows, and tried again until its files are written. A pile kept
+// here is never dropped by the program itself.
+#pragma once
+
+#include "core/settings/NVOXSetup.h"
+#include "core/soil/PInHistogram.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TPIn_Data;
+
+namespace talvero {
+
+struct UnsavedPile {
+    std::shared_ptr<TPIn_Data> record;
+    TNVOXSetup settings;
+    TPIn_Histogram soil;
+    // The temporary logs with the pile's rows; deleted once its files are written.
+    QStringList logs;
+    // Why the last save failed.
+    QString error;
+};
+
+// The .pilx name a pile that is not on the screen is saved under without
+// asking: its own file when it has one, else the automatic name of its start
+// time in the data folder.
+QString unsavedPileFileName(const TPIn_Data& record);
+
+// Writes the pile's description file and press-in data file under the .pilx
+// name, the description file's lines drawn from the pile with the line
+// definitions of its settings. The record keeps the name on success. False,
+// with the reason, when a file cannot be written.
+[[nodiscard]] bool writeUnsavedPile(UnsavedPile& pile, const QString& pilxName, QString* error);
+
+// Deletes the logs that exist; the names of those that stay.
+QStringList removeTemporaryLogs(const QStringList& logs);
+
+// Tries every pile again under its own or automatic name. Piles written
+// leave the list and their logs are deleted; the others keep their reason.
+// The number of piles written.
+int retryUnsavedPiles(std::vector<UnsavedPile>& piles);
+
+// A pile for a message: the name it would be saved under, the logs that
+// hold its rows, and why it could not be saved, a line each.
+QString unsavedPileText(const TPIn_Data& record, const QStringList& logs, const QString& error);
+
+} // namespace talvero
