@@ -12,6 +12,7 @@ using namespace talvero;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray image(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    (void)commFileDamage(image);
     const TCommConfig config = commConfigFromTexts(commFileTexts(image));
     (void)linkParameters(config);
     return 0;

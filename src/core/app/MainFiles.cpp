@@ -1,5 +1,6 @@
 #include "core/app/MainFiles.h"
 
+#include "core/comm/CommConfig.h"
 #include "core/platform/AtomicSave.h"
 #include "core/platform/Folders.h"
 #include "core/settings/AppModeFile.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int kTextCopyKept = 72;
 constexpr int kTextFileKept = 73;
+constexpr int kTextLogCopyKept = 78;
+constexpr int kTextLogFileKept = 79;
 
 QString userFile(const char* name)
 {
@@ -74,6 +77,8 @@ DamagedSettingsFile keepDamagedSettingsFile(const QString& path, const QString& 
 
 int damagedSettingsTextId(const DamagedSettingsFile& file)
 {
+    if (file.kind == DamagedSettingsFile::Kind::BoreholeLog)
+        return file.copy.isEmpty() ? kTextLogFileKept : kTextLogCopyKept;
     return file.copy.isEmpty() ? kTextFileKept : kTextCopyKept;
 }
 
@@ -109,16 +114,29 @@ std::optional<DamagedSettingsFile> loadAppModeAtStart(TNVOXSetup& setup)
     return keepDamagedSettingsFile(path, error);
 }
 
-void loadDefaultBoreholeLog(TPIn_Histogram& soil)
+std::optional<DamagedSettingsFile> loadDefaultBoreholeLog(TPIn_Histogram& soil)
 {
     const QString path = userFile(kDefaultBoreholeLogName);
     if (!QFileInfo::exists(path))
-        return;
+        return std::nullopt;
     QString error;
-    if (!soil.LoadDimgFile(path, &error)) {
-        qWarning("%s", qUtf8Printable(error));
-        soil.Clear(0);
-    }
+    if (soil.LoadDimgFile(path, &error))
+        return std::nullopt;
+    // The log starts empty, not with the part before the damage: the whole
+    // log is in the copy, or in the file itself, which stays when no copy
+    // could be made.
+    soil.Clear(0);
+    DamagedSettingsFile damaged = keepDamagedSettingsFile(path, error);
+    damaged.kind = DamagedSettingsFile::Kind::BoreholeLog;
+    return damaged;
+}
+
+std::optional<DamagedSettingsFile> loadCommConfigAtStart(TCommConfig& config)
+{
+    QString error;
+    if (LoadCommConfig(config, &error))
+        return std::nullopt;
+    return DamagedSettingsFile{commConfigPath(), error, QString(), true};
 }
 
 QList<ClosingFile> saveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soil,
@@ -142,7 +160,9 @@ QList<ClosingFile> saveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soi
         record(kPPTParamFileName, setup.SavePPTIni(ppt, &error), error);
     }
     error.clear();
-    record(kDefaultBoreholeLogName, soil.SaveDimgFile(userFile(kDefaultBoreholeLogName), &error), error);
+    const QString log = userFile(kDefaultBoreholeLogName);
+    if (!kept(log))
+        record(kDefaultBoreholeLogName, soil.SaveDimgFile(log, &error), error);
     error.clear();
     const QString appMode = userFile(kAppModeFileName);
     if (!kept(appMode)) {

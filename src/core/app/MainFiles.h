@@ -1,24 +1,31 @@
 // The files of the user folder that the main window reads at start and
 // writes at close: the settings file, the PPT parameter file, the default
-// borehole log and the application-mode file.
+// borehole log and the application-mode file, and the communication
+// settings, which it only reads.
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <optional>
 
+struct TCommConfig;
 struct TNVOXSetup;
 class TPIn_Histogram;
 
 namespace talvero {
 
 // A settings file that exists but could not be read at start; the defaults
-// stand in for what it holds.
+// stand in for what it holds (for the default borehole log: an empty log).
 struct DamagedSettingsFile {
+    enum class Kind {
+        Settings,
+        BoreholeLog,
+    };
     QString path;
     QString error;     // why it could not be read
     QString copy;      // where its bytes were kept; empty when no copy was made
     bool keep = false; // the file itself is not replaced at close
+    Kind kind = Kind::Settings;
 };
 
 // Keeps the bytes of a settings file that could not be read, so that the
@@ -47,8 +54,15 @@ QList<DamagedSettingsFile> loadSettingsAtStart(TNVOXSetup& setup);
 std::optional<DamagedSettingsFile> loadAppModeAtStart(TNVOXSetup& setup);
 
 // The default borehole log from "536F696C" in the folder, when the file
-// exists; a file that cannot be read leaves the log empty.
-void loadDefaultBoreholeLog(TPIn_Histogram& soil);
+// exists. A file that cannot be read whole (a damaged line, a file cut
+// short, bytes that are no text) leaves the log empty and is kept by
+// keepDamagedSettingsFile: the damaged file is returned.
+std::optional<DamagedSettingsFile> loadDefaultBoreholeLog(TPIn_Histogram& soil);
+
+// The communication settings "qev.cnf" (LoadCommConfig). A file that cannot
+// be read or decoded leaves the built-in values and is returned, to be kept
+// as it is: the program never writes it by itself.
+std::optional<DamagedSettingsFile> loadCommConfigAtStart(TCommConfig& config);
 
 // One file written at close, in the order of writing.
 struct ClosingFile {
@@ -62,8 +76,9 @@ struct ClosingFile {
 // constants are the user's to edit), the default borehole log and the
 // application-mode file. Every file is attempted even when one before it
 // failed, so a full disk costs as little as possible. Of the files found
-// damaged at start, those to keep are left alone (not reported), and the
-// others, whose bytes were kept in a copy, are replaced.
+// damaged at start (the settings file, the default borehole log and the
+// application-mode file), those to keep are left alone (not reported), and
+// the others, whose bytes were kept in a copy, are replaced.
 QList<ClosingFile> saveFilesAtClose(const TNVOXSetup& setup, TPIn_Histogram& soil,
                                     const QList<DamagedSettingsFile>& damaged = {});
 

@@ -102,6 +102,22 @@ CommFileTexts commFileTexts(const QByteArray& image)
     return texts;
 }
 
+QString commFileDamage(const QByteArray& image)
+{
+    if (image.size() != kCommFileSize)
+        return QStringLiteral("not %1 bytes long").arg(kCommFileSize);
+    for (const CommFileField& f : kCommFileFields) {
+        const QByteArray field = image.mid(f.offset, f.width);
+        const qsizetype zero = field.indexOf('\0');
+        if (zero < 0)
+            return QStringLiteral("the field at byte %1 has no end").arg(f.offset);
+        const QByteArray text = field.left(zero);
+        if (!isValidUtf8(text) && !decodeCp932(text))
+            return QStringLiteral("the field at byte %1 holds no text").arg(f.offset);
+    }
+    return {};
+}
+
 QByteArray commFileImage(const CommFileTexts& texts)
 {
     QByteArray image(kCommFileSize, '\0');
@@ -125,10 +141,16 @@ bool readCommFile(const QString& path, std::optional<CommFileTexts>* texts, QStr
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray image = file.read(kCommFileSize);
+    // One byte more than the record shows a file that is too long.
+    const QByteArray image = file.read(kCommFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (const QString damage = commFileDamage(image); !damage.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, damage);
         return false;
     }
     *texts = commFileTexts(image);

@@ -33,7 +33,8 @@ static_assert(offsetof(TCommConfig, mRelayIp) == 8 && offsetof(TCommConfig, mRel
 
 // Fills the record from "qev.cnf" in the user folder, or with the built-in
 // values when the file does not exist. False, with the reason, when the file
-// exists but cannot be read; the record then holds the built-in values.
+// exists but cannot be read or decoded (commFileDamage); the record then
+// holds the built-in values.
 [[nodiscard]] bool LoadCommConfig(TCommConfig& config, QString* error = nullptr);
 
 namespace talvero {
@@ -84,9 +85,14 @@ CommFileTexts commFileTexts(const QByteArray& image);
 // The 139-byte image of the texts, each as UTF-8 cut at a character boundary
 // so that it and its zero byte fit its field.
 QByteArray commFileImage(const CommFileTexts& texts);
+// Why an image is not one the settings dialog writes, so that its fields
+// cannot be taken as settings: not 139 bytes long, a field without its zero
+// byte, or a field whose text is neither UTF-8 nor code page 932. Empty for
+// an image that decodes whole.
+QString commFileDamage(const QByteArray& image);
 
 // Reads the file: no texts when it does not exist; false, with the reason,
-// when it exists but cannot be read.
+// when it exists but cannot be read or decoded (commFileDamage).
 [[nodiscard]] bool readCommFile(const QString& path, std::optional<CommFileTexts>* texts,
                                 QString* error = nullptr);
 // Writes the image of the texts, replacing the file atomically.

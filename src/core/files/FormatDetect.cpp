@@ -54,13 +54,14 @@ private:
 // The size of the first block a strict UTF-8 reader decodes.
 constexpr qsizetype kFirstBlock = 4096;
 
-// Valid UTF-8, allowing a sequence cut off at the end when more bytes follow.
-bool validUtf8Prefix(QByteArrayView bytes, bool moreFollow)
+// Valid UTF-8, allowing a sequence cut off at the end: more bytes follow,
+// or the file itself was cut inside a character. A file cut short is damaged
+// UTF-8, not the legacy code page: converting it would garble its texts and
+// make a copy to be written out as a new file.
+bool validUtf8Prefix(QByteArrayView bytes)
 {
     if (isValidUtf8(bytes.toByteArray()))
         return true;
-    if (!moreFollow)
-        return false;
     for (qsizetype k = 1; k <= 3 && k < bytes.size(); ++k) {
         if (static_cast<unsigned char>(bytes[bytes.size() - k]) >= 0xC0)
             return isValidUtf8(bytes.first(bytes.size() - k).toByteArray());
@@ -125,7 +126,7 @@ std::optional<HeadLines> readHeadLines(const QString& path)
         while (end < body.size() && body[end] != '\r' && body[end] != '\n')
             ++end;
         const qsizetype checked = std::max(end, std::min(body.size(), kFirstBlock));
-        if (!validUtf8Prefix(body.first(checked), checked < body.size() || !file.atEnd()))
+        if (!validUtf8Prefix(body.first(checked)))
             return std::nullopt;
     }
 

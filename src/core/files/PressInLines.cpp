@@ -22,8 +22,10 @@ PressInLines splitPressInLines(const QString& text, bool currentLayout)
         return result;
     QStringList& lines = result.lines;
     const bool lastLineEnded = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
-    if (!lastLineEnded && !lines.isEmpty() && lines.constLast() != lastMarker)
+    if (!lastLineEnded && !lines.isEmpty() && lines.constLast() != lastMarker) {
         lines.removeLast();
+        result.lastLineLeftOut = true;
+    }
     result.cutShort = true;
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         if (!it->isEmpty()) {
@@ -64,6 +66,7 @@ bool PressInLineReader::open()
         mWide = true;
         mWideLines = splitPressInLines(text, mCurrentLayout);
         mEndsWithMarker = !mWideLines.cutShort;
+        mLastLineLeftOut = mWideLines.lastLineLeftOut;
         mBuffer = QByteArray();
     }
     return true;
@@ -142,8 +145,10 @@ bool PressInLineReader::next(std::string_view& line)
             mStart = mEnd;
             mScanned = 0;
             // A current file's last line without its line end was cut inside.
-            if (mCurrentLayout && line != kLastMarker)
+            if (mCurrentLayout && line != kLastMarker) {
+                mLastLineLeftOut = true;
                 return false;
+            }
             return take(line);
         }
         mScanned = mEnd - mStart;

@@ -18,6 +18,8 @@ struct PressInLines {
     QStringList lines;
     // A current file whose last line (blank lines aside) is not the end marker.
     bool cutShort = false;
+    // A current file's last line was cut inside and left out.
+    bool lastLineLeftOut = false;
 };
 
 // Splits the text at its line ends. For a current file a last line without
@@ -53,6 +55,8 @@ public:
     void skipRest();
     // Once every line was taken: as PressInLines::cutShort.
     [[nodiscard]] bool cutShort() const { return mCurrentLayout && !mEndsWithMarker; }
+    // Once every line was taken: as PressInLines::lastLineLeftOut.
+    [[nodiscard]] bool lastLineLeftOut() const { return mLastLineLeftOut; }
 
 private:
     bool fill();
@@ -67,6 +71,7 @@ private:
     bool mAtEnd = false;    // the file has no more bytes
     bool mFailed = false;
     bool mEndsWithMarker = false; // the last non-empty line taken is the end marker
+    bool mLastLineLeftOut = false;
     // A UTF-16 file: its lines, the next one to hand out and the UTF-8 of the last.
     bool mWide = false;
     PressInLines mWideLines;

@@ -509,11 +509,16 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
 
     const bool currentLayout = dataMode >= 11 && formatVersion == 0;
     PressInLineReader file(fileToRead, currentLayout);
-    if (!file.open())
+    long long count = 0;
+    auto stopped = [&hooks](long long line) {
+        if (hooks.stoppedAt)
+            hooks.stoppedAt(line);
         return false;
+    };
+    if (!file.open())
+        return stopped(0);
 
     bool cancelled = false;
-    long long count = 0;
     std::string_view line;
     while (file.next(line)) {
         if (hooks.cancelled && hooks.cancelled()) {
@@ -523,10 +528,10 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
         if (++count % 1000 == 0 && hooks.yield)
             hooks.yield();
         if (!reader.line(line, file))
-            return false;
+            return stopped(count);
     }
     if (file.failed())
-        return false;
+        return stopped(count);
     // A Cancel pressed during the yield at the last line still counts.
     cancelled = cancelled || (hooks.cancelled && hooks.cancelled());
     reader.finishFile();
@@ -534,13 +539,18 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
         return false;
 
     const bool cutShort = file.cutShort() && reader.state() != -1;
+    const int remainder = reader.state() % 10;
+    const bool closed = remainder == 0 || remainder == 9;
+    const long long lastLine = count + (file.lastLineLeftOut() ? 1 : 0);
     // Only the last pile can have been cut; the piles before it were closed
     // by the start of the next.
     if (cutShort)
         takeTotalsFromRows(*records.back());
     if (reader.state() != -1) {
         const bool current = (dataMode >= 10 && formatVersion == 0) || (dataMode == 2 && formatVersion == 6);
-        if (current && fileToRead == givenName) {
+        // A current file is read in place; a damaged one is only read, never
+        // converted: its record takes the name the user gave.
+        if ((current && fileToRead == givenName) || cutShort || !closed) {
             records.back()->mFilePath = givenName;
         } else if (reader.pileSeen()) {
             const QString baseName = writableGivenName(givenName);
@@ -578,8 +588,9 @@ bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVers
     if (cutShort) {
         if (hooks.cutShort)
             hooks.cutShort();
+        if (hooks.stoppedAt)
+            hooks.stoppedAt(lastLine);
         return true;
     }
-    const int remainder = reader.state() % 10;
-    return remainder == 0 || remainder == 9;
+    return closed || stopped(lastLine);
 }

@@ -35,6 +35,11 @@ struct SectionReadHooks {
     // Told when a file of the current layout ends before its last section
     // (a file cut short): the read keeps what it read and counts as true.
     std::function<void()> cutShort;
+    // Told when the read meets damage (a line that cannot be read, a file
+    // cut short, a file that ends inside a section that must be closed):
+    // the line (from 1) where reading stopped, the cut line itself when the
+    // file ends inside it; 0 when the file could not be read at all.
+    std::function<void(long long line)> stoppedAt;
 };
 
 // The name of the n-th pile (from 1) written out of an older file.
@@ -59,7 +64,10 @@ QString writableGivenName(const QString& givenName);
 // marker; one that ends before it was cut short: its rows are read up to the
 // last whole line, the totals of its head (time and depth of the last sample,
 // water) become those of the rows read, hooks.cutShort is told and the
-// result is true. Piles written before a cancel or a failure stay written.
+// result is true. A damaged file is only read: no pile of it is written
+// (its record takes the given name), so a file cut short or ending inside a
+// section never leaves a converted copy that looks whole. Piles written
+// before a cancel or a failure of a later write stay written.
 [[nodiscard]] bool mfReadSectionFormat(const QString& fileToRead, int dataMode, int formatVersion,
                                        TNVOXSetup& settings, TPIn_Histogram& soil,
                                        std::unique_ptr<TPIn_Data>& slot, const QString& givenName,

@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 using namespace talvero;
@@ -107,16 +108,39 @@ class DimgReader {
 public:
     explicit DimgReader(TPIn_Histogram& column) : mColumn(column) {}
 
-    bool read(const QStringList& lines, qsizetype first, QString* error)
+    bool read(const QStringList& lines, qsizetype first, QString* error, int* lineStopped = nullptr)
     {
         for (qsizetype i = first; i < lines.size(); ++i) {
+            mLine = static_cast<int>(i + 1);
             if (!line(lines[i])) {
                 if (error)
-                    *error = QStringLiteral("Damaged borehole log at line %1: %2").arg(i + 1).arg(lines[i]);
+                    *error = QStringLiteral("Damaged borehole log at line %1: %2").arg(mLine).arg(lines[i]);
+                if (lineStopped)
+                    *lineStopped = mLine;
                 return false;
             }
         }
         return true;
+    }
+
+    // A whole file as the writer leaves it, once its lines were read: no
+    // layer left open, every count of layers, SPT-N values and water levels
+    // held by the lines after it, and all three of these sections there once
+    // one is (a file of colour classes alone holds none). The reason when
+    // not, with the line where that showed.
+    bool whole(int lastLine, QString* error, int* lineStopped)
+    {
+        mLine = lastLine;
+        closeCountedSection();
+        if (mSeenSections != 0 && mSeenSections != kAllCountedSections)
+            noteDamage(QStringLiteral("the sections of layers, SPT-N values and water levels end early"));
+        if (!mDamaged)
+            return true;
+        if (error)
+            *error = QStringLiteral("Damaged borehole log at line %1: %2").arg(mDamageLine).arg(mDamage);
+        if (lineStopped)
+            *lineStopped = mDamageLine;
+        return false;
     }
 
 private:
@@ -145,11 +169,13 @@ private:
             if (!parseNumberLine(text, mNValue))
                 return false;
             mColumn.NValues().push_back(mNValue);
+            ++mEntries;
             return true;
         case Section::WaterLevels:
             if (!parseNumberLine(text, mWaterLevel))
                 return false;
             mColumn.WaterLevels().push_back(mWaterLevel);
+            ++mEntries;
             return true;
         case Section::ColourClasses: return colourLine(text, TPIn_Figure::ColourClass);
         case Section::PptColourClasses: return colourLine(text, TPIn_Figure::PptColourClass);
@@ -160,6 +186,10 @@ private:
     void section(const QString& text)
     {
         const QChar kind = text.size() > 1 ? text.at(1) : QChar();
+        const bool known = kind == QLatin1Char('1') || kind == QLatin1Char('2') || kind == QLatin1Char('3')
+                           || kind == QLatin1Char('C') || text.mid(1, 2) == QLatin1String("PC");
+        if (known)
+            closeCountedSection();
         if (kind == QLatin1Char('1')) {
             mSection = Section::Layers;
             mLayer.marked = mLayer.current = 0;
@@ -174,6 +204,47 @@ private:
         } else if (text.mid(1, 2) == QLatin1String("PC")) {
             mSection = Section::PptColourClasses;
         }
+        if (known)
+            openCountedSection(text);
+    }
+
+    // The count after the comma of "D1", "D2" and "D3" is the number of
+    // entries the writer wrote after it. The line grammar takes the lines as
+    // they come; only a whole file is held to the count.
+    void openCountedSection(const QString& text)
+    {
+        mCountBit = 0;
+        if (mSection == Section::Layers)
+            mCountBit = 1;
+        else if (mSection == Section::NValues)
+            mCountBit = 2;
+        else if (mSection == Section::WaterLevels)
+            mCountBit = 4;
+        if (mCountBit == 0)
+            return;
+        mSeenSections |= mCountBit;
+        const qsizetype comma = text.indexOf(QLatin1Char(','));
+        mDeclared = comma < 0 ? std::nullopt : parseInt(QStringView(text).sliced(comma + 1).trimmed());
+        mEntries = 0;
+    }
+
+    void closeCountedSection()
+    {
+        if (mLayerOpen)
+            noteDamage(QStringLiteral("a layer without its end"));
+        mLayerOpen = false;
+        if (mCountBit != 0 && mDeclared && *mDeclared != mEntries)
+            noteDamage(QStringLiteral("%1 entries where %2 were announced").arg(mEntries).arg(*mDeclared));
+        mCountBit = 0;
+    }
+
+    void noteDamage(const QString& what)
+    {
+        if (mDamaged)
+            return;
+        mDamaged = true;
+        mDamageLine = mLine;
+        mDamage = what;
     }
 
     bool layerLine(const QString& text)
@@ -185,8 +256,11 @@ private:
             layer.descriptionLines = std::exchange(mDescription, {});
             layer.commentLines = std::exchange(mComment, {});
             mColumn.Layers().push_back(std::move(layer));
+            mLayerOpen = false;
+            ++mEntries;
             return true;
         }
+        mLayerOpen = true;
         // The counter has two digits up to 99 and three from 100 on, so the
         // text starts after the first comma rather than at a fixed column.
         if (text.startsWith(QLatin1Char('K'))) {
@@ -234,6 +308,18 @@ private:
     TPIn_HGUnit mWaterLevel;
     QStringList mDescription;
     QStringList mComment;
+
+    // Bits of the counted sections: 1 layers, 2 SPT-N values, 4 water levels.
+    static constexpr int kAllCountedSections = 7;
+    int mLine = 0; // the line being read, from 1
+    int mCountBit = 0;
+    int mSeenSections = 0;
+    std::optional<int> mDeclared;
+    int mEntries = 0;
+    bool mLayerOpen = false;
+    bool mDamaged = false;
+    int mDamageLine = 0;
+    QString mDamage;
 };
 
 // "a.dps" gets "a_cnv.dps": "_cnv" goes before the last four characters of
@@ -310,8 +396,10 @@ bool TPIn_Histogram::SaveDimgFile(const QString& path, QString* error)
     return saveBytesAtomic(path, bytes, error);
 }
 
-bool TPIn_Histogram::LoadDimgFile(const QString& path, QString* error)
+bool TPIn_Histogram::LoadDimgFile(const QString& path, QString* error, int* lineStopped)
 {
+    if (lineStopped)
+        *lineStopped = 0;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -340,8 +428,25 @@ bool TPIn_Histogram::LoadDimgFile(const QString& path, QString* error)
         lines = splitLines(text);
         first = 0;
     }
+    // The writer ends every line: a last line without its end was cut
+    // inside, and a cut number is no number, so it is not read.
+    const bool cutInsideLine =
+        !text.isEmpty() && !text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r'));
+    const int lastLine = static_cast<int>(lines.size());
+    if (cutInsideLine)
+        lines.removeLast();
     blocks[0].Clear(0);
-    return DimgReader(*this).read(lines, first, error);
+    DimgReader reader(*this);
+    if (!reader.read(lines, first, error, lineStopped))
+        return false;
+    if (cutInsideLine) {
+        if (error)
+            *error = QStringLiteral("Damaged borehole log: cut inside line %1").arg(lastLine);
+        if (lineStopped)
+            *lineStopped = lastLine;
+        return false;
+    }
+    return reader.whole(lastLine, error, lineStopped);
 }
 
 bool TPIn_Histogram::ParseColumnar(const QStringList& lines, QString* error)

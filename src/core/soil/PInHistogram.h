@@ -125,8 +125,14 @@ public:
     // the DIMG mark in its first line is legacy code page 932 and is read
     // through a converted copy named with "_cnv", which stays beside it.
     // False, with a reason, when the file cannot be read (block 0 untouched)
-    // or a line is damaged (block 0 keeps what was read before that line).
-    [[nodiscard]] bool LoadDimgFile(const QString& path, QString* error = nullptr);
+    // or is damaged (block 0 keeps what was read before the damage): a line
+    // that cannot be read, a last line without its line end (cut inside; it
+    // is not read), a layer without its end, a count of layers, SPT-N values
+    // or water levels that the lines after it do not hold, or only some of
+    // these three sections. lineStopped then tells the line (from 1) where reading
+    // stopped, 0 when no line was read.
+    [[nodiscard]] bool LoadDimgFile(const QString& path, QString* error = nullptr,
+                                    int* lineStopped = nullptr);
     // Reads the lines of a press-in file's columnar section like
     // LoadDimgFile, without the mark test and the conversion.
     [[nodiscard]] bool ParseColumnar(const QStringList& lines, QString* error = nullptr);

@@ -125,9 +125,8 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     if (const QScreen* desktop = QGuiApplication::primaryScreen())
         move(centredWindowPosition(size(), desktop->availableGeometry()));
 
-    QString error;
-    if (!LoadCommConfig(mCommConfig, &error))
-        qWarning("%s", qUtf8Printable(error));
+    if (const std::optional<DamagedSettingsFile> damaged = loadCommConfigAtStart(mCommConfig))
+        mDamagedSettings.append(*damaged);
 
     mSetupData.COM.clear();
     mSetupData.UpdateChannel = QStringLiteral("0");
@@ -260,17 +259,18 @@ void TKsWin_Main::FormCreate()
     mMsg->mfSetLanguage(mLangBase);
     mMsg2->mfSetLanguage(mLangBase);
     mErrMsg->mfSetLanguage(mLangBase);
-    // Settings files that could not be read are named, with where their
-    // bytes are, before the defaults that stand in for them are used.
-    for (const DamagedSettingsFile& file : mDamagedSettings)
-        mfMsgBox(KS_MSG_ERROR | KS_MSG_OK, damagedSettingsDetail(file),
-                 catalogueText(mLangBase, damagedSettingsTextId(file)));
 
     // The pattern list comes first: the default log names its colour classes over it.
     QString listError;
     if (!LoadFigureList(mSoilColumn, figureListFileName(mLangBase), &listError))
         qWarning("%s", qUtf8Printable(listError));
-    loadDefaultBoreholeLog(mSoilColumn);
+    if (const std::optional<DamagedSettingsFile> damaged = loadDefaultBoreholeLog(mSoilColumn))
+        mDamagedSettings.append(*damaged);
+    // Settings files that could not be read are named, with where their
+    // bytes are, before the defaults that stand in for them are used.
+    for (const DamagedSettingsFile& file : mDamagedSettings)
+        mfMsgBox(KS_MSG_ERROR | KS_MSG_OK, damagedSettingsDetail(file),
+                 catalogueText(mLangBase, damagedSettingsTextId(file)));
 
     addMainLines(*mGraph->mpGraph, mSetupData);
     addPptLines(*mGraph->mpPPTGraph, mSetupData);

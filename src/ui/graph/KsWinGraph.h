@@ -552,7 +552,9 @@ private:
     bool mfLoadTemporaryLog(const QString& fileName, TNVOXSetup& settings, TPIn_Histogram& soil, bool show);
     void mfShowLoadedRecord(TPIn_Data& record);
     void mfShowNoRecord();
-    void mfShowDamaged();
+    // The damaged-file box: text 2002 over the file and, when the reader
+    // reached one, the line where reading stopped.
+    void mfShowDamaged(const QString& fileName, long long line = 0);
     // True, with the not-found box when show is set, when the file does not exist.
     bool mfFileMissing(const QString& fileName, bool show);
     // The .pild and, unless descriptionOnly, the .pilx of the record under

@@ -3,6 +3,7 @@
 // save-changes and add-to-graph questions and the automatic file names.
 #include "ui/graph/KsWinGraph.h"
 
+#include "core/app/DamagedFileText.h"
 #include "core/app/MsgBoxLayout.h"
 #include "core/app/PileLoad.h"
 #include "core/data/PInData.h"
@@ -254,14 +255,14 @@ bool TKsWin_Graph::mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPI
             rebuildRecordLines(*mpGraph, *slot, false);
         } else if (!loaded) {
             if (show)
-                mfShowDamaged();
+                mfShowDamaged(fileName);
             if (own)
                 mfShowNoRecord();
         }
         break;
     case PileFileKind::NotPressIn:
         if (show)
-            mfShowDamaged();
+            mfShowDamaged(fileName);
         // Only a load into the window's own record empties the window; a
         // comparison pile's slot keeps its empty record.
         if (own) {
@@ -275,8 +276,10 @@ bool TKsWin_Graph::mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPI
         if (show)
             mfShowProgressBox();
         bool cutShort = false;
+        long long stoppedAt = 0;
         SectionReadHooks hooks = mfReadHooks();
         hooks.cutShort = [&cutShort] { cutShort = true; };
+        hooks.stoppedAt = [&stoppedAt](long long line) { stoppedAt = line; };
         loaded = mfReadSectionFormat(format.fileToRead, format.dataMode, format.formatVersion, *readSettings,
                                      *readSoil, slot, fileName, true, hooks);
         if (show) {
@@ -286,7 +289,7 @@ bool TKsWin_Graph::mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPI
             if (cancelled)
                 DeletePileData(slot);
             else if (!loaded)
-                mfShowDamaged();
+                mfShowDamaged(fileName, stoppedAt);
             if (cancelled && own) {
                 resetProjectInformation(settings, soil);
                 mfSetSaved(true);
@@ -302,7 +305,7 @@ bool TKsWin_Graph::mfLoadFile(const QString& fileName, TNVOXSetup& settings, TPI
         // What the file held up to its damage is shown; the user must know
         // that it is not the whole pile.
         if (loaded && cutShort && show)
-            mfShowDamaged();
+            mfShowDamaged(fileName, stoppedAt);
         break;
     }
     }
@@ -325,7 +328,7 @@ bool TKsWin_Graph::mfBindFile(const QString& fileName, TNVOXSetup& settings, TPI
         // Rows of another layout would land in the wrong columns: such a file
         // is refused and the record stays as it was.
         if (show)
-            mfShowDamaged();
+            mfShowDamaged(fileName);
     } else {
         if (show)
             mfShowProgressBox();
@@ -341,7 +344,7 @@ bool TKsWin_Graph::mfBindFile(const QString& fileName, TNVOXSetup& settings, TPI
         // Rows up to the damage are bound, if any were reached: the user
         // must know that the file held more.
         if (cutShort && show)
-            mfShowDamaged();
+            mfShowDamaged(fileName);
     }
     mfUpdateTickSteps();
     mfUpdateDepthRange();
@@ -391,23 +394,25 @@ bool TKsWin_Graph::mfLoadForPrint(const QString& fileName, TNVOXSetup& settings,
         if (show)
             mfShowWrittenElsewhere();
         if (!loaded && show)
-            mfShowDamaged();
+            mfShowDamaged(fileName);
         break;
     case PileFileKind::NotPressIn:
         // Nothing to print: never a page for it.
         if (show)
-            mfShowDamaged();
+            mfShowDamaged(fileName);
         break;
     case PileFileKind::Sectioned: {
         bool cutShort = false;
+        long long stoppedAt = 0;
         SectionReadHooks hooks = mfReadHooks();
         hooks.cutShort = [&cutShort] { cutShort = true; };
+        hooks.stoppedAt = [&stoppedAt](long long line) { stoppedAt = line; };
         loaded = mfReadSectionFormat(format.fileToRead, format.dataMode, format.formatVersion, settings, soil,
                                      slot, fileName, false, hooks);
         if (!show)
             break;
         if (cutShort)
-            mfShowDamaged();
+            mfShowDamaged(fileName, stoppedAt);
         if (loaded) {
             if (useWindowStartDepth)
                 slot->mStartDepth = mpSetup->StartDepth;
@@ -417,7 +422,7 @@ bool TKsWin_Graph::mfLoadForPrint(const QString& fileName, TNVOXSetup& settings,
             DeletePileData(slot);
         } else {
             // The window's own pile was not touched: it keeps its graph.
-            mfShowDamaged();
+            mfShowDamaged(fileName, stoppedAt);
         }
         break;
     }
@@ -567,9 +572,10 @@ void TKsWin_Graph::mfShowNoRecord()
     mpPPTGraph->ClearDataLines();
 }
 
-void TKsWin_Graph::mfShowDamaged()
+void TKsWin_Graph::mfShowDamaged(const QString& fileName, long long line)
 {
-    mfMsgBox(nullptr, kDamagedFlags, QString(), catalogueText(miLang, kTextDamaged));
+    mfMsgBox(nullptr, kDamagedFlags, damagedFileDetail(miLang, fileName, line),
+             catalogueText(miLang, kTextDamaged));
 }
 
 bool TKsWin_Graph::mfFileMissing(const QString& fileName, bool show)

@@ -1,5 +1,6 @@
 #include "ui/soil/KsWinMakeGram.h"
 
+#include "core/app/DamagedFileText.h"
 #include "core/app/MsgBoxLayout.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Colour.h"
@@ -59,6 +60,7 @@ constexpr int kTextSaveTitle = 2255;
 constexpr int kTextFilter = 2257;
 constexpr int kTextDialogTitle = 2105;
 constexpr int kTextSaveFailed = 60;
+constexpr int kTextDamaged = 2002;
 constexpr int kTextOverlapped = 2260;
 constexpr int kTextColourCoded = 2270;
 constexpr int kTextClearAll = 675;
@@ -805,10 +807,12 @@ void TKsWin_MakeGram::mfDPSFileOpen(TKsBtn*)
     mfCommitTextEditor();
     setEnabled(false);
     // A file that cannot be read leaves the column as the reader left it:
-    // untouched when it could not be opened, the lines before a damaged one
-    // otherwise.
+    // untouched when it could not be opened or decoded, what was read before
+    // the damage otherwise. Either way the user is told, so that a save of
+    // that column over the file is never made unknowingly.
     QString error;
-    const bool loaded = mHist->LoadDimgFile(path, &error);
+    int lineStopped = 0;
+    const bool loaded = mHist->LoadDimgFile(path, &error, &lineStopped);
     if (!loaded)
         qWarning("%s", qUtf8Printable(error));
     TPIn_Histogram::SortByDepth(mHist->Layers());
@@ -822,6 +826,9 @@ void TKsWin_MakeGram::mfDPSFileOpen(TKsBtn*)
     }
     mfDraw();
     setEnabled(true);
+    if (!loaded)
+        mfMessageBox(KS_MSG_ERROR | KS_MSG_CLOSE, catalogueText(mLangBase, kTextDamaged),
+                     damagedFileDetail(mLangBase, path, lineStopped));
 }
 
 void TKsWin_MakeGram::mfDPSFileSave(TKsBtn*)

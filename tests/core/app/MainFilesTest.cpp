@@ -1,4 +1,5 @@
 #include "core/app/MainFiles.h"
+#include "core/comm/CommConfig.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
 #include "support/FailingSaveCalls.h"
@@ -222,4 +223,131 @@ TEST(MainFiles, DamagedCopiesNeverReplaceEachOther)
     const QList<ClosingFile> files = saveFilesAtClose(setup, soil, {kept});
     EXPECT_FALSE(names(files).contains(kClosingOrder[0]));
     EXPECT_EQ(bytesOf(settings), third);
+}
+
+namespace {
+
+// A default log of two layers, an SPT-N value and a water level as the
+// writer leaves it.
+QByteArray wholeDefaultLog()
+{
+    TPIn_Histogram soil;
+    TPIn_Histogram::AddHGUnit(soil.Layers(), 0.0, 1.5, 0, 0, 1, QStringLiteral("Fill"), true);
+    TPIn_Histogram::AddHGUnit(soil.Layers(), 1.5, 4.0, 0, 0, 2, QStringLiteral("Sand"), true);
+    TPIn_Histogram::AddHGUnit(soil.NValues(), 2.0, 12, 0, 0, 0, QString(), false);
+    TPIn_Histogram::AddHGUnit(soil.WaterLevels(), 1.2, 0, 0, 0, 0, QString(), true);
+    ScopedUserFolder scratch;
+    const QString path = scratch.filePath(QStringLiteral("log"));
+    EXPECT_TRUE(soil.SaveDimgFile(path));
+    return bytesOf(path);
+}
+
+} // namespace
+
+// A default borehole log that cannot be read whole is kept beside itself
+// before the close writes the log over it, and named at start; the log
+// starts empty rather than with part of the file.
+TEST(MainFiles, ADamagedDefaultBoreholeLogIsKeptBeforeTheCloseWritesIt)
+{
+    const QByteArray whole = wholeDefaultLog();
+    const qsizetype secondLayer = whole.indexOf("150,400");
+    ASSERT_GT(secondLayer, 0);
+    QByteArray badNumber = whole;
+    badNumber.replace(secondLayer, 3, "1x0");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a bad number", badNumber},
+        {"cut after its first layer", whole.left(secondLayer + 4)},
+        {"bytes that are no text", QByteArray("\x82\x0a\xff\xfe\x81\x00\x13", 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedUserFolder dir;
+        const QString log = dir.filePath(kClosingOrder[2]);
+        writeBytes(log, c.bytes);
+        TPIn_Histogram soil;
+        TPIn_Histogram::AddHGUnit(soil.Layers(), 9.0, 9.5, 0, 0, 1, QString(), true);
+        const std::optional<DamagedSettingsFile> damaged = loadDefaultBoreholeLog(soil);
+        ASSERT_TRUE(damaged);
+        EXPECT_TRUE(soil.Layers().empty());
+        EXPECT_TRUE(soil.NValues().empty());
+        EXPECT_EQ(damaged->kind, DamagedSettingsFile::Kind::BoreholeLog);
+        EXPECT_EQ(damaged->path, log);
+        EXPECT_EQ(damaged->copy, log + ".damaged");
+        EXPECT_FALSE(damaged->keep);
+        EXPECT_FALSE(damaged->error.isEmpty());
+        EXPECT_EQ(damagedSettingsTextId(*damaged), 78);
+        EXPECT_EQ(damagedSettingsDetail(*damaged).split('\n').value(0), log + ".damaged");
+
+        TNVOXSetup setup = defaults();
+        const QList<ClosingFile> files = saveFilesAtClose(setup, soil, {*damaged});
+        EXPECT_EQ(names(files), kClosingOrder);
+        EXPECT_EQ(bytesOf(log + ".damaged"), c.bytes);
+        TPIn_Histogram again;
+        EXPECT_FALSE(loadDefaultBoreholeLog(again)) << "the close wrote a whole (empty) log";
+    }
+
+    // The whole log is no damage.
+    ScopedUserFolder dir;
+    writeBytes(dir.filePath(kClosingOrder[2]), whole);
+    TPIn_Histogram soil;
+    EXPECT_FALSE(loadDefaultBoreholeLog(soil));
+    EXPECT_EQ(soil.Layers().size(), 2u);
+    EXPECT_FALSE(QFile::exists(dir.filePath(kClosingOrder[2]) + ".damaged"));
+}
+
+// Where no copy can be made, the damaged log is left as it is: the close
+// does not write over it.
+TEST(MainFiles, ADamagedDefaultBoreholeLogWithoutACopyIsNotReplaced)
+{
+    ScopedUserFolder dir;
+    const QString log = dir.filePath(kClosingOrder[2]);
+    const QByteArray cut = wholeDefaultLog().left(60);
+    writeBytes(log, cut);
+    TPIn_Histogram soil;
+    std::optional<DamagedSettingsFile> damaged;
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Write, ENOSPC);
+        damaged = loadDefaultBoreholeLog(soil);
+    }
+    ASSERT_TRUE(damaged);
+    EXPECT_TRUE(damaged->copy.isEmpty());
+    EXPECT_TRUE(damaged->keep);
+    EXPECT_EQ(damagedSettingsTextId(*damaged), 79);
+    EXPECT_EQ(damagedSettingsDetail(*damaged).split('\n').value(0), log);
+    TPIn_Histogram::AddHGUnit(soil.Layers(), 0.0, 1.0, 0, 0, 1, QString(), true);
+    TNVOXSetup setup = defaults();
+    const QList<ClosingFile> files = saveFilesAtClose(setup, soil, {*damaged});
+    EXPECT_FALSE(names(files).contains(kClosingOrder[2]));
+    EXPECT_EQ(bytesOf(log), cut);
+}
+
+// Communication settings that cannot be decoded are named and left as they
+// are; the built-in values stand in for them.
+TEST(MainFiles, UndecodableCommunicationSettingsAreNamedAndLeftAsTheyAre)
+{
+    ScopedUserFolder dir;
+    const QString path = dir.filePath(QStringLiteral("qev.cnf"));
+    const QByteArray random("\x13\xf7\x82\x99 garbage without any zero byte");
+    writeBytes(path, random);
+    TCommConfig config;
+    const std::optional<DamagedSettingsFile> damaged = loadCommConfigAtStart(config);
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->path, path);
+    EXPECT_TRUE(damaged->copy.isEmpty());
+    EXPECT_TRUE(damaged->keep);
+    EXPECT_TRUE(damaged->error.contains(path)) << qPrintable(damaged->error);
+    EXPECT_EQ(damagedSettingsTextId(*damaged), 73);
+    EXPECT_EQ(commFieldText(config.mRelayPort), QStringLiteral("8082"));
+
+    TNVOXSetup setup = defaults();
+    TPIn_Histogram soil;
+    static_cast<void>(saveFilesAtClose(setup, soil, {*damaged}));
+    EXPECT_EQ(bytesOf(path), random);
+
+    // Settings as the dialog writes them are no damage.
+    ASSERT_TRUE(writeCommFile(path, builtInCommFileTexts()));
+    EXPECT_FALSE(loadCommConfigAtStart(config));
 }

@@ -175,6 +175,63 @@ TEST(CommConfigFile, AnUnreadableFileIsReportedAndTheBuiltInValuesApply)
     EXPECT_EQ(commFieldText(c.mRelayPort), QStringLiteral("8082"));
 }
 
+// A file the settings dialog cannot have written is not taken field by
+// field: cut short or too long, a field without its zero byte, a text that
+// is no text. Reading it fails with the reason and the built-in values apply.
+TEST(CommConfigFile, AFileThatCannotBeDecodedIsReportedAndTheBuiltInValuesApply)
+{
+    ScopedUserFolder user;
+    CommFileTexts texts = defaultTexts();
+    texts[kFieldDbName] = QStringLiteral("現場");
+    const QByteArray whole = commFileImage(texts);
+    QByteArray noZero = whole;
+    noZero.replace(24, 6, "808280"); // the relay port fills its field
+    QByteArray notText = whole;
+    notText.replace(74, 3, QByteArray("\x82\xff\0", 3)); // a lead byte without its second byte
+    QByteArray random(kCommFileSize, '\0');
+    for (int i = 0; i < kCommFileSize; ++i)
+        random[i] = static_cast<char>((i * 151 + 7) % 255 + 1);
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut short", whole.left(100)},
+        {"too long", whole + "x"},
+        {"a field without its zero byte", noZero},
+        {"a field that is no text", notText},
+        {"random bytes", random},
+        {"empty", QByteArray()},
+    };
+    const QString path = user.filePath(QStringLiteral("qev.cnf"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(commFileDamage(c.bytes).isEmpty());
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+        }
+        std::optional<CommFileTexts> read = texts;
+        QString error;
+        EXPECT_FALSE(readCommFile(path, &read, &error));
+        EXPECT_FALSE(read.has_value());
+        TCommConfig config;
+        error.clear();
+        EXPECT_FALSE(LoadCommConfig(config, &error));
+        EXPECT_TRUE(error.contains(path)) << qPrintable(error);
+        EXPECT_EQ(bytesOf(config), bytesOf(builtInCommConfig()));
+    }
+
+    // The whole image, with a name in UTF-8 or in the legacy code page, is no damage.
+    EXPECT_EQ(commFileDamage(whole), QString());
+    QByteArray legacy = whole;
+    const std::optional<QByteArray> cp932 = encodeCp932(QStringLiteral("現場"));
+    ASSERT_TRUE(cp932.has_value());
+    legacy.replace(74, 65, *cp932 + QByteArray(65 - cp932->size(), '\0'));
+    EXPECT_EQ(commFileDamage(legacy), QString());
+}
+
 TEST(LinkParametersFromSettings, BuiltInValuesInTheUnitsOfUse)
 {
     const LinkParameters p = linkParameters(builtInCommConfig());

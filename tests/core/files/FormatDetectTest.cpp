@@ -151,6 +151,27 @@ TEST_F(FormatDetect, Cp932HeadBehindAsciiMarkerLinesIsConvertedToo)
     }
 }
 
+// A UTF-8 file cut inside a character of its head is a damaged UTF-8 file,
+// not one in the legacy code page: it is read as it is, never converted.
+TEST_F(FormatDetect, Utf8FileCutInsideACharacterIsNotConverted)
+{
+    const QByteArray whole =
+        QString::fromUtf16(
+            u"[ATUNYU_DATA_MODE]11\r\n[FILE FORMAT VERSION]0\r\n[ITEMLIST_START]\r\n経過時間,深度\r\n")
+            .toUtf8();
+    const qsizetype names = whole.indexOf("\xE7\xB5\x8C"); // the first character of the item names
+    ASSERT_GT(names, 0);
+    for (int inside = 1; inside <= 2; ++inside) {
+        SCOPED_TRACE(inside);
+        const QString p = write(QStringLiteral("cut%1.pilx").arg(inside), whole.left(names + inside));
+        const PressInFormat f = DetectPressInFormat(p);
+        EXPECT_EQ(f.dataMode, 11);
+        EXPECT_EQ(f.formatVersion, 0);
+        EXPECT_EQ(f.fileToRead, p);
+        EXPECT_FALSE(QFile::exists(copyPath()));
+    }
+}
+
 TEST_F(FormatDetect, MarkerAfterCp932TextIsFoundInTheCopy)
 {
     const QString path = write("titled.rap", cp932(u"現場[ATUNYU_DATA_MODE]2\r\n[FILE FORMAT VERSION]5\r\n"));

@@ -440,6 +440,93 @@ TEST_F(PilxReader, ACutFileIsReadUpToItsLastWholeRow)
     EXPECT_EQ(mSlot->mLastTime, r.mLastTime);
 }
 
+// Damage tells the line where reading stopped: the damaged line, the line a
+// file was cut inside, or the last line of a file that ends too early.
+TEST_F(PilxReader, DamageTellsTheLineWhereReadingStopped)
+{
+    const QStringList head = currentHead();
+    const long long rowsStart = head.size() + 1; // the line of [GRAPH_START]
+    const QByteArray rows = "[GRAPH_START]\r\n1.0,10\r\n2.0,20\r\n";
+    QByteArray headBytes;
+    for (const QString& line : head)
+        headBytes += line.toUtf8() + "\r\n";
+    const struct {
+        const char* what;
+        QByteArray tail;
+        bool ok;
+        long long line; // 0: not told
+        int rows;
+    } cases[] = {
+        {"a damaged value", rows + "3.0,zz\r\n4.0,40\r\n", false, rowsStart + 3, 2},
+        {"cut inside a row", rows + "3.0,3", true, rowsStart + 3, 2},
+        {"cut after a row", rows, true, rowsStart + 2, 2},
+        {"whole", rows + "[GRAPH_END]\r\n[COLUMNAR START]\r\n[COLUMNAR END]\r\n", true, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path("lines.pilx");
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(headBytes + c.tail);
+        }
+        mSlot = std::make_unique<TPIn_Data>();
+        long long told = 0;
+        SectionReadHooks hooks;
+        hooks.stoppedAt = [&told](long long line) { told = line; };
+        EXPECT_EQ(read(file, 11, 0, true, hooks), c.ok);
+        EXPECT_EQ(told, c.line);
+        EXPECT_EQ(mSlot->GetCount(), c.rows);
+    }
+
+    // An older file that ends inside a section that must be closed.
+    long long told = 0;
+    SectionReadHooks hooks;
+    hooks.stoppedAt = [&told](long long line) { told = line; };
+    const QStringList older = {"[ATUNYU_DATA_MODE]2", "[FILE FORMAT VERSION]5", "[INI_START]",   "[INI_END]",
+                               "[SET_UNIT_START]",    "0,0,0,0,0,0,0,0,0",      "[SET_UNIT_END]"};
+    EXPECT_FALSE(read(writeLines("older.pil", older), 2, 5, true, hooks));
+    EXPECT_EQ(told, older.size());
+}
+
+// A damaged file is read, never converted: no pile of it is written beside
+// it, and the record keeps the name the user gave.
+TEST_F(PilxReader, DamagedFilesAreNeverWrittenOut)
+{
+    std::vector<QString> written;
+    SectionReadHooks hooks;
+    hooks.writePilx = [&written](const QString& name, TPIn_Data&) {
+        written.push_back(name);
+        return true;
+    };
+    bool cut = false;
+    hooks.cutShort = [&cut] { cut = true; };
+
+    // Two piles of an older layout, and then the file ends inside a section.
+    QStringList lines = {"[ATUNYU_DATA_MODE]2", "[FILE FORMAT VERSION]5"};
+    for (int pile = 1; pile <= 2; ++pile)
+        lines +=
+            {"[INI_START]", "[INI_END]", "[GRAPH_START]", QStringLiteral("%1,%1").arg(pile), "[GRAPH_END]"};
+    const QString older =
+        writeLines("older.pil", lines + QStringList{"[SET_UNIT_START]", "0", "[SET_UNIT_END]"});
+    EXPECT_FALSE(read(older, 2, 5, true, hooks));
+    EXPECT_TRUE(written.empty());
+    // Whole, the same piles are written out.
+    ASSERT_TRUE(read(writeLines("whole.pil", lines), 2, 5, true, hooks));
+    EXPECT_EQ(written.size(), 2u);
+
+    // A file of the current layout read from a converted copy and cut short.
+    written.clear();
+    const QString copy = writeLines("copy", currentHead() + QStringList{"[GRAPH_START]", "1.0,10", "2.0,20"});
+    const QString given = path("given.pilx");
+    mSlot = std::make_unique<TPIn_Data>();
+    EXPECT_TRUE(mfReadSectionFormat(copy, 11, 0, mSettings, mSoil, mSlot, given, true, hooks));
+    EXPECT_TRUE(cut);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(mSlot->mFilePath, given);
+    EXPECT_EQ(mSlot->GetCount(), 2);
+}
+
 TEST_F(PilxReader, CancelAndWriteFailureEndWithFalse)
 {
     QStringList lines = {"[ATUNYU_DATA_MODE]2", "[FILE FORMAT VERSION]5", "[INI_START]", "[INI_END]",

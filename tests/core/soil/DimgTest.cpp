@@ -401,10 +401,11 @@ TEST(Dimg, DamagedOrMissingFiles)
     EXPECT_EQ(h.Layers().size(), 2u);
     EXPECT_TRUE(h.NValues().empty());
 
-    // Cut inside a layer: the unfinished layer is dropped, the load succeeds.
+    // Cut inside a layer: the unfinished layer is dropped, and the file is
+    // not taken for whole.
     const qsizetype inLayer = bytes.indexOf("K50,");
     writeBytes(truncated, bytes.left(inLayer));
-    EXPECT_TRUE(h.LoadDimgFile(truncated, &error));
+    EXPECT_FALSE(h.LoadDimgFile(truncated, &error));
     EXPECT_EQ(h.Layers().size(), 1u);
 
     // Bytes that are neither UTF-8 nor code page 932: a failure, log kept.
@@ -418,6 +419,78 @@ TEST(Dimg, DamagedOrMissingFiles)
     error.clear();
     EXPECT_FALSE(source.SaveDimgFile(dir.filePath("no/such/folder/x.dps"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A file that ends before the writer's last line (a copy broken off, a full
+// disk) is damaged: the reader keeps what it read, never a number cut in
+// two, and tells the line where reading stopped.
+TEST(Dimg, AFileCutShortFailsWithTheLineWhereReadingStopped)
+{
+    QTemporaryDir dir;
+    TPIn_Histogram source = sampleColumn();
+    const QString full = dir.filePath("full.dps");
+    ASSERT_TRUE(source.SaveDimgFile(full));
+    const QByteArray bytes = readBytes(full);
+    const qsizetype nValue = bytes.indexOf("200,12\r\n");
+    ASSERT_GT(nValue, 0);
+
+    struct Cut {
+        const char* where;
+        qsizetype size;
+        std::size_t layers;
+        std::size_t nValues;
+        std::size_t waterLevels;
+    };
+    const Cut cuts[] = {
+        // "20" of "200,12" would be an SPT-N value at 0.2 m.
+        {"inside a number", nValue + 2, 2, 0, 0},
+        {"inside a description line", bytes.indexOf("K50,") + 6, 1, 0, 0},
+        {"at a line end inside a layer", bytes.indexOf("K50,"), 1, 0, 0},
+        {"at a line end inside the SPT-N values", bytes.indexOf("300,99999"), 2, 1, 0},
+        {"before the water levels", bytes.indexOf("//水位データ"), 2, 2, 0},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.where);
+        ASSERT_GT(c.size, 0);
+        const QByteArray kept = bytes.left(c.size);
+        const bool insideLine = !kept.endsWith('\n');
+        const int line = static_cast<int>(kept.count('\n')) + (insideLine ? 1 : 0);
+        const QString path = dir.filePath("cut.dps");
+        writeBytes(path, kept);
+        TPIn_Histogram h = sampleColumn();
+        QString error;
+        int stopped = -1;
+        EXPECT_FALSE(h.LoadDimgFile(path, &error, &stopped));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(stopped, line) << error.toStdString();
+        EXPECT_EQ(h.Layers().size(), c.layers);
+        EXPECT_EQ(h.NValues().size(), c.nValues);
+        EXPECT_EQ(h.WaterLevels().size(), c.waterLevels);
+    }
+
+    // The whole file, and a damaged line, for comparison.
+    TPIn_Histogram whole;
+    int stopped = -1;
+    EXPECT_TRUE(whole.LoadDimgFile(full, nullptr, &stopped));
+    EXPECT_EQ(stopped, 0);
+    const QString bad = dir.filePath("bad.dps");
+    QByteArray damaged = bytes;
+    damaged.replace(nValue, 6, "2x0,12");
+    writeBytes(bad, damaged);
+    EXPECT_FALSE(whole.LoadDimgFile(bad, nullptr, &stopped));
+    EXPECT_EQ(stopped, bytes.left(nValue).count('\n') + 1);
+    EXPECT_EQ(whole.NValues().size(), 0u);
+
+    // A file that cannot be opened reached no line.
+    EXPECT_FALSE(whole.LoadDimgFile(dir.filePath("missing.dps"), nullptr, &stopped));
+    EXPECT_EQ(stopped, 0);
+
+    // A file of colour classes alone holds none of the three sections and is whole.
+    const QString classes = dir.filePath("classes.dps");
+    writeBytes(classes, "//DIMG FILE VER0.0\r\n//COLOR CLASS\r\nDC,6\r\n1000,65535,Beach sand\r\n");
+    TPIn_Histogram named = sampleColumn();
+    EXPECT_TRUE(named.LoadDimgFile(classes, nullptr, &stopped));
+    EXPECT_EQ(named.figures[1].name, QStringLiteral("Beach sand"));
 }
 
 TEST(Dimg, RandomDamageNeverCrashes)

@@ -666,6 +666,61 @@ TEST_F(MainWindowFolder, AnUnreadableSettingsFileIsNamedAtStartAndKeptBeforeExit
     EXPECT_TRUE(written.load(path("5365747570")));
 }
 
+// A default borehole log cut short and communication settings that cannot
+// be decoded are named at start; the log starts empty, and Exit writes it
+// only after its bytes were kept beside it. The communication settings are
+// left as they are.
+TEST_F(MainWindowFolder, ADamagedBoreholeLogAndCommunicationSettingsAreNamedAtStart)
+{
+    writeAppMode("EN");
+    TPIn_Histogram log;
+    TPIn_Histogram::AddHGUnit(log.Layers(), 0.0, 1.5, 0, 0, 1, QStringLiteral("Fill"), true);
+    TPIn_Histogram::AddHGUnit(log.Layers(), 1.5, 4.0, 0, 0, 2, QStringLiteral("Sand"), true);
+    ASSERT_TRUE(log.SaveDimgFile(path("536F696C")));
+    QByteArray cut;
+    {
+        QFile f(path("536F696C"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        cut = f.readAll();
+        cut.truncate(cut.indexOf("150,400") + 4);
+        ASSERT_TRUE(f.resize(cut.size()));
+    }
+    const QByteArray settings(139, 'x');
+    {
+        QFile f(path("qev.cnf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(settings), settings.size());
+    }
+    QStringList shown;
+    for (int i = 0; i < 2; ++i) {
+        mDialogs.then([&](QDialog& d) {
+            auto* box = qobject_cast<TKsWin_Msg*>(&d);
+            ASSERT_NE(box, nullptr);
+            shown << box->mLbl1->text();
+            box->Button(MsgButton::Ok)->click();
+        });
+    }
+    TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].startsWith(catalogueText(kLangEnglish, 73))) << qPrintable(shown[0]);
+    EXPECT_TRUE(shown[0].contains(path("qev.cnf"))) << qPrintable(shown[0]);
+    const QString copy = path("536F696C") + QStringLiteral(".damaged");
+    EXPECT_TRUE(shown[1].startsWith(catalogueText(kLangEnglish, 78))) << qPrintable(shown[1]);
+    EXPECT_TRUE(shown[1].contains(copy)) << qPrintable(shown[1]);
+    EXPECT_TRUE(w.SoilColumn().Layers().empty());
+
+    w.mfExit();
+    EXPECT_EQ(mDialogs.shown(), 2) << "nothing failed at close";
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), cut);
+    TPIn_Histogram written;
+    EXPECT_TRUE(written.LoadDimgFile(path("536F696C")));
+    QFile cnf(path("qev.cnf"));
+    ASSERT_TRUE(cnf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cnf.readAll(), settings);
+}
+
 TEST_F(MainWindowFolder, MachineConditionShowsTheStatusPanelAndTurnsItsScreen)
 {
     writeAppMode("EN");

@@ -153,3 +153,32 @@ TEST_F(SettingsDialog, CancelWritesNothingAndAFailedSaveIsShown)
     EXPECT_EQ(mDialogs.shown(), 1);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
+
+// A file that cannot be decoded is not taken field by field: the dialog
+// shows the values the program uses in its place, the built-in ones. Cancel
+// leaves the file as it is; Set replaces it by a whole one.
+TEST_F(SettingsDialog, ADamagedFileShowsTheBuiltInValuesInUse)
+{
+    CommFileTexts texts = builtInCommFileTexts();
+    texts[kFieldRelayPort] = QStringLiteral("9100");
+    const QByteArray cut = commFileImage(texts).left(100);
+    {
+        QFile f(mUser.filePath(QStringLiteral("qev.cnf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(cut), cut.size());
+    }
+    {
+        TfrmTcpSet dialog(nullptr, mDialogs, 10000);
+        EXPECT_EQ(dialog.mEdtRlyPort->text(), QStringLiteral("8082"));
+        EXPECT_EQ(dialog.mEdtDbNm->text(), QStringLiteral("TORVA_LANTERNIX"));
+        EXPECT_EQ(dialog.FieldImage(), commFileImage(builtInCommFileTexts()));
+        dialog.mBtnClose->click();
+    }
+    EXPECT_EQ(fileBytes(), cut);
+
+    TfrmTcpSet dialog(nullptr, mDialogs, 10000);
+    dialog.mBtnSet->click();
+    EXPECT_EQ(fileBytes(), commFileImage(builtInCommFileTexts()));
+    TCommConfig inUse;
+    EXPECT_TRUE(LoadCommConfig(inUse));
+}

@@ -328,6 +328,43 @@ TEST_F(GraphFiles, ACutFileShowsWhatItHoldsAndSaysItIsDamaged)
     EXPECT_EQ(page->GetCount(), rows);
 }
 
+// A current file cut inside its item list (inside a character or between
+// two) is read as it is and said to be damaged, with the file and the line
+// where reading stopped: it is never converted, so nothing is written beside
+// it and the caption names the file that was opened.
+TEST_F(GraphFiles, ACutFileIsNeverConvertedAndTheMessageNamesWhereReadingStopped)
+{
+    QFile golden(QStringLiteral(TALVERO_SOURCE_DIR "/tests/core/files/golden/default.pilx"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QByteArray bytes = golden.readAll();
+    const qsizetype names = bytes.indexOf("[ITEMLIST_START]\r\n") + 18;
+    ASSERT_GT(names, 18);
+    ASSERT_GE(static_cast<unsigned char>(bytes[names]), 0xE0)
+        << "the item names start with a character of three bytes";
+    const int line = static_cast<int>(bytes.left(names).count('\n')) + 1;
+    for (const int inside : {1, 2, 3}) {
+        SCOPED_TRACE(inside);
+        const QString file = path("cut.pilx");
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(bytes.left(names + inside)), names + inside);
+        }
+        mBoxTexts.clear();
+        answer(MsgButton::Close);
+        mDialogs.thenFile(file);
+        g().mfOpenClick();
+        ASSERT_EQ(mBoxTexts.size(), 1);
+        EXPECT_EQ(mBoxTexts[0], damaged() + QLatin1Char('\n') + QDir::toNativeSeparators(file)
+                                    + QStringLiteral("\nReading stopped at line %1.").arg(line));
+        EXPECT_FALSE(QFile::exists(path("cut_P01.pilx")));
+        EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("cut.pilx")});
+        ASSERT_TRUE(g().mpPileData);
+        EXPECT_EQ(g().mpPileData->mFilePath, file);
+        EXPECT_EQ(caption(), QStringLiteral("T - ( ") + file + QStringLiteral(" )"));
+    }
+}
+
 // A file that does not exist is not found, not damaged, and the window keeps
 // what it shows; a comparison load of one shows nothing.
 TEST_F(GraphFiles, AMissingFileIsReportedAsNotFound)

@@ -7,6 +7,7 @@
 #include "core/platform/Catalogue.h"
 #include "core/platform/Colour.h"
 #include "core/platform/Folders.h"
+#include "core/platform/TextFile.h"
 #include "core/soil/FigureList.h"
 #include "core/soil/PInHistogram.h"
 #include "support/FailingSaveCalls.h"
@@ -355,6 +356,84 @@ TEST_F(Editor, ALogSavedAndOpenedThroughTheEditorComesBackSorted)
     ASSERT_EQ(mColumn.WaterLevels().size(), 1u);
     EXPECT_EQ(mColumn.WaterLevels()[0].depth, 235);
     EXPECT_EQ(mEditor.msgNValList->item(1, 0)->text(), QLocale().toString(0.5, 'f', 2));
+}
+
+// A borehole-log file that cannot be read whole is never shown as if it
+// were: the damaged-file box names the file and the line where reading
+// stopped, and the column holds what was read before the damage (or stays
+// as it was when nothing could be read), so that a save over the file is
+// never made unknowingly.
+TEST_F(Editor, ADamagedFileIsNamedWithTheLineWhereReadingStopped)
+{
+    open(1400, 800);
+    addLog();
+    TextWriter writer;
+    mColumn.WriteDimg(&writer);
+    const QByteArray whole = writer.bytes().sliced(3); // as the editor saves it: no byte-order mark
+    const qsizetype secondN = whole.indexOf("215,99999");
+    const qsizetype secondLayer = whole.indexOf("350,900");
+    ASSERT_GT(secondN, 0);
+    ASSERT_GT(secondLayer, 0);
+    QByteArray badNumber = whole;
+    badNumber.replace(secondN, 3, "2z5");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int line; // 0: no line was read
+        std::size_t layers;
+        std::size_t nValues;
+    } cases[] = {
+        {"a bad number", badNumber, static_cast<int>(whole.left(secondN).count('\n')) + 1, 2, 1},
+        {"cut inside the second layer", whole.left(secondLayer + 5),
+         static_cast<int>(whole.left(secondLayer).count('\n')) + 1, 1, 0},
+        // The column the user had stays: nothing of the file could be read.
+        {"bytes that are no text", QByteArray("\x82\x0a\xff\xfe\x81", 5), 0, 1, 0},
+    };
+    const QString path = QDir(boreholeLogFolder()).filePath(QStringLiteral("damaged.dps"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        mColumn.Clear(0);
+        TPIn_Histogram::AddHGUnit(mColumn.Layers(), 0, 1, 0, 0, 1000, QStringLiteral("Mine"), true);
+        QString shown;
+        mDialogs.thenFile(path);
+        mDialogs.then([&](QDialog& d) {
+            auto* box = qobject_cast<TKsWin_Msg*>(&d);
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->Button(MsgButton::Close)->isVisibleTo(box));
+            shown = box->mLbl1->text();
+            box->Button(MsgButton::Close)->click();
+        });
+        const int before = mDialogs.shown();
+        mEditor.mkbButtons[Gram::kOpen]->Click();
+        EXPECT_EQ(mDialogs.shown(), before + 1);
+        const QStringList texts = shown.split(QLatin1Char('\n'));
+        ASSERT_GE(texts.size(), 2) << shown.toStdString();
+        EXPECT_EQ(texts[0], catalogueText(kLangEnglish, 2002));
+        EXPECT_EQ(texts[1], QDir::toNativeSeparators(path));
+        EXPECT_EQ(texts.value(2),
+                  c.line > 0 ? QStringLiteral("Reading stopped at line %1.").arg(c.line) : QString());
+        EXPECT_EQ(mColumn.Layers().size(), c.layers);
+        EXPECT_EQ(mColumn.NValues().size(), c.nValues);
+        EXPECT_TRUE(mEditor.isEnabled());
+    }
+
+    // A whole file opens without a word.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(whole);
+    }
+    const int before = mDialogs.shown();
+    mDialogs.thenFile(path);
+    mEditor.mkbButtons[Gram::kOpen]->Click();
+    EXPECT_EQ(mDialogs.shown(), before);
+    EXPECT_EQ(mColumn.Layers().size(), 2u);
+    EXPECT_EQ(mColumn.NValues().size(), 2u);
 }
 
 TEST_F(Editor, AFailedSaveIsShownWithItsReasonAndKeepsTheOldFile)
