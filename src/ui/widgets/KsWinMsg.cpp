@@ -211,17 +211,19 @@ void TKsWin_Msg::showEvent(QShowEvent* e)
 void TKsWin_Msg::StandOverModalDialog()
 {
     // A modal dialog open elsewhere (the stored-data download, say) takes
-    // the input from every window outside it, and the window system may
-    // stack it over the owner's boxes: a message raised meanwhile could be
-    // neither seen nor answered. While one is open the box belongs to that
-    // dialog's window, which keeps it above the dialog and lets it take
-    // input; otherwise it belongs to its owner's window again.
+    // the input from every window outside it, and a box made before the
+    // dialog lies under it: shown again it keeps its place in the stack. A
+    // message raised meanwhile could be neither seen nor answered. While one
+    // is open the box belongs to that dialog's window, which keeps it above
+    // the dialog and lets it take input; otherwise it belongs to its owner's
+    // window again. Either way it comes up on top as it is shown.
     QWindow* window = windowHandle();
     if (!window)
         return;
     QWidget* dialog = QApplication::activeModalWidget();
     QWidget* over = dialog && dialog != this ? dialog : parentWidget();
     window->setTransientParent(over ? over->window()->windowHandle() : nullptr);
+    raise();
 }
 
 void TKsWin_Msg::hideEvent(QHideEvent* e)
