@@ -35,7 +35,7 @@ bool PtyMachine::start(QString* error)
     mMachine.connected(false);
     const int master = mMaster;
     mThread = std::thread([this, master] {
-        if (servePeer(master, false, mMachine, mStop) == PeerEnd::Dropped)
+        if (servePeer(master, false, mMachine, mStop, mLineRate) == PeerEnd::Dropped)
             closeTerminal();
     });
     return true;

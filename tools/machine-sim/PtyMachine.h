@@ -15,7 +15,10 @@ namespace talvero {
 
 class PtyMachine {
 public:
-    explicit PtyMachine(MachineSim& machine) : mMachine(machine) {}
+    // lineRate: bytes per second the line carries each way, as the serial
+    // line to a piler does (38400 baud: 3840); 0 for as fast as the
+    // terminal takes them.
+    explicit PtyMachine(MachineSim& machine, int lineRate = 0) : mMachine(machine), mLineRate(lineRate) {}
     ~PtyMachine();
     PtyMachine(const PtyMachine&) = delete;
     PtyMachine& operator=(const PtyMachine&) = delete;
@@ -37,6 +40,7 @@ private:
     void closeTerminal();
 
     MachineSim& mMachine;
+    const int mLineRate;
     QString mPath;
     int mMaster = -1;
     int mSlave = -1; // kept open, so that the line stays up between the program's openings

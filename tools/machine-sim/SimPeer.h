@@ -17,6 +17,9 @@ enum class PeerEnd {
 // Reads requests from the descriptor into the machine and writes the
 // machine's frames to it as they fall due, until one of the ends above.
 // socket: the descriptor is a socket (written without raising SIGPIPE).
-PeerEnd servePeer(int fd, bool socket, MachineSim& machine, const std::atomic<bool>& stop);
+// lineRate: bytes per second the line carries in each direction, as a
+// serial line does (38400 baud: 3840); 0 for as fast as the descriptor
+// takes them.
+PeerEnd servePeer(int fd, bool socket, MachineSim& machine, const std::atomic<bool>& stop, int lineRate = 0);
 
 } // namespace talvero

@@ -20,6 +20,10 @@ const char* kUsage = R"(Usage: talvero-machine-sim [options]
   --tcp PORT           relay server port on 127.0.0.1 (default 8082; 0: any free port)
   --no-tcp             no relay server
   --no-pty             no pseudo-terminal
+  --line-rate BYTES_PER_S
+                       the pseudo-terminal carries no more bytes a second each way,
+                       as the piler's serial line does (38400 baud: 3840; default 0:
+                       as fast as the terminal takes them)
   --rate HZ            live frames per second (default 10)
   --depth METRES       depth of each generated pile (default 20)
   --piles N            number of generated piles (default 3)
@@ -63,6 +67,7 @@ int main(int argc, char** argv)
     int tcpPort = 8082;
     bool tcp = true;
     bool pty = true;
+    int lineRate = 0;
     double depthMetres = 20;
     int pileCount = 3;
     QString script;
@@ -79,6 +84,10 @@ int main(int argc, char** argv)
             tcp = false;
         } else if (a == QLatin1String("--no-pty")) {
             pty = false;
+        } else if (a == QLatin1String("--line-rate")) {
+            lineRate = value.toInt(&ok);
+            ok = ok && lineRate >= 0;
+            ++i;
         } else if (a == QLatin1String("--rate")) {
             ok = number(value, &options.rateHz) && options.rateHz > 0;
             ++i;
@@ -143,7 +152,7 @@ int main(int argc, char** argv)
     MachineSim relayMachine(piles, options);
     MachineSim pilerMachine(piles, options);
     RelayServer relay(relayMachine);
-    PtyMachine terminal(pilerMachine);
+    PtyMachine terminal(pilerMachine, lineRate);
     const std::pair<const char*, MachineSim*> machines[] = {{"relay", &relayMachine},
                                                             {"terminal", &pilerMachine}};
     QString error;
@@ -159,7 +168,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        std::printf("Piler on pseudo-terminal %s\n", qPrintable(terminal.portPath()));
+        std::printf("Piler on pseudo-terminal %s", qPrintable(terminal.portPath()));
+        if (lineRate > 0)
+            std::printf(", %d bytes/s each way", lineRate);
+        std::printf("\n");
     }
     std::printf("%zu pile(s), live data at %g Hz. Type \"quit\" to end.\n", piles.size(), options.rateHz);
     std::fflush(stdout);

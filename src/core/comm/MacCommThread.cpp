@@ -307,12 +307,30 @@ void TMacCommThread::ArmReplyTimer()
 {
     mAwaited = true;
     mAwaitStamp = Clock::now();
+    mAwaitedBytes = 0;
 }
 
 void TMacCommThread::StopReplyTimer()
 {
     mAwaited = false;
     mAwaitStamp = Clock::now();
+    mAwaitedBytes = 0;
+}
+
+void TMacCommThread::ReplyBytesArrived(std::size_t count)
+{
+    // A COM line carries 3840 bytes a second: a reply of a large block takes
+    // longer on the wire than the reply time-out (1024 bytes about 267 ms).
+    // There the time-out measures silence and starts again with every byte
+    // that comes while a reply is awaited, so a reply still arriving is never
+    // cut. No reply is longer than a frame buffer: bytes beyond that since
+    // the request went out are no reply, and a machine that sends them
+    // without end does not hold the attempt open.
+    if (mLinkKind != kLinkCom || !mAwaited)
+        return;
+    mAwaitedBytes += count;
+    if (mAwaitedBytes <= static_cast<std::size_t>(kFrameBufferSize))
+        mAwaitStamp = Clock::now();
 }
 
 void TMacCommThread::CheckReplyTimeout(std::chrono::milliseconds timeout)
@@ -707,6 +725,7 @@ void TMacCommThread::ReceiveFromPump()
         const int result = mLink->read(room, received, read == 0 ? mLoopSleep : std::chrono::milliseconds(0));
         if (result == kLinkOk) {
             mReceivedEnd += static_cast<int>(received);
+            ReplyBytesArrived(received);
             OnReceiveData();
             continue;
         }

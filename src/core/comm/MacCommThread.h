@@ -109,6 +109,8 @@ private:
     void ArmReplyTimer();
     void StopReplyTimer();
     void CheckReplyTimeout(std::chrono::milliseconds timeout);
+    // COM: bytes came while a reply is awaited.
+    void ReplyBytesArrived(std::size_t count);
     void CheckLiveSilence();
 
     // Links.
@@ -225,6 +227,8 @@ private:
 
     bool mAwaited = false;
     Clock::time_point mAwaitStamp{};
+    // Bytes received since the attempt awaiting its reply was sent.
+    std::size_t mAwaitedBytes = 0;
     Clock::time_point mLoginStamp{};
     // Live data: a frame of a pile being recorded has come (and when), so
     // the next one is due within the normal time-out.

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 using namespace talvero;
 
@@ -196,13 +197,33 @@ int TKsWin_Msg::mfShowModal(DialogProvider& dialogs)
 void TKsWin_Msg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    // Centred on the desktop, not on the owner.
     if (!e->spontaneous()) {
+        if (!mModal)
+            StandOverModalDialog();
+        // Centred on the desktop, not on the owner.
         if (const QScreen* s = screen())
             move(s->availableGeometry().center() - rect().center());
     }
     if (mFocusButton >= 0)
         mButtons[mFocusButton]->setFocus();
+}
+
+void TKsWin_Msg::StandOverModalDialog()
+{
+    // A modal dialog open elsewhere (the stored-data download, say) takes
+    // the input from every window outside it, and a box made before the
+    // dialog lies under it: shown again it keeps its place in the stack. A
+    // message raised meanwhile could be neither seen nor answered. While one
+    // is open the box belongs to that dialog's window, which keeps it above
+    // the dialog and lets it take input; otherwise it belongs to its owner's
+    // window again. Either way it comes up on top as it is shown.
+    QWindow* window = windowHandle();
+    if (!window)
+        return;
+    QWidget* dialog = QApplication::activeModalWidget();
+    QWidget* over = dialog && dialog != this ? dialog : parentWidget();
+    window->setTransientParent(over ? over->window()->windowHandle() : nullptr);
+    raise();
 }
 
 void TKsWin_Msg::hideEvent(QHideEvent* e)

@@ -80,6 +80,9 @@ protected:
 
 private:
     void ButtonPressed(talvero::MsgButton b);
+    // A modeless box shown while a modal dialog is open stands over that
+    // dialog, so that it can be seen and answered.
+    void StandOverModalDialog();
     // Grows or shrinks the box so that every line of the text shows.
     void FitText();
 

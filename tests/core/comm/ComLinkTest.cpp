@@ -138,3 +138,33 @@ TEST_F(PilerLink, FaultsArriveAsThePilerSentThem)
     EXPECT_FALSE(mReader->next(300ms).has_value());
     EXPECT_EQ(mReader->lastResult, kLinkTimeout);
 }
+
+TEST(PacedPilerLink, TheLineCarriesNoMoreBytesASecondThanItsRate)
+{
+    // Live frames asked for far faster than the line can carry them.
+    constexpr int kRate = 3840;
+    SimOptions options = linktest::options();
+    options.rateHz = 1000;
+    MachineSim machine({generatedPile(20000, 500)}, options);
+    PtyMachine terminal(machine, kRate);
+    QString error;
+    ASSERT_TRUE(terminal.start(&error)) << qPrintable(error);
+    ComLink link(terminal.portPath());
+    ASSERT_TRUE(link.open(LinkParameters{}, &error)) << qPrintable(error);
+    FrameReader reader(link);
+
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(link.write(liveStart()), kLinkOk);
+    // The frames come whole and in order, no faster than the rate from the request on.
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const std::optional<std::vector<std::uint8_t>> frame = reader.next();
+        ASSERT_TRUE(frame.has_value()) << i;
+        EXPECT_EQ(*frame, MachineSim::liveFrame(machine.piles()[0][i])) << i;
+        bytes += frame->size();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        EXPECT_LE(static_cast<double>(bytes), seconds * kRate) << i;
+    }
+    // Each frame came in several pieces, as a serial line hands them on.
+    EXPECT_GT(reader.reads, 8);
+}

@@ -148,9 +148,11 @@ Bytes bytesOf(const QByteArray& a)
 }
 
 // A machine set behind one link and a communication thread to it.
+// comLineRate: bytes per second the COM line carries (0: as fast as the
+// pseudo-terminal goes).
 class Rig {
 public:
-    explicit Rig(Via via, SimOptions options = {}, std::vector<Pile> piles = twoPiles())
+    explicit Rig(Via via, SimOptions options = {}, std::vector<Pile> piles = twoPiles(), int comLineRate = 0)
         : mVia(via), machine(std::move(piles), options)
     {
         // Time-outs long enough that a reply on a busy machine still comes
@@ -172,7 +174,7 @@ public:
             setField(config.mRelayPort, std::to_string(relay->port()).c_str());
             break;
         case Via::Com:
-            terminal = std::make_unique<PtyMachine>(machine);
+            terminal = std::make_unique<PtyMachine>(machine, comLineRate);
             EXPECT_TRUE(terminal->start(&error)) << qPrintable(error);
             break;
         }
@@ -1114,5 +1116,128 @@ TEST_P(OverEveryLink, ACancelledDownloadsFileIsGoneWhenTheCancelIsReported)
         ASSERT_TRUE(goneAtReport.has_value()) << "no cancel reported";
         EXPECT_TRUE(*goneAtReport) << "round " << round;
         rig.owner.clear();
+    }
+}
+
+// ---- A COM line at its rate ----
+
+namespace {
+
+// The piler's serial line: 38400 baud, 3840 bytes a second each way.
+constexpr int kComLineRate = 3840;
+
+// The direct links' time-out and sends per request as they are built in:
+// 150 ms, shorter than a large block takes on the line.
+void useBuiltInDirectLink(TCommConfig& config)
+{
+    const TCommConfig builtIn = builtInCommConfig();
+    std::memcpy(config.mUsbTimeOut, builtIn.mUsbTimeOut, sizeof config.mUsbTimeOut);
+    std::memcpy(config.mUsbRetry, builtIn.mUsbRetry, sizeof config.mUsbRetry);
+}
+
+bool dataBlockRequested(const MachineSim& machine, int number)
+{
+    const auto all = machine.requests();
+    return std::any_of(all.begin(), all.end(), [number](const Bytes& f) {
+        return f.size() == 16 && f[3] == 0x0A && f[4] == 0x61 && (f[9] << 8 | f[10]) == number;
+    });
+}
+
+} // namespace
+
+TEST(CommThreadCom, AtTheLineRateLiveFramesAndLargeBlocksArriveWhole)
+{
+    ScopedUserFolder folder;
+    // Stored piles of a few blocks of 1010 bytes: replies of 1024 bytes,
+    // 267 ms each on the line.
+    Rig rig(Via::Com, storingOptions(false), {generatedPile(500, 500), generatedPile(300, 300)},
+            kComLineRate);
+    useBuiltInDirectLink(rig.config);
+    ASSERT_EQ(commFieldText(rig.config.mUsbTimeOut), QStringLiteral("150"));
+    startCommunication(rig);
+
+    // Live frames: 138 bytes, 36 ms each on the line.
+    rig.post(WM_MC_LIVE_START);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::optional<Result> r = rig.owner.take(WM_MC_LIVE_DATA);
+        ASSERT_TRUE(r.has_value()) << i;
+        ASSERT_EQ(r->wParam, kLinkOk) << i;
+        EXPECT_EQ(bytesOf(r->payload), MachineSim::liveFrame(rig.machine.piles()[0][i])) << i;
+    }
+    std::optional<Result> r = rig.ask(WM_MC_LIVE_STOP, WM_MC_LIVE_STOPPED);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->wParam, kLinkOk);
+
+    rig.post(WM_MC_READ_INDEX, 0, 0);
+    const Download index = awaitDownload(rig, WM_MC_INDEX_PROGRESS);
+    ASSERT_EQ(index.code, kLinkOk);
+    EXPECT_EQ(fileBytes(index.path), rig.machine.storedIndex());
+    for (int pile : {0, 1}) {
+        const Bytes file = rig.machine.storedFile(pile);
+        ASSERT_GT(file.size(), 1010u) << "more than one block";
+        rig.post(WM_MC_READ_DATA, rig.machine.storedRecordNumber(pile), 0);
+        const Download data = awaitDownload(rig, WM_MC_DATA_PROGRESS);
+        ASSERT_EQ(data.code, kLinkOk) << "pile " << pile;
+        EXPECT_EQ(fileBytes(data.path), file) << "pile " << pile;
+        EXPECT_EQ(static_cast<std::size_t>(askedBlockSize(rig.machine, 0x51)), 1010u);
+    }
+}
+
+TEST(CommThreadCom, ACancelWhileALargeBlockIsOnTheLineIsAnswered)
+{
+    ScopedUserFolder folder;
+    // Blocks of 10226 bytes: 2.7 s each on the line.
+    Rig rig(Via::Com, storingOptions(false), {generatedPile(2000, 500)}, kComLineRate);
+    useBuiltInDirectLink(rig.config);
+    startCommunication(rig);
+    ASSERT_GT(rig.machine.storedFile(0).size(), 10226u);
+    rig.post(WM_MC_READ_DATA, rig.machine.storedRecordNumber(0), 2);
+    const std::optional<Result> begun = rig.owner.take(WM_MC_DATA_PROGRESS);
+    ASSERT_TRUE(begun.has_value());
+    ASSERT_EQ(begun->wParam, kLinkOk);
+    // The first block is on its way, far from its end, when the cancel goes out.
+    ASSERT_TRUE(rig.owner.waitUntil([&] { return dataBlockRequested(rig.machine, 1); }, 5s));
+    rig.owner.settle(300ms);
+    const std::optional<Result> cancelled = rig.ask(WM_MC_CANCEL, WM_MC_CANCELLED);
+    ASSERT_TRUE(cancelled.has_value());
+    EXPECT_EQ(cancelled->wParam, kLinkOk);
+    EXPECT_EQ(rig.owner.count(WM_MC_DATA_PROGRESS), 1) << "the block on the line was no progress";
+    EXPECT_TRUE(downloadFiles().isEmpty());
+    // The line serves the next request.
+    const std::optional<Result> button = rig.ask(WM_MC_BUTTON_CHECK, WM_MC_BUTTON_REPLY);
+    ASSERT_TRUE(button.has_value());
+    EXPECT_EQ(button->wParam, kLinkOk);
+}
+
+TEST(CommThreadCom, AtTheLineRateSilenceStillEndsAnAttemptAfterTheTimeOut)
+{
+    struct Case {
+        const char* name;
+        SimFault fault;
+        int count;
+        int result;
+        int sends;
+    };
+    const Case cases[] = {
+        // The rest of the reply comes long after its first half: the first
+        // attempt ends, the second takes the reply once it is whole.
+        {"a reply that stops half-way", SimFault::SplitFrame, 1, kLinkOk, 2},
+        {"no reply at all", SimFault::Silence, 3, kLinkTimeout, 3},
+    };
+    // The pause within the reply is longer than the time-out and shorter
+    // than two of them.
+    SimOptions options;
+    options.splitPauseMs = 600;
+    Rig rig(Via::Com, options, twoPiles(), kComLineRate);
+    setField(rig.config.mUsbTimeOut, "400");
+    rig.connect();
+    for (const Case& c : cases) {
+        const int before = rig.sent(kStartComm);
+        rig.machine.inject(c.fault, c.count);
+        const std::optional<Result> r = rig.ask(WM_MC_START_COMM, WM_MC_START_COMM_REPLY);
+        ASSERT_TRUE(r.has_value()) << c.name;
+        EXPECT_EQ(r->wParam, c.result) << c.name;
+        EXPECT_EQ(rig.sent(kStartComm) - before, c.sends) << c.name;
+        rig.owner.settle(700ms);
     }
 }

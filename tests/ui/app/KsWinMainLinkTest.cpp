@@ -7,11 +7,16 @@
 #include "core/data/PInData.h"
 #include "core/platform/MessageIds.h"
 #include "support/LinkedMainWindow.h"
+#include "support/WindowInput.h"
 #include "ui/app/KsWinDownload.h"
 #include "ui/app/KsWinStatus.h"
+#include "ui/comm/PinFileDownLoad.h"
 #include "ui/graph/KsWinGraph.h"
 
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QWindow>
 #include <optional>
 
 using namespace linked_window;
@@ -295,6 +300,47 @@ TEST(MainWindowLink, ResultsForTheDownloadReachTheGraphWindowUnchanged)
     }));
     EXPECT_EQ(linkModeThen, 0);
     rig.w().Graph()->mpDownload = nullptr;
+}
+
+TEST(MainWindowLink, TheLossOfTheLinkDuringADownloadIsShownOverTheDialogAndAnswered)
+{
+    Rig rig(Via::Relay);
+    rig.connect();
+    bool shown = false;
+    rig.dialogs.then([&](QDialog& d) {
+        auto* dialog = qobject_cast<TfrmPinFileDownLoad*>(&d);
+        ASSERT_NE(dialog, nullptr);
+        // As the program runs it: modal to the whole program.
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+        ASSERT_TRUE(window_input::click(dialog->mBtnRead));
+        ASSERT_TRUE(waitUntil([&] { return dialog->mListOpeHis->count() == 2; }));
+        dialog->mListOpeHis->setCurrentRow(0);
+        // The machine leaves the download waiting at 0 %, then the link drops.
+        rig.machine.inject(SimFault::Silence, 1000);
+        ASSERT_TRUE(window_input::click(dialog->mBtnDownload));
+        EXPECT_EQ(dialog->mPnlStat->text(), QStringLiteral("Acquisition status of press-in data:0%"));
+        rig.machine.inject(SimFault::DropConnection);
+        ASSERT_TRUE(waitUntil([&] { return dialog->mPnlStat->text() == catalogueText(kLangEnglish, 247); }));
+        EXPECT_FALSE(dialog->mBtnDownload->isEnabled());
+
+        // The main window's message stands over the dialog and takes the click.
+        TKsWin_Msg* box = rig.w().StatusBox();
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_EQ(rig.w().BoxTextId(), 247);
+        EXPECT_EQ(rig.w().BoxFlags(), kFailure);
+        EXPECT_EQ(box->windowHandle()->transientParent(), dialog->windowHandle());
+        ASSERT_TRUE(window_input::click(box->mBtnClose));
+        EXPECT_TRUE(waitUntil([&] { return !box->isVisible(); }, 5s));
+        EXPECT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiIdle; }, 5s));
+        // Then the dialog closes.
+        ASSERT_TRUE(window_input::click(dialog->mBtnClose));
+        EXPECT_FALSE(dialog->isVisible());
+        shown = true;
+    });
+    rig.w().Graph()->mfDownloadClick(nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(rig.w().Graph()->mpDownload, nullptr);
 }
 
 // ---- Acquisition ----

@@ -4,6 +4,7 @@
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowInput.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -205,6 +207,44 @@ TEST(KsWinMsg, ModelessPressPostsItsNoticeOnceAndHidingIsPosted)
     EXPECT_EQ(WM_KS_MSG_OK, 1160u);
     EXPECT_EQ(WM_KS_MSG_HIDDEN, 1165u);
     EXPECT_EQ(WM_KS_MSG_REF2, 1168u);
+}
+
+TEST(KsWinMsg, AModelessBoxShownDuringAModalDialogStandsOverItAndIsAnswered)
+{
+    QWidget owner;
+    owner.show();
+    Receiver notify;
+    TKsWin_Msg box(&owner, false, &notify);
+    box.mfSetFlags(KS_MSG_ERROR | KS_MSG_CLOSE);
+    // A dialog of another window, modal as a dialog run with exec() is.
+    QWidget other;
+    QDialog dialog(&other);
+    QPushButton* dialogButton = new QPushButton(QStringLiteral("Close"), &dialog);
+    QObject::connect(dialogButton, &QPushButton::clicked, &dialog, &QDialog::reject);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+
+    box.show();
+    ASSERT_NE(box.windowHandle(), nullptr);
+    EXPECT_EQ(box.windowHandle()->transientParent(), dialog.windowHandle()) << "kept above the dialog";
+    ASSERT_TRUE(window_input::click(box.mBtnClose));
+    EXPECT_EQ(notify.Take(), (std::vector<Notice>{{WM_KS_MSG_CLOSE, 0}})) << "answered";
+    box.hide();
+    EXPECT_EQ(notify.Take(), (std::vector<Notice>{{WM_KS_MSG_HIDDEN, 0}}));
+    // The dialog can be closed then.
+    ASSERT_TRUE(window_input::click(dialogButton));
+    EXPECT_FALSE(dialog.isVisible());
+
+    // Without a modal dialog the box belongs to its owner's window again.
+    box.mfSetFlags(KS_MSG_ERROR | KS_MSG_CLOSE);
+    box.show();
+    EXPECT_EQ(box.windowHandle()->transientParent(), owner.windowHandle());
+    // The same click does not pass a modal dialog to a window outside it
+    // (here the box, shown before the dialog opened).
+    dialog.show();
+    ASSERT_TRUE(window_input::click(box.mBtnClose));
+    EXPECT_EQ(notify.Take(), std::vector<Notice>{});
+    dialog.hide();
 }
 
 TEST(KsWinMsg, ModalBoxPostsNothing)
