@@ -71,13 +71,13 @@ inline void setTubularPile(TNVOXSetup& settings, int depthCm)
 
 // The settings that the README's walk-through makes for the machine
 // simulator's estimation piles (talvero-machine-sim --estimation): a tubular
-// pile 600 mm across with 12 mm walls and four bits, pressed 20 m with 6 m
+// pile 600 mm across with 12 mm walls and four bits, pressed 20 m with 14 m
 // of soil in it, and the ground layers the simulated ground has.
 inline void setSimulatedTubularPile(TNVOXSetup& settings)
 {
     settings.PInLength = 2000;
     settings.PileName = QStringLiteral("Tubular Pile");
-    settings.SoilLength = settings.PipePileSoilLength = 600;
+    settings.SoilLength = settings.PipePileSoilLength = 1400;
     settings.PileODiameter = settings.PipePileODiameter = 600;
     settings.PileThickness = settings.PipePileThickness = 12;
     settings.NumBit = 4;

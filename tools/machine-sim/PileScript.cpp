@@ -75,10 +75,10 @@ struct GroundLayer {
     double fs;
 };
 constexpr GroundLayer kGround[] = {
-    {3.0, 0.6, 12.0},   // soft clay
-    {10.0, 4.0, 25.0},  // medium sand
-    {14.0, 1.5, 20.0},  // silty clay
-    {1.0e9, 6.0, 30.0}, // dense sand and gravel
+    {3.0, 0.6, 8.0},    // soft clay
+    {10.0, 4.0, 15.0},  // medium sand
+    {14.0, 1.5, 12.0},  // silty clay
+    {1.0e9, 4.5, 14.0}, // dense sand
 };
 
 // Cone resistance at a depth (m), MPa, with the gentle wobble of real ground.
@@ -257,15 +257,15 @@ Pile generatedPile(int depthMm, int strokeMm)
 
 Pile estimationPile(int depthMm)
 {
-    // A pile 600 mm across with 12 mm walls that holds 6 m of soil when 20 m
+    // A pile 600 mm across with 12 mm walls that holds 14 m of soil when 20 m
     // deep: how much of its tip bears on the ground and of its perimeter
     // rubs along it.
-    constexpr double kTipArea = 0.184;  // m²
+    constexpr double kTipArea = 0.090;  // m²
     constexpr double kPerimeter = 1.70; // m
     constexpr int kStrokeMm = 500;
     constexpr int kLiftMm = 300;
     constexpr int kMoveMm = 25;     // lifting or pressing again, per 0.1 s
-    constexpr int kChuckSpeed = 50; // 5.0 rpm
+    constexpr int kChuckSpeed = 60; // 6.0 rpm
     constexpr int kRampSamples = 6; // the auger's torque builds up as it starts turning
     enum class Phase {
         NewGround,
@@ -307,7 +307,7 @@ Pile estimationPile(int depthMm)
             (void)s.setItem(
                 303, static_cast<int>(std::lround(ramp * (4.0 + 3.0 * qc) * (1.0 + 0.05 * jitter.next()))));
             (void)s.setItem(312, static_cast<int>(std::lround(250.0 - 8.0 * qc)));
-            (void)s.setItem(304, static_cast<int>(std::lround(15.0 + 0.04 * force)));
+            (void)s.setItem(304, static_cast<int>(std::lround(8.0 + 0.09 * force)));
             (void)s.setItem(313, kChuckSpeed);
         }
         (void)s.setItem(309, step * 10);
