@@ -181,7 +181,7 @@ TEST(LivePPT, TheSimulatorsEstimationPileFillsEveryEstimateTheWindowShows)
 {
     SimOptions options;
     options.rateHz = 400;
-    constexpr int kDepthMm = 8000;
+    constexpr int kDepthMm = 6000;
     Rig rig(Via::Com, options, {estimationPile(kDepthMm)});
     TNVOXSetup& settings = rig.w().SetupDataRef();
     estimation_pile::setSimulatedTubularPile(settings);
