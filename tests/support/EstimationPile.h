@@ -69,4 +69,26 @@ inline void setTubularPile(TNVOXSetup& settings, int depthCm)
                            {depthCm / 2, depthCm + 500, QString(), 1, 35.0}};
 }
 
+// The settings that the README's walk-through makes for the machine
+// simulator's estimation piles (talvero-machine-sim --estimation): a tubular
+// pile 600 mm across with 12 mm walls and four bits, pressed 20 m with 14 m
+// of soil in it, and the ground layers the simulated ground has.
+inline void setSimulatedTubularPile(TNVOXSetup& settings)
+{
+    settings.PInLength = 2000;
+    settings.PileName = QStringLiteral("Tubular Pile");
+    settings.SoilLength = settings.PipePileSoilLength = 1400;
+    settings.PileODiameter = settings.PipePileODiameter = 600;
+    settings.PileThickness = settings.PipePileThickness = 12;
+    settings.NumBit = 4;
+    constexpr int kCohesive = 0;
+    constexpr int kSandy = 1;
+    settings.GSoil_Data.clear();
+    const int layers[][3] = {
+        {0, 300, kCohesive}, {300, 1000, kSandy}, {1000, 1400, kCohesive}, {1400, 2000, kSandy}};
+    for (const auto& [top, bottom, kind] : layers)
+        settings.GSoil_Data.append(
+            {top, bottom, QString(), kind, settings.SOIL_ITEM[static_cast<std::size_t>(kind)]});
+}
+
 } // namespace estimation_pile

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 
 namespace talvero {
@@ -64,6 +66,62 @@ std::optional<std::pair<int, int>> flagBit(int id)
         return std::pair{25 + (id - 200) / 8, (id - 200) % 8};
     return std::nullopt;
 }
+
+// The ground under the estimation pile, layer by layer down to each bottom
+// (m): cone resistance (MPa) and unit shaft friction (kPa).
+struct GroundLayer {
+    double bottom;
+    double qc;
+    double fs;
+};
+constexpr GroundLayer kGround[] = {
+    {3.0, 0.6, 8.0},    // soft clay
+    {10.0, 4.0, 15.0},  // medium sand
+    {14.0, 1.5, 12.0},  // silty clay
+    {1.0e9, 4.5, 14.0}, // dense sand
+};
+
+// Cone resistance at a depth (m), MPa, with the gentle wobble of real ground.
+double coneResistance(double m)
+{
+    const GroundLayer* layer = &kGround[std::size(kGround) - 1];
+    for (const GroundLayer& l : kGround) {
+        if (m < l.bottom) {
+            layer = &l;
+            break;
+        }
+    }
+    return layer->qc * (1.0 + 0.08 * std::sin(2.3 * m) + 0.04 * std::sin(7.1 * m));
+}
+
+// Shaft friction over the pile's depth (m), kN per metre of perimeter.
+double shaftFriction(double m)
+{
+    double total = 0.0;
+    double top = 0.0;
+    for (const GroundLayer& l : kGround) {
+        total += l.fs * (std::min(m, l.bottom) - top);
+        if (m <= l.bottom)
+            break;
+        top = l.bottom;
+    }
+    return total;
+}
+
+// Small noise of its own seed, -1 .. 1.
+class Jitter {
+public:
+    double next()
+    {
+        mState ^= mState << 13;
+        mState ^= mState >> 17;
+        mState ^= mState << 5;
+        return static_cast<double>(mState % 2001) / 1000.0 - 1.0;
+    }
+
+private:
+    std::uint32_t mState = 2463534242u;
+};
 
 } // namespace
 
@@ -193,6 +251,99 @@ Pile generatedPile(int depthMm, int strokeMm)
         }
         for (int i = 0; i < kUpSamples && depth < depthMm; ++i)
             sample(false);
+    }
+    return pile;
+}
+
+Pile estimationPile(int depthMm)
+{
+    // A pile 600 mm across with 12 mm walls that holds 14 m of soil when 20 m
+    // deep: how much of its tip bears on the ground and of its perimeter
+    // rubs along it.
+    constexpr double kTipArea = 0.090;  // m²
+    constexpr double kPerimeter = 1.70; // m
+    constexpr int kStrokeMm = 500;
+    constexpr int kLiftMm = 300;
+    constexpr int kMoveMm = 25;     // lifting or pressing again, per 0.1 s
+    constexpr int kChuckSpeed = 60; // 6.0 rpm
+    constexpr int kRampSamples = 6; // the auger's torque builds up as it starts turning
+    enum class Phase {
+        NewGround,
+        Again,
+        Lift
+    };
+
+    Pile pile;
+    Jitter jitter;
+    int depth = 0;
+    int deepest = 0;
+    int time = 0;
+    auto sample = [&](Phase phase, int turning, int step) {
+        const double m = depth / 1000.0;
+        const double qc = coneResistance(m);
+        const double tip = qc * 1000.0 * kTipArea;
+        const double shaft = shaftFriction(m) * kPerimeter;
+        LiveSample s;
+        // Clamp and chuck safe, rotary press-in, recording.
+        for (int f : {0, 1, 3, 13, 14})
+            (void)s.setFlag(f, true);
+        double force = 0;
+        switch (phase) {
+        case Phase::NewGround: force = (tip + shaft) * (1.0 + 0.03 * jitter.next()); break;
+        case Phase::Again: force = (0.05 * tip + shaft) * (1.0 + 0.03 * jitter.next()); break;
+        case Phase::Lift: force = 0.6 * shaft + 20.0; break;
+        }
+        const bool newGround = phase == Phase::NewGround;
+        (void)s.setFlag(phase == Phase::Lift ? 19 : 20, true); // chuck up / chuck down
+        (void)s.setFlag(21, newGround);                        // auger turning
+        (void)s.setFlag(23, newGround);                        // chuck turning
+        s.setTime(time);
+        s.setDepth(depth);
+        // The frame carries forces in 10 kN (the program multiplies them by
+        // 10), torques in kN·m and speeds in 0.1 rpm.
+        (void)s.setItem(302, static_cast<int>(std::lround(force / 10.0)));
+        if (newGround) {
+            const double ramp = std::min(1.0, (turning + 1.0) / kRampSamples);
+            (void)s.setItem(
+                303, static_cast<int>(std::lround(ramp * (4.0 + 3.0 * qc) * (1.0 + 0.05 * jitter.next()))));
+            (void)s.setItem(312, static_cast<int>(std::lround(250.0 - 8.0 * qc)));
+            (void)s.setItem(304, static_cast<int>(std::lround(8.0 + 0.09 * force)));
+            (void)s.setItem(313, kChuckSpeed);
+        }
+        (void)s.setItem(309, step * 10);
+        (void)s.setItem(318, phase == Phase::Lift ? 50 : 80);
+        (void)s.setItem(401, 300);
+        (void)s.setItem(402, kStrokeMm);
+        (void)s.setItem(403, kLiftMm);
+        (void)s.setItem(404, 200);
+        (void)s.setItem(406, 300);
+        (void)s.setItem(408, 60);
+        (void)s.setItem(418, 60);
+        (void)s.setItem(419, 70);
+        pile.push_back(s);
+        time += 1;
+    };
+    while (deepest < depthMm) {
+        while (depth < deepest) {
+            depth = std::min(depth + kMoveMm, deepest);
+            sample(Phase::Again, 0, kMoveMm);
+        }
+        const int strokeEnd = std::min(deepest + kStrokeMm, depthMm);
+        for (int turning = 0; depth < strokeEnd; ++turning) {
+            // Harder ground slows the pile down.
+            const double qc = coneResistance(depth / 1000.0);
+            const int step =
+                static_cast<int>(std::lround((4.0 + 12.0 / (1.0 + qc / 2.0)) * (1.0 + 0.1 * jitter.next())));
+            depth = std::min(depth + std::max(step, 1), strokeEnd);
+            sample(Phase::NewGround, turning, step);
+        }
+        deepest = depth;
+        if (deepest >= depthMm)
+            break;
+        for (int lifted = 0; lifted < kLiftMm; lifted += kMoveMm) {
+            depth -= kMoveMm;
+            sample(Phase::Lift, 0, kMoveMm);
+        }
     }
     return pile;
 }

@@ -46,6 +46,15 @@ using Pile = std::vector<LiveSample>;
 // depth, the clamp and chuck flags set and the recording bit on.
 Pile generatedPile(int depthMm, int strokeMm = 500);
 
+// A tubular pile that gives each of the program's three ground estimations
+// its inputs, over layered ground: every stroke lifts the pile 300 mm, presses
+// it again over those depths without turning (the re-penetration that the
+// standard estimation compares with the first penetration), then presses it
+// 500 mm into new ground with the chuck and the auger turning (the chuck's
+// torque and speed for the rotary estimation, the auger's for the power
+// method). A sample every 0.1 s; the same pile for the same depth, every time.
+Pile estimationPile(int depthMm);
+
 // Piles from a CSV script: a header naming the columns ("pile", "time",
 // "depth", "lowest-torque", "flag:<id>", "item:<id>"), then one row per
 // sample; a new value in the "pile" column starts the next pile, and lines

@@ -27,6 +27,9 @@ const char* kUsage = R"(Usage: talvero-machine-sim [options]
   --rate HZ            live frames per second (default 10)
   --depth METRES       depth of each generated pile (default 20)
   --piles N            number of generated piles (default 3)
+  --estimation         generated piles carry what the program's three ground estimations need:
+                       tubular piles pressed with the chuck and the auger turning, lifted and
+                       pressed again at every stroke (the README says which settings to make)
   --loop               start over after the last pile
   --script FILE        piles from a CSV script instead of generated ones
   --location LAT,LON   position in degrees, south and west negative
@@ -70,6 +73,7 @@ int main(int argc, char** argv)
     int lineRate = 0;
     double depthMetres = 20;
     int pileCount = 3;
+    bool estimation = false;
     QString script;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString a = args[i];
@@ -98,6 +102,8 @@ int main(int argc, char** argv)
             pileCount = value.toInt(&ok);
             ok = ok && pileCount > 0;
             ++i;
+        } else if (a == QLatin1String("--estimation")) {
+            estimation = true;
         } else if (a == QLatin1String("--loop")) {
             options.loopPiles = true;
         } else if (a == QLatin1String("--script")) {
@@ -143,8 +149,9 @@ int main(int argc, char** argv)
             return 1;
         }
     } else {
+        const int depthMm = static_cast<int>(depthMetres * 1000);
         for (int p = 0; p < pileCount; ++p)
-            piles.push_back(generatedPile(static_cast<int>(depthMetres * 1000)));
+            piles.push_back(estimation ? estimationPile(depthMm) : generatedPile(depthMm));
     }
 
     // One machine set behind the relay server and one piler on the terminal,

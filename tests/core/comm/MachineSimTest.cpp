@@ -341,3 +341,36 @@ TEST(PileScriptFile, ReadsPilesAndNamesTheLineAtFault)
     EXPECT_FALSE(loadPileScript(path, &piles, &error));
     EXPECT_TRUE(error.contains(QStringLiteral(":3:"))) << qPrintable(error);
 }
+
+// The simulator's pile for the ground estimations: the same pile for the
+// same depth (the ground's wobble and noise are seeded), recorded from the
+// surface to exactly that depth at a sample every 0.1 s, pressed again over
+// the depths each lift gave up before it goes deeper.
+TEST(EstimationPile, TheSamePileForTheSameDepthDownToExactlyThatDepth)
+{
+    for (int depthMm : {300, 1234, 8000}) {
+        SCOPED_TRACE(depthMm);
+        const Pile pile = estimationPile(depthMm);
+        const Pile again = estimationPile(depthMm);
+        ASSERT_EQ(pile.size(), again.size());
+        ASSERT_FALSE(pile.empty());
+        int deepest = 0;
+        int lifts = 0;
+        for (std::size_t i = 0; i < pile.size(); ++i) {
+            const LiveSample& s = pile[i];
+            ASSERT_EQ(s.bytes, again[i].bytes) << "sample " << i;
+            ASSERT_TRUE(s.recording());
+            ASSERT_EQ(s.time(), static_cast<int>(i));
+            ASSERT_GE(s.depth(), 0);
+            ASSERT_LE(s.depth(), depthMm);
+            if (s.depth() > deepest) {
+                // New ground only after the depths given up were pressed again.
+                ASSERT_TRUE(i == 0 || pile[i - 1].depth() == deepest) << "sample " << i;
+                deepest = s.depth();
+            }
+            lifts += i > 0 && s.flag(19) && !pile[i - 1].flag(19) ? 1 : 0;
+        }
+        EXPECT_EQ(pile.back().depth(), depthMm);
+        EXPECT_EQ(lifts, (depthMm - 1) / 500);
+    }
+}

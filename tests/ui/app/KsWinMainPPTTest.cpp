@@ -1,14 +1,20 @@
 // The main window and its estimated-ground-condition window: made hidden
 // with the main window's language, shown from the menu in the display the
 // acquisition state asks for, refused for a description file, switched by
-// the user-interface states, and kept drawing from the live frames of a
-// simulated machine through the real graph window.
+// the user-interface states, kept drawing from the live frames of a
+// simulated machine through the real graph window, and filled in every
+// display by a pile of the simulator's estimation kind.
 #include "core/app/UiState.h"
 #include "core/data/PInData.h"
+#include "core/graph/SoilDrawing.h"
 #include "core/platform/Catalogue.h"
+#include "core/platform/Colour.h"
+#include "core/soil/PInHistogram.h"
+#include "support/EstimationPile.h"
 #include "support/LinkedMainWindow.h"
 #include "ui/app/KsWinMain.h"
 #include "ui/app/KsWinMenuBar.h"
+#include "ui/graph/GraphImage.h"
 #include "ui/graph/KsWinGraph.h"
 #include "ui/soil/KsWinPPTAnal.h"
 #include "ui/widgets/KsBtn.h"
@@ -16,7 +22,10 @@
 
 #include <QFile>
 #include <QLabel>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace linked_window;
 
@@ -36,6 +45,19 @@ protected:
 };
 
 constexpr int kMenuEstimation = 5;
+
+// Pixels inside one rectangle of the estimation window's image, off its
+// frame, that match.
+int pixelsIn(const TKsWin_PPTAnalyze& ppt, PptRect which, const std::function<bool(QRgb)>& match)
+{
+    const EdgeRect r = ppt.mfGraphRects()[which];
+    const QImage& image = ppt.mimAnal->bitmap();
+    int n = 0;
+    for (int y = r.top + 3; y < r.bottom - 3; ++y)
+        for (int x = r.left + 3; x < r.right - 3; ++x)
+            n += match(image.pixel(x, y)) ? 1 : 0;
+    return n;
+}
 
 } // namespace
 
@@ -147,4 +169,91 @@ TEST(LivePPT, EveryLiveFrameKeepsTheWindowInVantorAndDrawnOncePerTurn)
     EXPECT_TRUE(waitUntil([&] { return ppt.DrawCount() > beforePoll; }));
     const TDraw_Line& force = *graph.mpPPTGraph->mLines.front();
     EXPECT_GE(force.mUpperExtent, 500) << "the whole 6 m pile is on the estimation surface";
+}
+
+// A pile of the simulator's estimation kind, recorded over the piler's
+// terminal with the tubular pile the README's walk-through sets up: at its
+// end the standard estimation (soil behaviour index and N value), the power
+// method and the rotary estimation hold values from near the top of the pile
+// to near its bottom, without a gap and inside the window's N axis, and each
+// display of the window draws them.
+TEST(LivePPT, TheSimulatorsEstimationPileFillsEveryEstimateTheWindowShows)
+{
+    SimOptions options;
+    options.rateHz = 400;
+    constexpr int kDepthMm = 6000;
+    Rig rig(Via::Com, options, {estimationPile(kDepthMm)});
+    TNVOXSetup& settings = rig.w().SetupDataRef();
+    estimation_pile::setSimulatedTubularPile(settings);
+    rig.w().resize(1400, 900);
+    rig.w().show();
+    rig.connect();
+    TKsWin_Graph& graph = *rig.w().Graph();
+    graph.mpBtnStart->Click();
+    ASSERT_TRUE(waitUntil([&] { return graph.mbSaved && !graph.mbRecordOpen; }, 60s));
+
+    // Depths and values of the estimates are kept x 100.
+    const int top = 100 * 100;                      // 1 m
+    const int bottom = (kDepthMm / 10 - 100) * 100; // 1 m above the toe
+    const int axisEnd = settings.XEn_Sp * 100;
+    const TPIn_Histogram& soil = rig.w().SoilColumn();
+    const struct {
+        const char* name;
+        int block;
+    } estimates[] = {
+        {"standard", kStandardNBlock},
+        {"power method", kBrisantNBlock},
+        {"rotary", kVantorNBlock},
+    };
+    for (const auto& e : estimates) {
+        SCOPED_TRACE(e.name);
+        const HGUnitList& n = soil.blocks[static_cast<std::size_t>(e.block)].second;
+        const auto positive = [](const TPIn_HGUnit& u) { return u.value > 0; };
+        const auto first = std::find_if(n.begin(), n.end(), positive);
+        if (first == n.end()) {
+            ADD_FAILURE() << "no N value";
+            continue;
+        }
+        const auto last = std::find_if(n.rbegin(), n.rend(), positive).base() - 1;
+        EXPECT_LE(first->depth, top);
+        EXPECT_GE(last->depth, bottom);
+        for (auto u = first; u <= last; ++u) {
+            EXPECT_GT(u->value, 0) << "a gap at " << u->depth;
+            EXPECT_LE(u->value, axisEnd) << "beyond the N axis at " << u->depth;
+        }
+    }
+    // The soil behaviour index tells the soft clay above 3 m from the sand below.
+    const TDraw_Line& index = *graph.mpPPTGraph->mLines[kPptSoilIndexLine];
+    std::set<int> classes;
+    for (const TLineData& p : index.mPoints) {
+        if (p.mValue > 0)
+            classes.insert(estimatedClass(p.mValue));
+    }
+    EXPECT_GE(classes.size(), 2u);
+
+    // Opened once the acquisition has been stopped, the window shows the
+    // standard estimation; the display switch leads to the power method and
+    // then to the rotary one.
+    graph.mpBtnStop->Click();
+    ASSERT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiConnected; }));
+    TKsWin_PPTAnalyze& ppt = *rig.w().PPTAnalyze();
+    rig.w().MenuBar()->mBtns[kMenuEstimation]->Click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ppt.DisplayMode, kPptStandard);
+    std::set<QRgb> classColours;
+    for (const TPIn_Figure& f : soil.figures) {
+        if (f.kind == TPIn_Figure::PptColourClass)
+            classColours.insert(colourOf(f.colour).rgb());
+    }
+    const QRgb estimate = colourOf(PptColours{}.estimate).rgb();
+    const auto isEstimate = [estimate](QRgb p) { return p == estimate; };
+    EXPECT_GT(pixelsIn(ppt, kColumn3, [&](QRgb p) { return classColours.count(p) != 0; }), 1000)
+        << "soil classes";
+    EXPECT_GT(pixelsIn(ppt, kColumn4, isEstimate), 100) << "standard N values";
+    for (int mode : {kPptBrisant, kPptVantor}) {
+        ppt.mbtSwitchDisplay->Click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ppt.DisplayMode, mode);
+        EXPECT_GT(pixelsIn(ppt, kColumn4, isEstimate), 100) << "N values of display " << mode;
+    }
 }
