@@ -1,5 +1,6 @@
 #include "core/app/StartupPlan.h"
 
+#include "core/files/TemporaryLog.h"
 #include "core/platform/Folders.h"
 #include "core/settings/AppModeFile.h"
 
@@ -33,7 +34,8 @@ StartupFile planStartupFile(const QStringList& arguments, const QString& comName
         return plan;
     }
     const QString ext = extensionOf(arguments.first()).toUpper();
-    if (ext == QLatin1String(".PILX") || ext == QLatin1String(".PILD")) {
+    // A temporary log an earlier run left opens as the pile it holds.
+    if (ext == QLatin1String(".PILX") || ext == QLatin1String(".PILD") || isTemporaryLogName(arguments.first())) {
         plan.action = StartupAction::OpenFile;
         plan.path = arguments.first();
         plan.askComPort = comName.isEmpty();

@@ -14,7 +14,7 @@ bool isFirstStart();
 
 enum class StartupAction {
     ConnectCom, // no argument: the start-up COM connection
-    OpenFile,   // a press-in file (.pilx or .pild) is opened
+    OpenFile,   // a press-in file (.pilx or .pild) or a temporary log is opened
     Nothing,    // any other argument: neither a file nor a connection
 };
 

@@ -25,6 +25,8 @@ TEST(StartupPlan, CommandLineDecidesBetweenFileConnectionAndNothing)
         {{QStringLiteral("/data/p1.txt")}, QString(), StartupAction::Nothing, false},
         {{QStringLiteral("/data/p1.pilx.bak")}, QString(), StartupAction::Nothing, false},
         {{QStringLiteral("/data.pilx/p1")}, QString(), StartupAction::Nothing, false},
+        {{QStringLiteral("/user/20240101120000TMPDATA")}, QString(), StartupAction::OpenFile, true},
+        {{QStringLiteral("/user/x20240101120000TMPDATA")}, QString(), StartupAction::Nothing, false},
         // Only the first argument counts.
         {{QStringLiteral("notes.txt"), QStringLiteral("p1.pilx")}, QString(), StartupAction::Nothing, false},
         {{QStringLiteral("p1.pilx"), QStringLiteral("notes.txt")}, QString(), StartupAction::OpenFile, true},
