@@ -125,7 +125,26 @@ inline Caption groupCaption(const QGroupBox* group, const QWidget* window)
     return c;
 }
 
-// The visible captions of a window (texts of edits, combo boxes and lists
+// Whether a caption lies wholly under a filled control stacked above its own
+// (the editor's drop menu over its Menu button).
+inline bool covered(const Caption& c, const QWidget* window)
+{
+    for (const QWidget* w = c.widget; w && w != window; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent)
+            break;
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+            if (above && above->isVisibleTo(window) && above->autoFillBackground()
+                && QRect(above->mapTo(window, QPoint(0, 0)), above->size()).contains(c.drawn & c.room))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The visible captions of a window, apart from covered ones (texts of edits, combo boxes and lists
 // are the user's data and not captions).
 inline std::vector<Caption> captions(const QWidget* window)
 {
@@ -144,6 +163,7 @@ inline std::vector<Caption> captions(const QWidget* window)
                 out.push_back(groupCaption(group, window));
         }
     }
+    std::erase_if(out, [window](const Caption& c) { return covered(c, window); });
     return out;
 }
 
