@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -114,6 +116,62 @@ TEST_F(SoilWindowTexts, EditorPanelTextsAreReadable)
                         << where(screen, language) << " " << b->Caption().toStdString();
                 }
             }
+        }
+    }
+}
+
+// The colour-class picker shown over the editor's page: its classes share
+// the page's height, swatch beside name, each name whole on its row in a
+// size that reads, and every caption of its console whole.
+TEST_F(SoilWindowTexts, ColourClassesUseThePageInAReadableSize)
+{
+    for (const Screen& screen : kScreens) {
+        const int least = screen.large() ? kReadableOnLargeScreen : kCaptionFloorPixels;
+        for (const int language : kLanguages) {
+            open(screen, language);
+            TKsWin_GetSoilC& picker = *mEditor.mGetSoilC;
+            picker.show();
+            QApplication::processEvents();
+            for (const std::string& fault : caption_check::faults(&picker, kCaptionFloorPixels))
+                ADD_FAILURE() << where(screen, language) << ": " << fault;
+
+            const QListWidget* legend = picker.mlvLegend;
+            ASSERT_EQ(legend->count(), 6) << where(screen, language);
+            const int page = legend->viewport()->height();
+            const QRect last = legend->visualItemRect(legend->item(5));
+            // All six in view without scrolling, together taking most of the page.
+            EXPECT_LE(last.bottom(), page) << where(screen, language);
+            EXPECT_GE(last.bottom(), page * 9 / 10) << where(screen, language);
+            EXPECT_GE(QFontInfo(legend->font()).pixelSize(), least) << where(screen, language);
+            const QFontMetrics metrics(legend->font());
+            for (int row = 0; row < legend->count(); ++row) {
+                const QRect place = legend->visualItemRect(legend->item(row));
+                const QString name = legend->item(row)->text();
+                // The tick box as the list's style lays it out beside the
+                // name: left of it, about as high as its letters, and the
+                // name whole on the row.
+                QStyleOptionViewItem option;
+                option.initFrom(legend->viewport());
+                option.rect = place;
+                option.font = legend->font();
+                option.fontMetrics = metrics;
+                option.text = name;
+                option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+                option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+                const QRect tick =
+                    legend->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, legend);
+                const QRect text =
+                    legend->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, legend);
+                EXPECT_LT(tick.right(), text.left()) << where(screen, language) << " " << name.toStdString();
+                EXPECT_GE(tick.height(), metrics.ascent() * 3 / 4) << where(screen, language);
+                EXPECT_LE(metrics.horizontalAdvance(name), text.width())
+                    << where(screen, language) << " " << name.toStdString();
+                EXPECT_GE(place.height(), metrics.height()) << where(screen, language);
+                const QRect swatch = picker.mlvClList->visualItemRect(picker.mlvClList->item(row));
+                EXPECT_EQ(swatch.top(), place.top()) << where(screen, language) << " row " << row;
+                EXPECT_EQ(swatch.height(), place.height()) << where(screen, language) << " row " << row;
+            }
+            picker.hide();
         }
     }
 }
