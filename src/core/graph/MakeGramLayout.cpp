@@ -95,9 +95,10 @@ MakeGramFonts makeGramFonts(int height, int languageBase)
     fonts.header = trunc(0.07L * H * (languageBase == kLangChinese ? 0.7L : 1.0L));
     fonts.dropMeasure = trunc(0.5L * trunc(0.057L * H));
     fonts.group = trunc(f * 18);
-    // At the design height and above the panel's texts keep to the caption
-    // floor grown with the panel: the language factors shrink the texts for
-    // fonts with a compact cell, and the fonts here have none.
+    // The panel's texts grow with the groups and never fall under the caption
+    // floor grown alike: the Chinese factor of 0.7 suits a font whose letters
+    // fill their cell, and the one that stands in here leaves them a third
+    // smaller.
     fonts.panel = trunc(f * 18 * scale);
     fonts.panelFloor = trunc(kCaptionFloorPixels * scale);
     fonts.zoom = trunc(f * 0.45L * fonts.headerHeight);

@@ -64,7 +64,7 @@ TKsWin_GetSoilC::TKsWin_GetSoilC(QWidget* owner, TPIn_Histogram* column, DialogP
     mlvLegend = newList(mpnBase);
     mTickBoxes = new TickBoxStyle;
     mlvLegend->setStyle(mTickBoxes);
-    // The list owns its style and leaves it last.
+    // The list deletes its style with it.
     mTickBoxes->setParent(mlvLegend);
     // A double click or F2 renames a class in place.
     mlvLegend->setEditTriggers(QAbstractItemView::EditKeyPressed);
