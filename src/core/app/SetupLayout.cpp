@@ -2,6 +2,8 @@
 
 #include "core/platform/Catalogue.h"
 
+#include <algorithm>
+
 namespace talvero {
 
 double setupFontFactor(int languageBase)
@@ -46,6 +48,20 @@ QRect setupButtonCaption(int buttonWidth, int buttonHeight, int labelWidth, int 
 {
     return QRect(setupTrunc(buttonWidth * 0.6L - labelWidth / 2.0L),
                  setupTrunc(buttonHeight * 0.55L - labelHeight / 2.0L), labelWidth, labelHeight);
+}
+
+int setupTabGap(int tabHeight)
+{
+    return std::max(2, tabHeight / 10);
+}
+
+SetupTabPaint setupTabPaint(const QRect& tab)
+{
+    const int margin = std::max(2, tab.height() / 8);
+    SetupTabPaint paint;
+    paint.fill = tab.adjusted(0, 0, -setupTabGap(tab.height()), 0);
+    paint.caption = paint.fill.adjusted(margin, 0, -margin, 0);
+    return paint;
 }
 
 } // namespace talvero

@@ -34,4 +34,15 @@ SetupFrame setupFrameLayout(int width, int height, int languageBase);
 // 0.6 of the width and 0.55 of the height.
 QRect setupButtonCaption(int buttonWidth, int buttonHeight, int labelWidth, int labelHeight);
 
+// How a tab is painted inside the rectangle its bar gives it: its colour ends
+// a gap before the next tab, so that tabs of one colour stand apart, and its
+// caption keeps a margin inside the colour at both ends.
+struct SetupTabPaint {
+    QRect fill;
+    QRect caption;
+};
+SetupTabPaint setupTabPaint(const QRect& tab);
+// The gap between two tabs' colours, for a tab height.
+int setupTabGap(int tabHeight);
+
 } // namespace talvero

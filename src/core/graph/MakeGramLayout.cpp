@@ -1,5 +1,6 @@
 #include "core/graph/MakeGramLayout.h"
 
+#include "core/platform/CaptionFit.h"
 #include "core/platform/Catalogue.h"
 
 #include <algorithm>
@@ -15,13 +16,24 @@ int trunc(long double value)
     return static_cast<int>(value);
 }
 
-// The input groups are laid out from a base length of 150.
+// The input groups are laid out from a base length of 150 at the design
+// height.
 constexpr long double kGroupBase = 150;
-constexpr int kMargin = static_cast<int>(0.05L * kGroupBase);                  // 7
-constexpr int kButtonWidth = static_cast<int>(0.85L * kGroupBase);             // 127
-constexpr int kButtonHeight = static_cast<int>(0.85L * kGroupBase * 57 / 182); // 39
-constexpr int kWaterEditWidth = static_cast<int>(0.35L * kGroupBase);          // 52
 constexpr int kListPad = 5;
+
+// The lengths of the groups for a base length: at 150 a margin of 7, buttons
+// 127 x 39 and a water-level box 52 wide.
+struct GroupUnits {
+    int margin = 0;
+    int buttonWidth = 0;
+    int buttonHeight = 0;
+    int waterEditWidth = 0;
+};
+
+GroupUnits groupUnits(long double base)
+{
+    return {trunc(0.05L * base), trunc(0.85L * base), trunc(0.85L * base * 57 / 182), trunc(0.35L * base)};
+}
 
 int right(const QRect& r)
 {
@@ -35,20 +47,20 @@ int bottom(const QRect& r)
 
 // The four buttons of a group one below the other from `top`, each a margin
 // below the one above; a hidden button keeps its row.
-void placeGroupButtons(GramGroupPlaces& g, int top, int fontHeight)
+void placeGroupButtons(GramGroupPlaces& g, int top, int fontHeight, const GroupUnits& u)
 {
     for (ButtonPlace& b : g.buttons) {
-        b.button = QRect(kMargin, top, kButtonWidth, kButtonHeight);
+        b.button = QRect(u.margin, top, u.buttonWidth, u.buttonHeight);
         b.caption =
-            QRect(trunc(0.2L * kButtonWidth), 0, trunc(0.8L * kButtonWidth), trunc(1.1L * kButtonHeight));
+            QRect(trunc(0.2L * u.buttonWidth), 0, trunc(0.8L * u.buttonWidth), trunc(1.1L * u.buttonHeight));
         b.fontHeight = fontHeight;
-        top = bottom(b.button) + kMargin;
+        top = bottom(b.button) + u.margin;
     }
 }
 
 // The group's client size: the last button's bottom plus the margin high, the
 // margin right of its widest control.
-QSize groupSize(const GramGroupPlaces& g)
+QSize groupSize(const GramGroupPlaces& g, int margin)
 {
     int widest = 0;
     for (const QRect& r : g.headings)
@@ -58,7 +70,7 @@ QSize groupSize(const GramGroupPlaces& g)
     widest = std::max(widest, right(g.between));
     for (const ButtonPlace& b : g.buttons)
         widest = std::max(widest, right(b.button));
-    return {kMargin + widest, bottom(g.buttons.back().button) + kMargin};
+    return {margin + widest, bottom(g.buttons.back().button) + margin};
 }
 
 } // namespace
@@ -68,15 +80,27 @@ double makeGramFontFactor(int languageBase)
     return LanguageFactors{1.0, 0.95, 0.7, 0.95}.forBase(languageBase);
 }
 
+long double makeGramPanelScale(int height)
+{
+    return std::max(1.0L, static_cast<long double>(height) / kGramDesignHeight);
+}
+
 MakeGramFonts makeGramFonts(int height, int languageBase)
 {
     const long double H = height;
     const long double f = makeGramFontFactor(languageBase);
+    const long double scale = makeGramPanelScale(height);
     MakeGramFonts fonts;
     fonts.headerHeight = trunc(0.08L * H);
     fonts.header = trunc(0.07L * H * (languageBase == kLangChinese ? 0.7L : 1.0L));
     fonts.dropMeasure = trunc(0.5L * trunc(0.057L * H));
     fonts.group = trunc(f * 18);
+    // The panel's texts grow with the groups and never fall under the caption
+    // floor grown alike: the Chinese factor of 0.7 suits a font whose letters
+    // fill their cell, and the one that stands in here leaves them a third
+    // smaller.
+    fonts.panel = trunc(f * 18 * scale);
+    fonts.panelFloor = trunc(kCaptionFloorPixels * scale);
     fonts.zoom = trunc(f * 0.45L * fonts.headerHeight);
     return fonts;
 }
@@ -119,44 +143,45 @@ MakeGramPlaces layoutMakeGram(int width, int height, int languageBase, const Mak
     }
 
     // The input groups.
-    const int F = p.fonts.group;
-    const int editTop = m.soilStart.height() + 2 * kMargin;
+    const int F = p.fonts.panel;
+    const GroupUnits u = groupUnits(kGroupBase * makeGramPanelScale(height));
+    const int margin = u.margin;
+    const int editTop = m.soilStart.height() + 2 * margin;
 
     GramGroupPlaces& soil = p.soil;
-    soil.headings[0] = QRect(QPoint(kMargin, kMargin), m.soilStart);
+    soil.headings[0] = QRect(QPoint(margin, margin), m.soilStart);
     soil.headings[1] =
-        QRect(QPoint(right(soil.headings[0]) + m.tilde.width() + 2 * kMargin, kMargin), m.soilEnd);
-    soil.edits[0] = QRect(kMargin, editTop, m.soilStart.width(), m.editHeight);
+        QRect(QPoint(right(soil.headings[0]) + m.tilde.width() + 2 * margin, margin), m.soilEnd);
+    soil.edits[0] = QRect(margin, editTop, m.soilStart.width(), m.editHeight);
     soil.between = QRect(
-        QPoint(right(soil.edits[0]) + kMargin, editTop + (m.editHeight - m.tilde.height()) / 2), m.tilde);
-    soil.edits[1] = QRect(right(soil.between) + kMargin, editTop, m.soilStart.width(), m.editHeight);
-    placeGroupButtons(soil, bottom(soil.edits[0]) + kMargin, F);
+        QPoint(right(soil.edits[0]) + margin, editTop + (m.editHeight - m.tilde.height()) / 2), m.tilde);
+    soil.edits[1] = QRect(right(soil.between) + margin, editTop, m.soilStart.width(), m.editHeight);
+    placeGroupButtons(soil, bottom(soil.edits[0]) + margin, F, u);
 
     GramGroupPlaces& nValue = p.nValue;
-    const int nEditTop = m.nValDepth.height() + 2 * kMargin;
-    nValue.headings[0] = QRect(QPoint(kMargin, kMargin), m.nValDepth);
-    nValue.headings[1] = QRect(QPoint(right(nValue.headings[0]) + 2 * kMargin, kMargin), m.nVal);
-    nValue.edits[0] = QRect(kMargin, nEditTop, m.nValDepth.width(), m.editHeight);
-    nValue.edits[1] =
-        QRect(right(nValue.edits[0]) + 2 * kMargin, nEditTop, m.nValDepth.width(), m.editHeight);
-    placeGroupButtons(nValue, bottom(nValue.edits[0]) + kMargin, F);
+    const int nEditTop = m.nValDepth.height() + 2 * margin;
+    nValue.headings[0] = QRect(QPoint(margin, margin), m.nValDepth);
+    nValue.headings[1] = QRect(QPoint(right(nValue.headings[0]) + 2 * margin, margin), m.nVal);
+    nValue.edits[0] = QRect(margin, nEditTop, m.nValDepth.width(), m.editHeight);
+    nValue.edits[1] = QRect(right(nValue.edits[0]) + 2 * margin, nEditTop, m.nValDepth.width(), m.editHeight);
+    placeGroupButtons(nValue, bottom(nValue.edits[0]) + margin, F, u);
     if (languageBase == kLangEnglish)
         nValue.buttons[3].fontHeight = trunc(0.9L * F);
     else if (languageBase == kLangPortuguese)
         nValue.buttons[3].fontHeight = trunc(0.75L * F);
 
     GramGroupPlaces& water = p.water;
-    const int wEditTop = m.waterLevel.height() + 2 * kMargin;
-    water.headings[0] = QRect(QPoint(kMargin, kMargin), m.waterLevel);
-    water.edits[0] = QRect(kMargin, wEditTop, kWaterEditWidth, m.editHeight);
-    water.between = QRect(right(water.edits[0]) + 2 * kMargin, wEditTop, kWaterEditWidth, m.editHeight);
-    placeGroupButtons(water, bottom(water.edits[0]) + kMargin, F);
+    const int wEditTop = m.waterLevel.height() + 2 * margin;
+    water.headings[0] = QRect(QPoint(margin, margin), m.waterLevel);
+    water.edits[0] = QRect(margin, wEditTop, u.waterEditWidth, m.editHeight);
+    water.between = QRect(right(water.edits[0]) + 2 * margin, wEditTop, u.waterEditWidth, m.editHeight);
+    placeGroupButtons(water, bottom(water.edits[0]) + margin, F, u);
     if (languageBase == kLangPortuguese)
         water.buttons[3].fontHeight = trunc(0.8L * F);
 
     int left = 0;
     for (GramGroupPlaces* group : {&soil, &nValue, &water}) {
-        group->panel = QRect(QPoint(left, 0), groupSize(*group));
+        group->panel = QRect(QPoint(left, 0), groupSize(*group, margin));
         left += group->panel.width();
     }
 
@@ -167,7 +192,9 @@ MakeGramPlaces layoutMakeGram(int width, int height, int languageBase, const Mak
     const int listTop = bottom(p.listHeadings);
     const int listHeight = p.gramEdit.height() - listTop;
 
-    const int nColumn = m.nValDepthList.width() + kListPad;
+    // Both columns as wide as the wider heading, so that the SPT-N heading
+    // is not cut where it is longer than the depth heading.
+    const int nColumn = std::max(m.nValDepthList.width(), m.nValList.width()) + kListPad;
     p.nValueColumns = {nColumn, nColumn, 0};
     const int nValueWidth = 2 * nColumn + 2 + m.scrollBarWidth;
     const int soilWidth = editWidth - nValueWidth;
@@ -199,6 +226,8 @@ MakeGramPlaces layoutMakeGram(int width, int height, int languageBase, const Mak
     p.zoomLabel = QRect(p.figureBox.left(), zoomTop, m.zoomLabelWidth, zoomHeight);
     p.zoomEdit = QRect(trunc(0.015L * W + right(p.zoomLabel)), zoomTop, 2 * p.fonts.zoom, zoomHeight);
     p.zoomUpDown = QRect(right(p.zoomEdit), zoomTop, std::max(zoomHeight / 2, 1), zoomHeight);
+    // The title ends the zoom controls' own gap before them.
+    p.headerCaption = QRect(0, 0, std::max(0, p.zoomLabel.left() - trunc(0.015L * W)), headerHeight);
     return p;
 }
 

@@ -22,14 +22,23 @@ inline constexpr int kGramFigureMinWidth = 600;
 // Portuguese, 0.7 Chinese.
 double makeGramFontFactor(int languageBase);
 
+// The client height the input groups' base length of 150 is made for; a
+// taller editor grows the groups, their texts and the lists in proportion.
+inline constexpr int kGramDesignHeight = 705;
+
 // Font heights in pixels (cell heights).
 struct MakeGramFonts {
     int headerHeight = 0;
     int header = 0;      // the header's caption
     int dropMeasure = 0; // the drop menu's captions are measured at this height
-    int group = 0;       // F: input groups, list headings, grids
+    int group = 0;       // F at the design height: the figure's texts
+    int panel = 0;       // F grown with the groups: input groups, list headings, grids
+    int panelFloor = 0;  // the panel's letters are never smaller than this (pixels, em)
     int zoom = 0;        // zoom label and edit
 };
+
+// How much taller than the design height the editor is; never below 1.
+long double makeGramPanelScale(int height);
 
 MakeGramFonts makeGramFonts(int height, int languageBase);
 
@@ -58,6 +67,7 @@ struct GramGroupPlaces {
 struct MakeGramPlaces {
     MakeGramFonts fonts;
     QRect header;
+    QRect headerCaption; // the part of the header its title may take: up to the zoom controls
     ButtonPlace menu;
     QRect dropBar;
     std::array<ButtonPlace, kGramDropItems> dropItems{};

@@ -100,4 +100,20 @@ CaptionFit fitCaption(const QFont& font, const QString& text, QSize box, int flo
     return fit;
 }
 
+QFont fitOneLine(const QFont& font, const QStringList& texts, int width, int floorPixels)
+{
+    const int full = QFontInfo(font).pixelSize();
+    const int floor = std::min(floorPixels, full);
+    QFont f = font;
+    for (int size = full; size > floor; --size) {
+        f.setPixelSize(size);
+        const QFontMetrics metrics(f);
+        if (std::all_of(texts.cbegin(), texts.cend(),
+                        [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; }))
+            return f;
+    }
+    f.setPixelSize(floor);
+    return f;
+}
+
 } // namespace talvero

@@ -28,4 +28,12 @@ struct CaptionFit {
 CaptionFit fitCaption(const QFont& font, const QString& text, QSize box,
                       int floorPixels = kCaptionFloorPixels);
 
+// The font at the largest pixel size, from the font's own down to floorPixels
+// (never above the font's), at which every one of the texts fits the width on
+// one line; at floorPixels when even there one does not. Controls that draw
+// their text themselves on one line (tool buttons, tabs) take it, and a row
+// of them shares one size.
+QFont fitOneLine(const QFont& font, const QStringList& texts, int width,
+                 int floorPixels = kCaptionFloorPixels);
+
 } // namespace talvero

@@ -65,7 +65,7 @@ SoilPickerPlaces layoutSoilPicker(int width, int height, const SoilPickerMeasure
     return p;
 }
 
-ColourPickerPlaces layoutColourPicker(int width, int height)
+ColourPickerPlaces layoutColourPicker(int width, int height, int rows, int listFrame)
 {
     const int h = kPickerConsoleHeight;
     ColourPickerPlaces p;
@@ -74,6 +74,10 @@ ColourPickerPlaces layoutColourPicker(int width, int height)
     p.base = QRect(0, h, width, below);
     p.swatches = QRect(0, 0, kColourSwatchWidth, below);
     p.legend = QRect(kColourSwatchWidth, 0, std::max(0, width - kColourSwatchWidth), below);
+    const int shared = rows > 0 ? std::max(0, below - listFrame) / rows : 0;
+    p.textHeight = std::clamp(part(0.3, shared), kPickerInfoTextHeight, 2 * kPickerInfoTextHeight);
+    // A page too low for its classes scrolls rather than cut their names.
+    p.rowHeight = std::max(shared, p.textHeight + p.textHeight / 4);
     return p;
 }
 

@@ -12,6 +12,8 @@ namespace talvero {
 inline constexpr int kPickerConsoleHeight = 77;
 inline constexpr int kPickerMixColumn = 170; // the soil-type picker's left column
 inline constexpr int kColourSwatchWidth = 40;
+// The font height of the chosen name in the console: 0.3 of its height.
+inline constexpr int kPickerInfoTextHeight = static_cast<int>(0.3 * kPickerConsoleHeight);
 
 // The console's controls, shared by both pickers.
 struct PickerConsolePlaces {
@@ -46,11 +48,17 @@ SoilPickerPlaces layoutSoilPicker(int width, int height, const SoilPickerMeasure
 
 struct ColourPickerPlaces {
     PickerConsolePlaces console;
-    QRect base;     // mpnBase, in the window
-    QRect swatches; // mlvClList, in mpnBase
-    QRect legend;   // mlvLegend, in mpnBase
+    QRect base;         // mpnBase, in the window
+    QRect swatches;     // mlvClList, in mpnBase
+    QRect legend;       // mlvLegend, in mpnBase
+    int rowHeight = 0;  // of each class, swatch and name alike
+    int textHeight = 0; // the names' font height (cell)
 };
 
-ColourPickerPlaces layoutColourPicker(int width, int height);
+// rows: the classes listed; listFrame: what a list's frame takes of its
+// height, top and bottom together. The classes share the lists' height, so
+// that a few of them fill the page in a size that reads across it: from the
+// size of the chosen name over them up to twice that.
+ColourPickerPlaces layoutColourPicker(int width, int height, int rows, int listFrame);
 
 } // namespace talvero

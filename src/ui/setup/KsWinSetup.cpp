@@ -1,5 +1,7 @@
 #include "ui/setup/KsWinSetup.h"
 
+#include "core/app/SetupLayout.h"
+#include "core/platform/CaptionFit.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Numbers.h"
@@ -40,6 +42,8 @@ constexpr int kDesignHeight = 637;
 constexpr int kTextTubularPile = 2522;
 constexpr int kTextOpenDialog = 2470;
 constexpr int kTextFileFilter = 2205;
+// Tabs squeezed into a narrow window still show their captions, smaller.
+constexpr int kTabCaptionFloorPixels = 6;
 
 // Tabs in the colour of their page; the page control asks the window to
 // paint each one.
@@ -75,7 +79,8 @@ protected:
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
     int naturalWidth(int index) const
     {
-        return fontMetrics().horizontalAdvance(tabText(index)) + fontMetrics().height();
+        return fontMetrics().horizontalAdvance(tabText(index)) + fontMetrics().height()
+               + setupTabGap(mTabHeight > 0 ? mTabHeight : fontMetrics().height());
     }
     void paintEvent(QPaintEvent*) override
     {
@@ -748,15 +753,13 @@ void TKsWin_Setup::mfDrawTab(QPainter& canvas, QTabBar* control, int index, cons
 {
     if (control != mpgSetupPage->tabBar() || index < 0 || index >= 6)
         return;
-    canvas.fillRect(rect, kTabColours[index]);
+    const SetupTabPaint paint = setupTabPaint(rect);
+    canvas.fillRect(paint.fill, kTabColours[index]);
     canvas.setPen(Qt::black);
     // A caption wider than its tab is drawn smaller.
-    QFont caption = control->font();
-    while (caption.pixelSize() > 6
-           && QFontMetrics(caption).horizontalAdvance(control->tabText(index)) > rect.width())
-        caption.setPixelSize(caption.pixelSize() - 1);
-    canvas.setFont(caption);
-    canvas.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, control->tabText(index));
+    canvas.setFont(fitOneLine(control->font(), {control->tabText(index)}, paint.caption.width(),
+                              kTabCaptionFloorPixels));
+    canvas.drawText(paint.caption, Qt::AlignCenter | Qt::TextSingleLine, control->tabText(index));
 }
 
 void TKsWin_Setup::mfMakeDataFolder()

@@ -3,10 +3,13 @@
 #include "ui/setup/KsWinSetup.h"
 
 #include "core/app/SetupLayout.h"
+#include "core/platform/CaptionFit.h"
 #include "core/platform/Catalogue.h"
 #include "ui/widgets/KsBtn.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +24,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <limits>
 
 using namespace talvero;
 
@@ -81,6 +85,27 @@ void deselect(QComboBox* combo)
         combo->lineEdit()->deselect();
 }
 
+// The width a button leaves its caption inside its frame.
+int captionRoom(const QWidget* button)
+{
+    return std::max(0, button->width() - 2 * std::max(4, button->height() / 6));
+}
+
+// Buttons of a row share the largest font, at most the given one, at which
+// each caption fits its button on one line.
+void fitCaptions(std::initializer_list<QAbstractButton*> buttons, const QFont& font)
+{
+    int room = std::numeric_limits<int>::max();
+    QStringList texts;
+    for (const QAbstractButton* b : buttons) {
+        room = std::min(room, captionRoom(b));
+        texts << b->text();
+    }
+    const QFont fitted = fitOneLine(font, texts, room);
+    for (QAbstractButton* b : buttons)
+        b->setFont(fitted);
+}
+
 } // namespace
 
 QFont TKsWin_Setup::mfFont(int height) const
@@ -111,6 +136,9 @@ void TKsWin_Setup::FormResize()
          {std::pair{mkbCancel, frame.cancel}, std::pair{mkbRegist, frame.regist}}) {
         QFont captionFont = mfFont(frame.buttonCaptionFont);
         captionFont.setBold(true);
+        // The window's share of a small screen would leave it unreadable.
+        if (QFontInfo(captionFont).pixelSize() < kCaptionFloorPixels)
+            captionFont.setPixelSize(kCaptionFloorPixels);
         button->SetCaptionFont(captionFont);
         placeButton(button, place.x(), place.y(), place.width(), place.height());
         QLabel* caption = button->GetCaptionLabel();
@@ -124,7 +152,7 @@ void TKsWin_Setup::FormResize()
             area.setRight(place.width() - 3);
         }
         caption->setGeometry(area);
-        button->SetCaptionFit(std::max(1, frame.buttonCaptionFont / 2));
+        button->SetCaptionFit(kCaptionFloorPixels);
     }
 
     mPageWidth = W;
@@ -297,10 +325,12 @@ void TKsWin_Setup::mfLayoutStsShow()
     const QFont text = mfFont(mFrame.textHeight);
     int top = 0;
     for (QToolButton* mode : {msbtStandard, msbtJet, msbtAug, msbtVantor}) {
-        mode->setFont(text);
         mode->setGeometry(u, top, static_cast<int>(width * 0.9), buttonHeight);
         top += buttonHeight;
     }
+    // The group takes what the lists leave; its longest mode name sets the
+    // size all four are shown in.
+    fitCaptions({msbtStandard, msbtJet, msbtAug, msbtVantor}, text);
 }
 
 void TKsWin_Setup::mfLayoutListGroup(QWidget* sheet, int k, QGroupBox* group, QWidget* panel,
@@ -354,9 +384,11 @@ void TKsWin_Setup::mfLayoutListGroup(QWidget* sheet, int k, QGroupBox* group, QW
         modify->setFont(text);
         modify->setGeometry(right(sample) + u, b, static_cast<int>(L * 0.5), b);
         backToDefault->setGeometry(afterList, b + 2 * b, static_cast<int>(L * 0.8 + u), b);
+        fitCaptions({modify}, text);
     } else {
         backToDefault->setGeometry(afterList, b, static_cast<int>(L * 0.8 + u), b);
     }
+    fitCaptions({backToDefault}, text);
     panel->resize(right(backToDefault) + u, b + listHeight + u);
     group->resize(panel->width() + 4, panelTop + panel->height() + 2);
 }
@@ -668,11 +700,12 @@ void TKsWin_Setup::mfLayoutPPTAnal()
     cbSoilName->setGeometry(static_cast<int>(Wd * 0.1), static_cast<int>(Hd * 0.48),
                             static_cast<int>(Wd * 0.8), h);
     const int addFont = mLangBase == kLangPortuguese ? static_cast<int>(t * 0.6) : t;
-    mbtAdd->setFont(mfFont(addFont));
     mbtAdd->setGeometry(static_cast<int>(Wd * 0.1), static_cast<int>(Hd * 0.75), static_cast<int>(Wd * 0.3),
                         h);
     mbtDelete->setGeometry(static_cast<int>(Wd * 0.5), static_cast<int>(Hd * 0.75),
                            static_cast<int>(Wd * 0.3), h);
+    fitCaptions({mbtAdd}, mfFont(addFont));
+    fitCaptions({mbtDelete}, text);
     msgGSoilPPT->setFont(text);
     msgGSoilPPT->setGeometry(2, bottom(mpnGSoilPPTData), std::max(0, mgbGSoilPPT->width() - 4),
                              std::max(0, mgbGSoilPPT->height() - bottom(mpnGSoilPPTData) - 2));

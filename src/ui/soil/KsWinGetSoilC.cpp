@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -22,6 +23,22 @@ constexpr int kClientHeight = 705;
 constexpr int kTextSelect = 2606;
 constexpr int kTextCancel = 2407;
 constexpr std::int32_t kWhite = 0xFFFFFF;
+
+// The list's style with tick boxes of a side the picker sets, laid out and
+// drawn at that side, so that they grow with the names beside them.
+class TickBoxStyle : public QProxyStyle {
+public:
+    void setSide(int side) { mSide = side; }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (mSide > 0 && (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight))
+            return mSide;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int mSide = 0;
+};
 
 QListWidget* newList(QWidget* parent)
 {
@@ -45,6 +62,10 @@ TKsWin_GetSoilC::TKsWin_GetSoilC(QWidget* owner, TPIn_Histogram* column, DialogP
     mlvClList->setSpacing(0);
     mlvClList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mlvLegend = newList(mpnBase);
+    mTickBoxes = new TickBoxStyle;
+    mlvLegend->setStyle(mTickBoxes);
+    // The list deletes its style with it.
+    mTickBoxes->setParent(mlvLegend);
     // A double click or F2 renames a class in place.
     mlvLegend->setEditTriggers(QAbstractItemView::EditKeyPressed);
     mpnConsole = new QWidget(this);
@@ -56,7 +77,7 @@ TKsWin_GetSoilC::TKsWin_GetSoilC(QWidget* owner, TPIn_Histogram* column, DialogP
     {
         // The chosen name reads across the console, larger than the lists.
         QFont font = mlbInfo->font();
-        setFontHeight(font, static_cast<int>(0.3 * kPickerConsoleHeight));
+        setFontHeight(font, kPickerInfoTextHeight);
         mlbInfo->setFont(font);
     }
     mbbtDecision = new QPushButton(mpnConsole);
@@ -100,16 +121,18 @@ void TKsWin_GetSoilC::mfSetColorList(const std::vector<TPIn_Figure>& figures)
         mLegendNames.push_back(row.name);
         mLegendChecks.push_back(false);
     }
-    mfPaintSwatches();
+    // The rows share the page out anew.
+    FormResize();
 }
 
 void TKsWin_GetSoilC::mfPaintSwatches()
 {
     // Each swatch as high as its legend row, so that they stand side by side.
-    const int rowHeight = mlvLegend->count() > 0 ? mlvLegend->sizeHintForRow(0) : 0;
+    for (int row = 0; row < mlvLegend->count(); ++row)
+        mlvLegend->item(row)->setSizeHint(QSize(0, mRowHeight));
     for (int row = 0; row < mlvClList->count(); ++row) {
         QListWidgetItem* swatch = mlvClList->item(row);
-        swatch->setSizeHint(QSize(kColourSwatchWidth, rowHeight));
+        swatch->setSizeHint(QSize(kColourSwatchWidth, mRowHeight));
         if (static_cast<std::size_t>(row) < mColors.size())
             swatch->setBackground(colourOf(mColors[static_cast<std::size_t>(row)]));
     }
@@ -169,7 +192,8 @@ void TKsWin_GetSoilC::resizeEvent(QResizeEvent* event)
 
 void TKsWin_GetSoilC::FormResize()
 {
-    const ColourPickerPlaces p = layoutColourPicker(width(), height());
+    const ColourPickerPlaces p =
+        layoutColourPicker(width(), height(), mlvLegend->count(), 2 * mlvLegend->frameWidth());
     mpnConsole->setGeometry(p.console.console);
     mpnSample->setGeometry(p.console.sample);
     mlbInfo->setGeometry(p.console.info);
@@ -178,6 +202,12 @@ void TKsWin_GetSoilC::FormResize()
     mpnBase->setGeometry(p.base);
     mlvClList->setGeometry(p.swatches);
     mlvLegend->setGeometry(p.legend);
+    mRowHeight = p.rowHeight;
+    QFont names = mlvLegend->font();
+    setFontHeight(names, p.textHeight);
+    mlvLegend->setFont(names);
+    static_cast<TickBoxStyle*>(mTickBoxes)->setSide(QFontMetrics(names).ascent());
+    mfPaintSwatches();
     if (mColorId == -1)
         mlbInfo->setText(catalogueText(mLangBase, kTextNoSoilChosen));
 }

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QListWidget;
+class QStyle;
 class QPushButton;
 class TPIn_Histogram;
 struct TPIn_Figure;
@@ -90,6 +91,10 @@ private:
     QString mResultText;
     // The swatch pressed last, until its release; -1 when none.
     int mPressedSwatch = -1;
+    // Of every class's swatch and name, as the layout shares the page out.
+    int mRowHeight = 0;
+    // The legend's style, whose tick boxes grow with the names (owned by the list).
+    QStyle* mTickBoxes = nullptr;
     // Each legend row's name and check mark as last seen, which tells a
     // rename from a check change.
     std::vector<QString> mLegendNames;

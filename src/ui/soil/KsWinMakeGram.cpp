@@ -2,6 +2,7 @@
 
 #include "core/app/DamagedFileText.h"
 #include "core/app/MsgBoxLayout.h"
+#include "core/platform/CaptionFit.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Colour.h"
 #include "core/platform/Folders.h"
@@ -13,11 +14,13 @@
 #include "ui/soil/KsWinGetSoilB.h"
 #include "ui/soil/KsWinGetSoilC.h"
 #include "ui/widgets/DialogProvider.h"
+#include "ui/widgets/FitLabel.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 
 #include <QCursor>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
@@ -142,18 +145,34 @@ QTableWidget* newGrid(QWidget* parent, int columns)
     return grid;
 }
 
-void setLanguageFont(QWidget* w, int languageBase, int height)
+// floorPixels: the letters are never smaller than this (em), whatever the
+// height leaves them.
+void setLanguageFont(QWidget* w, int languageBase, int height, int floorPixels = 0)
 {
     QFont font = w->font();
     applyLanguageFont(font, languageBase);
     setFontHeight(font, height);
+    if (QFontInfo(font).pixelSize() < floorPixels)
+        font.setPixelSize(floorPixels);
     w->setFont(font);
+}
+
+// The room a label's text takes as it is drawn (a little more than its
+// advance where the last letter reaches past it).
+// A caption that the layout's height leaves smaller than floorPixels (em)
+// is drawn at that size; the fit then takes care of its length.
+void raiseCaption(TKsBtn* button, int floorPixels)
+{
+    QFont caption = button->CaptionFont();
+    if (QFontInfo(caption).pixelSize() < floorPixels) {
+        caption.setPixelSize(floorPixels);
+        button->SetCaptionFont(caption);
+    }
 }
 
 QSize textSize(const QLabel* label)
 {
-    const QFontMetrics fm(label->font());
-    return {fm.horizontalAdvance(label->text()), fm.height()};
+    return QFontMetrics(label->font()).size(0, label->text());
 }
 
 void setCell(QTableWidget* grid, int row, int column, const QString& text)
@@ -208,7 +227,9 @@ TKsWin_MakeGram::~TKsWin_MakeGram()
 
 void TKsWin_MakeGram::mfMakeComponents()
 {
-    auto* header = new QLabel(this);
+    // The title shrinks rather than run into the zoom controls over the figure.
+    auto* header = new FitLabel(this);
+    header->setFitFloor(kCaptionFloorPixels);
     header->setAutoFillBackground(true);
     QPalette headerPalette = header->palette();
     headerPalette.setColor(QPalette::Window, colourOf(kHeaderColour));
@@ -322,6 +343,8 @@ TKsBtn* TKsWin_MakeGram::mfNewButton(QWidget* parent, const char* picture, int i
     button->SetLeft(0);
     if (index >= 0)
         button->SetCaption(QString::number(index));
+    // A caption too long for its button is drawn smaller, or on two lines.
+    button->SetCaptionFit(kCaptionFloorPixels);
     button->LoadPictures(picturePath(picture));
     return button.get();
 }
@@ -579,17 +602,21 @@ void TKsWin_MakeGram::FormResize()
              mlbSoilST_Edit, mlbSoilED_Edit, mlbSoilTo, medSoilST, medSoilED, mlbNValDep_Edit, mlbNVal_Edit,
              medNValDep, medNVal, mlbWatL, medWatL, mlbWatLNow, mlbSoilST_List, mlbSoilED_List, mlbSoil,
              mlbNValDep_List, mlbNVal_List, msgSoilList, msgNValList})
-        setLanguageFont(w, mLangBase, fonts.group);
+        setLanguageFont(w, mLangBase, fonts.panel, fonts.panelFloor);
     for (QWidget* w : {static_cast<QWidget*>(mlbMag), static_cast<QWidget*>(medMag)})
         setLanguageFont(w, mLangBase, fonts.zoom);
     mPlaces = layoutMakeGram(W, H, mLangBase, mfMeasure(fonts));
     const MakeGramPlaces& p = mPlaces;
 
     mpnBigLabel->setGeometry(p.header);
+    mpnBigLabel->setContentsMargins(0, 0, std::max(0, p.header.width() - p.headerCaption.width()), 0);
     placeButton(mkbMenu, p.menu);
+    raiseCaption(mkbMenu, fonts.panelFloor);
     mpnDropBar->setGeometry(p.dropBar);
-    for (int i = 0; i < kGramDropItems; ++i)
+    for (int i = 0; i < kGramDropItems; ++i) {
         placeButton(mkbButtons[static_cast<std::size_t>(i)], p.dropItems[static_cast<std::size_t>(i)]);
+        raiseCaption(mkbButtons[static_cast<std::size_t>(i)], fonts.panelFloor);
+    }
 
     mpnGramEdit->setGeometry(p.gramEdit);
     const std::tuple<QWidget*, const GramGroupPlaces*, QLabel*, QLabel*, QLineEdit*, QLineEdit*, QWidget*>
@@ -607,9 +634,11 @@ void TKsWin_MakeGram::FormResize()
             edit1->setGeometry(places->edits[1]);
         if (between)
             between->setGeometry(places->between);
-        for (int row = 0; row < kGramGroupButtons; ++row)
-            placeButton(mkbButtons[static_cast<std::size_t>(kAddSoil + row * 3) + g],
-                        places->buttons[static_cast<std::size_t>(row)]);
+        for (int row = 0; row < kGramGroupButtons; ++row) {
+            TKsBtn* button = mkbButtons[static_cast<std::size_t>(kAddSoil + row * 3) + g];
+            placeButton(button, places->buttons[static_cast<std::size_t>(row)]);
+            raiseCaption(button, fonts.panelFloor);
+        }
     }
 
     mpnListItem->setGeometry(p.listHeadings);

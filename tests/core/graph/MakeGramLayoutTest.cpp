@@ -3,6 +3,8 @@
 // the lists, the figure and the zoom controls.
 #include "core/graph/MakeGramLayout.h"
 
+#include "core/platform/Catalogue.h"
+
 #include <gtest/gtest.h>
 
 using namespace talvero;
@@ -52,9 +54,10 @@ TEST(MakeGramLayout, HeaderMenuButtonAndDropMenuFromTheClientHeight)
     EXPECT_EQ(layoutMakeGram(1600, 900, 10000, narrow).dropItems[3].button.width(), 163);
 }
 
+// At the design height the groups are built from the base length of 150.
 TEST(MakeGramLayout, InputGroupsStandSideBySideFromTheirLabels)
 {
-    const MakeGramPlaces p = layoutMakeGram(1600, 900, 10000, measures());
+    const MakeGramPlaces p = layoutMakeGram(1600, kGramDesignHeight, 10000, measures());
     EXPECT_EQ(p.soil.headings[0], QRect(7, 7, 50, 20));
     EXPECT_EQ(p.soil.headings[1], QRect(83, 7, 45, 20));
     EXPECT_EQ(p.soil.edits[0], QRect(7, 34, 50, 26));
@@ -76,32 +79,38 @@ TEST(MakeGramLayout, InputGroupsStandSideBySideFromTheirLabels)
 
 TEST(MakeGramLayout, ListsFillTheInputAreaUnderTheGroups)
 {
-    const MakeGramPlaces p = layoutMakeGram(1600, 900, 10000, measures());
-    EXPECT_EQ(p.gramEdit, QRect(0, 72, 450, 828));
+    const MakeGramPlaces p = layoutMakeGram(1600, kGramDesignHeight, 10000, measures());
+    EXPECT_EQ(p.gramEdit, QRect(0, 56, 450, 649));
     EXPECT_EQ(p.listHeadings, QRect(0, 251, 450, 20));
-    EXPECT_EQ(p.soilList, QRect(0, 271, 303, 557));
-    EXPECT_EQ(p.nValueList, QRect(303, 271, 147, 557));
-    EXPECT_EQ(p.soilColumns, (std::array<int, 4>{55, 50, 181, 0}));
-    EXPECT_EQ(p.nValueColumns, (std::array<int, 3>{65, 65, 0}));
+    EXPECT_EQ(p.soilList, QRect(0, 271, 263, 378));
+    EXPECT_EQ(p.nValueList, QRect(263, 271, 187, 378));
+    EXPECT_EQ(p.soilColumns, (std::array<int, 4>{55, 50, 141, 0}));
+    // Both SPT-N columns as wide as the wider heading ("SPT-N Value", 80),
+    // which therefore ends inside the list.
+    EXPECT_EQ(p.nValueColumns, (std::array<int, 3>{85, 85, 0}));
     EXPECT_EQ(p.soilHeadings[2], QRect(110, 0, 70, 20));
-    EXPECT_EQ(p.nValueHeadings[0], QRect(308, 0, 60, 20));
-    EXPECT_EQ(p.nValueHeadings[1], QRect(373, 0, 80, 20));
+    EXPECT_EQ(p.nValueHeadings[0], QRect(268, 0, 60, 20));
+    EXPECT_EQ(p.nValueHeadings[1], QRect(333, 0, 80, 20));
+    EXPECT_LE(p.nValueHeadings[1].right(), p.gramEdit.width());
 }
 
 TEST(MakeGramLayout, TheFigureIsAtLeastSixHundredWideAndScrollsSidewaysWhenNarrower)
 {
+    // 900 high: the input area is 540 wide (three groups of 180).
     const MakeGramPlaces wide = layoutMakeGram(1600, 900, 10000, measures());
-    EXPECT_EQ(wide.figureBox, QRect(450, 72, 1135, 828));
+    EXPECT_EQ(wide.figureBox, QRect(540, 72, 1045, 828));
     EXPECT_FALSE(wide.horizontalBar);
-    EXPECT_EQ(wide.figure, QSize(1135, 828));
+    EXPECT_EQ(wide.figure, QSize(1045, 828));
     EXPECT_EQ(wide.figureScroll, QRect(1585, 72, 15, 828));
-    EXPECT_EQ(wide.zoomLabel, QRect(450, 18, 90, 36));
+    EXPECT_EQ(wide.zoomLabel, QRect(540, 18, 90, 36));
     EXPECT_EQ(wide.fonts.zoom, 30);
-    EXPECT_EQ(wide.zoomEdit, QRect(564, 18, 60, 36));
-    EXPECT_EQ(wide.zoomUpDown.topLeft(), QPoint(624, 18));
+    EXPECT_EQ(wide.zoomEdit, QRect(654, 18, 60, 36));
+    EXPECT_EQ(wide.zoomUpDown.topLeft(), QPoint(714, 18));
+    // The title may take the header up to the zoom controls' gap before them.
+    EXPECT_EQ(wide.headerCaption, QRect(0, 0, 516, 72));
 
     const MakeGramPlaces narrow = layoutMakeGram(1000, 900, 10000, measures());
-    EXPECT_EQ(narrow.figureBox, QRect(450, 72, 535, 828));
+    EXPECT_EQ(narrow.figureBox, QRect(540, 72, 445, 828));
     EXPECT_TRUE(narrow.horizontalBar);
     EXPECT_EQ(narrow.figure, QSize(600, 813));
     EXPECT_EQ(narrow.figureScroll, QRect(985, 72, 15, 813));
@@ -113,21 +122,56 @@ TEST(MakeGramLayout, FontsFollowTheLanguage)
         int language;
         int header, group, menuCaption, nValueDelete, waterDelete;
     };
-    // Chinese has a smaller header and 12-pixel input texts; the long Delete
-    // captions shrink in English and Portuguese.
+    // At the design height: Chinese has a smaller header and 12-pixel input
+    // texts; the long Delete captions shrink in English and Portuguese.
     const Case cases[] = {
-        {0, 63, 18, 25, 18, 18},
-        {10000, 63, 17, 23, 15, 17},
-        {20000, 44, 12, 17, 12, 12},
-        {30000, 63, 17, 23, 12, 13},
+        {0, 49, 18, 20, 18, 18},
+        {10000, 49, 17, 18, 15, 17},
+        {20000, 34, 12, 13, 12, 12},
+        {30000, 49, 17, 18, 12, 13},
     };
     for (const Case& c : cases) {
-        const MakeGramPlaces p = layoutMakeGram(1600, 900, c.language, measures());
+        const MakeGramPlaces p = layoutMakeGram(1600, kGramDesignHeight, c.language, measures());
         EXPECT_EQ(p.fonts.header, c.header) << c.language;
         EXPECT_EQ(p.fonts.group, c.group) << c.language;
+        EXPECT_EQ(p.fonts.panel, c.group) << c.language;
         EXPECT_EQ(p.menu.fontHeight, c.menuCaption) << c.language;
         EXPECT_EQ(p.soil.buttons[3].fontHeight, c.group) << c.language;
         EXPECT_EQ(p.nValue.buttons[3].fontHeight, c.nValueDelete) << c.language;
         EXPECT_EQ(p.water.buttons[3].fontHeight, c.waterDelete) << c.language;
+    }
+}
+
+// A taller editor grows the input groups and their texts with its height, so
+// that they keep their proportion to the header on a large screen; the texts
+// never fall under the caption floor grown alike. The figure keeps its texts.
+TEST(MakeGramLayout, TallerEditorsGrowTheInputGroupsAndTheirTexts)
+{
+    struct Case {
+        int height;
+        int margin, buttonWidth, buttonHeight;
+        int japanese, chinese, floor;
+    };
+    const Case cases[] = {
+        {600, 7, 127, 39, 18, 12, 12}, // lower than designed: as designed
+        {kGramDesignHeight, 7, 127, 39, 18, 12, 12},
+        {1058, 11, 191, 59, 27, 18, 18},
+        {1080, 11, 195, 61, 27, 19, 18},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [language, panel] :
+             {std::pair{kLangJapanese, c.japanese}, std::pair{kLangChinese, c.chinese}}) {
+            const MakeGramPlaces p = layoutMakeGram(1800, c.height, language, measures());
+            EXPECT_EQ(p.fonts.panel, panel) << c.height << " " << language;
+            EXPECT_EQ(p.fonts.panelFloor, c.floor) << c.height << " " << language;
+            EXPECT_EQ(p.fonts.group, language == kLangChinese ? 12 : 18) << c.height << " " << language;
+            const ButtonPlace& add = p.soil.buttons[0];
+            EXPECT_EQ(add.button,
+                      QRect(c.margin, p.soil.edits[0].bottom() + 1 + c.margin, c.buttonWidth, c.buttonHeight))
+                << c.height;
+            EXPECT_EQ(add.fontHeight, panel) << c.height;
+            EXPECT_EQ(p.soil.buttons[1].button.top(), add.button.bottom() + 1 + c.margin) << c.height;
+            EXPECT_EQ(p.soil.headings[0].topLeft(), QPoint(c.margin, c.margin)) << c.height;
+        }
     }
 }

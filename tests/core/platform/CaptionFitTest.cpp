@@ -76,3 +76,36 @@ TEST(CaptionFit, BreaksBetweenIdeographsAndAfterHyphensButNeverGrows)
     const CaptionFit small = fitCaption(font(9), QStringLiteral("Start"), {200, 40});
     EXPECT_EQ(small.font.pixelSize(), 9);
 }
+
+TEST(CaptionFit, OneLineTakesTheLargestSizeAtWhichTheWidestTextFits)
+{
+    const QString narrow = QStringLiteral("Brisant");
+    const QString wide = QStringLiteral("Cravação rotativa");
+    const struct {
+        const char* what;
+        int fontPixels;
+        int room;
+        int floor;
+        int expected; // 0: the largest size at which `wide` fits the room
+    } cases[] = {
+        {"room enough keeps the size", 20, width(20, wide), kCaptionFloorPixels, 20},
+        {"never grows", 20, width(30, wide), kCaptionFloorPixels, 20},
+        {"one pixel short shrinks", 20, width(20, wide) - 1, kCaptionFloorPixels, 0},
+        {"two thirds of the room", 24, width(24, wide) * 2 / 3, kCaptionFloorPixels, 0},
+        {"nothing fits: the floor", 20, width(kCaptionFloorPixels, wide) / 2, kCaptionFloorPixels,
+         kCaptionFloorPixels},
+        {"a font under the floor keeps its size", 9, width(9, wide) - 1, kCaptionFloorPixels, 9},
+    };
+    for (const auto& c : cases) {
+        const QFont fitted = fitOneLine(font(c.fontPixels), {narrow, wide}, c.room, c.floor);
+        if (c.expected > 0) {
+            EXPECT_EQ(fitted.pixelSize(), c.expected) << c.what;
+            continue;
+        }
+        // The widest text fits at the size chosen and not at one pixel more.
+        EXPECT_LE(width(fitted.pixelSize(), wide), c.room) << c.what;
+        EXPECT_GT(width(fitted.pixelSize() + 1, wide), c.room) << c.what;
+        EXPECT_LT(fitted.pixelSize(), c.fontPixels) << c.what;
+        EXPECT_EQ(fitted.family(), font(c.fontPixels).family()) << c.what;
+    }
+}

@@ -160,11 +160,33 @@ TEST(SoilPickerLayout, ConsoleAndListsFollowTheConsoleHeightAndTheWidth)
     m.secondSortText = 180; // 30 wider: it sets the width
     EXPECT_EQ(layoutSoilPicker(1200, 700, m).sort.width(), 210);
 
-    const ColourPickerPlaces c = layoutColourPicker(900, 500);
+    const ColourPickerPlaces c = layoutColourPicker(900, 500, 6, 2);
     EXPECT_EQ(c.console.sample, QRect(7, 7, 61, 61));
     EXPECT_EQ(c.console.decision, QRect(900 - 192, 7, 184, 26));
     EXPECT_EQ(c.base, QRect(0, 77, 900, 423));
     EXPECT_EQ(c.swatches, QRect(0, 0, 40, 423));
     EXPECT_EQ(c.legend, QRect(40, 0, 860, 423));
     EXPECT_EQ(c.console.info.right(), 900 - 184 - 30 - 1);
+}
+
+// The classes share the lists' height inside their frames, their names at
+// 0.3 of a row, from the size of the chosen name in the console (23) up to
+// twice that; a page too low for them gives each row room for its name and
+// scrolls.
+TEST(SoilPickerLayout, ColourClassesShareThePageOut)
+{
+    const struct {
+        int height, rows;
+        int rowHeight, textHeight;
+    } cases[] = {
+        {1003, 6, 154, 46},                   // (1003 - 77 - 2) / 6 = 154
+        {500, 6, 70, 23},                     // 0.3 x 70 = 21: the console's name height
+        {500, 1, 421, 46},  {200, 6, 28, 23}, // 20 each would cut the names: 23 + 23 / 4
+        {500, 0, 28, 23},
+    };
+    for (const auto& c : cases) {
+        const ColourPickerPlaces p = layoutColourPicker(900, c.height, c.rows, 2);
+        EXPECT_EQ(p.rowHeight, c.rowHeight) << c.height << " " << c.rows;
+        EXPECT_EQ(p.textHeight, c.textHeight) << c.height << " " << c.rows;
+    }
 }

@@ -1,4 +1,6 @@
+#include "core/platform/CaptionFit.h"
 #include "core/platform/Catalogue.h"
+#include "support/CaptionCheck.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
 #include "ui/setup/KsWinSetup.h"
@@ -7,9 +9,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -160,6 +164,112 @@ TEST_F(SetupLanguage, EveryPageFitsItsSheetAtCommonScreenSizes)
                                       .arg(base)
                                       .arg(page));
                 }
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The settings window as the main window gives it on the common screens:
+// right of the menu bar, below nothing.
+const QSize kScreens[] = {QSize(1920, 1080), QSize(1366, 768)};
+QSize settingsClient(QSize screen)
+{
+    return {screen.width() - 150, screen.height() - 60};
+}
+
+// Every caption of every page, in every language, shows whole inside its
+// control, apart from the others, and no smaller than the caption floor.
+TEST_F(SetupLanguage, EveryCaptionShowsWholeOnEveryPageInEveryLanguage)
+{
+    registerFontSubstitutions();
+    TKsWin_Setup& w = *mWindow;
+    mOwner.show();
+    for (const QSize screen : kScreens) {
+        const QSize client = settingsClient(screen);
+        mOwner.resize(client);
+        w.setGeometry(0, 0, client.width(), client.height());
+        for (const int language : {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese}) {
+            w.mfSetLanguage(language);
+            w.show();
+            for (int page = 0; page < 6; ++page) {
+                w.mpgSetupPage->setCurrentIndex(page);
+                for (const std::string& fault : caption_check::faults(&w, kCaptionFloorPixels))
+                    ADD_FAILURE() << screen.width() << "x" << screen.height() << " language " << language
+                                  << " page " << page << ": " << fault;
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Columns of a tab bar's picture that hold letters (dark pixels) inside a span.
+std::pair<int, int> inkColumns(const QImage& bar, int from, int to)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = std::max(0, from); x <= std::min(bar.width() - 1, to); ++x) {
+        for (int y = 0; y < bar.height(); ++y) {
+            if (qGray(bar.pixel(x, y)) < 96) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// The tabs' captions as painted: each inside its own tab with room to spare
+// at both ends, a gap of the bar between neighbouring tabs even where they
+// share a colour, in every language on the common screens.
+TEST_F(SetupLanguage, TabCaptionsStandApartInsideTheirTabs)
+{
+    registerFontSubstitutions();
+    TKsWin_Setup& w = *mWindow;
+    mOwner.show();
+    const QList<QRgb> tabColours{qRgb(191, 224, 255), qRgb(179, 255, 179), qRgb(255, 198, 209),
+                                 qRgb(255, 255, 144)};
+    for (const QSize screen : kScreens) {
+        const QSize client = settingsClient(screen);
+        mOwner.resize(client);
+        w.setGeometry(0, 0, client.width(), client.height());
+        for (const int language : {kLangJapanese, kLangEnglish, kLangChinese, kLangPortuguese}) {
+            w.mfSetLanguage(language);
+            w.show();
+            QTabBar* tabs = w.mpgSetupPage->tabBar();
+            const QImage bar = tabs->grab().toImage();
+            const int margin = std::max(6, tabs->height() / 5);
+            const auto where = [&](int tab) {
+                return std::to_string(screen.width()) + " language " + std::to_string(language) + " tab "
+                       + std::to_string(tab) + " \"" + tabs->tabText(tab).toStdString() + "\"";
+            };
+            int previousInk = -1;
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QRect tab = tabs->tabRect(i);
+                ASSERT_LE(tab.right(), bar.width()) << where(i);
+                const auto [first, last] = inkColumns(bar, tab.left(), tab.right());
+                ASSERT_GE(first, 0) << where(i) << ": no caption painted";
+                // Letters stop short of the tab's ends: a caption wider than
+                // its tab would reach them.
+                EXPECT_GE(first - tab.left(), margin / 2) << where(i);
+                EXPECT_GE(tab.right() - last, margin / 2) << where(i);
+                if (previousInk >= 0) {
+                    EXPECT_GE(first - previousInk, margin) << where(i);
+                    // Somewhere between the two captions the bar shows through.
+                    bool gap = false;
+                    for (int x = previousInk + 1; x < first && !gap; ++x)
+                        gap = !tabColours.contains(bar.pixel(x, bar.height() / 2) | 0xFF000000u);
+                    EXPECT_TRUE(gap) << where(i);
+                }
+                previousInk = last;
             }
         }
     }
