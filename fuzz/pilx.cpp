@@ -6,6 +6,7 @@
 // the first time this process writes it: reading it back depends on its text
 // alone, and mutated inputs write the same rows over and over. The lines the
 // readers take a block at a time must be those of the decoded whole file.
+// The same bytes are also read as a temporary log.
 #include "FuzzProcess.h"
 
 #include "core/data/PInData.h"
@@ -14,6 +15,7 @@
 #include "core/files/PressInLines.h"
 #include "core/files/SampleRows.h"
 #include "core/files/SectionReader.h"
+#include "core/files/TemporaryLog.h"
 #include "core/files/TextFormatReader.h"
 #include "core/platform/TextFile.h"
 #include "core/settings/NVOXSetup.h"
@@ -120,6 +122,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     (void)DetectPressInFormat(path);
     checkLines(path, layout.mode >= 11 && layout.version == 0);
+
+    // The same bytes as a temporary log an earlier run left: every row it
+    // takes is a sample, and renders as a row that reads back.
+    if (layout.mode == 11) {
+        static const QString log = process.path("20240101000000TMPDATA");
+        if (FuzzProcess::writeFile(log, data + 1, size - 1)) {
+            TPIn_Data record;
+            const TemporaryLogRead read = readTemporaryLog(log, record);
+            FuzzProcess::require(read.rows == record.GetCount(), "one sample per row taken from a log");
+            for (int i = 0; i < record.GetCount(); ++i)
+                checkReadBack(record.GetCsvLine(i).toUtf8());
+        }
+    }
 
     TNVOXSetup settings = defaults();
     TPIn_Histogram soil;

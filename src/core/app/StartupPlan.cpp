@@ -35,7 +35,8 @@ StartupFile planStartupFile(const QStringList& arguments, const QString& comName
     }
     const QString ext = extensionOf(arguments.first()).toUpper();
     // A temporary log an earlier run left opens as the pile it holds.
-    if (ext == QLatin1String(".PILX") || ext == QLatin1String(".PILD") || isTemporaryLogName(arguments.first())) {
+    if (ext == QLatin1String(".PILX") || ext == QLatin1String(".PILD")
+        || isTemporaryLogName(arguments.first())) {
         plan.action = StartupAction::OpenFile;
         plan.path = arguments.first();
         plan.askComPort = comName.isEmpty();

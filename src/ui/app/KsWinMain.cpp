@@ -281,9 +281,10 @@ void TKsWin_Main::FormCreate()
     // until it is opened and saved. A log without a row holds no pile.
     const QStringList logs = dropEmptyTemporaryLogs(leftoverTemporaryLogs());
     if (!logs.isEmpty()
-        && mfMsgBox(KS_MSG_ALERT | KS_MSG_YES | KS_MSG_NO, leftoverLogsDetail(logs),
-                    catalogueText(mLangBase, kTextLeftoverLogs) + QLatin1Char('\n')
-                        + catalogueText(mLangBase, kTextOpenLeftoverLog))
+        && mfMsgBox(KS_MSG_ALERT | KS_MSG_YES | KS_MSG_NO,
+                    leftoverLogsDetail(logs) + QLatin1Char('\n')
+                        + catalogueText(mLangBase, kTextOpenLeftoverLog),
+                    catalogueText(mLangBase, kTextLeftoverLogs))
                == KS_RESULT_YES)
         mGraph->mfOpenTemporaryLog();
 

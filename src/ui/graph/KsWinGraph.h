@@ -497,8 +497,8 @@ private:
     // The receiving-data popup of an acquisition, made at its first frame.
     void mfShowReceivingPopup();
     // The current record goes to the comparison piles and a new empty one
-    // takes its place.
-    void mfNewLiveRecord(bool restartRotary);
+    // takes its place; with tell, a pile that still cannot be saved is told.
+    void mfNewLiveRecord(bool restartRotary, bool tell = false);
     // Takes the current record out of the window before something else
     // replaces it. A pile recorded live whose files could not be written is
     // tried again; when it still cannot be written it is kept among the

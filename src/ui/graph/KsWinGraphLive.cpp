@@ -218,9 +218,7 @@ void TKsWin_Graph::mfBeginLog(int& flag)
             flag = 0;
             return;
         }
-        if (mpPileData)
-            keepFinishedPile(*mpSetup, *mpGraph, mfReleaseRecord(true));
-        mfNewLiveRecord(true);
+        mfNewLiveRecord(true, true);
     }
     mfPrepareLiveRecord(continued);
 }
@@ -243,10 +241,10 @@ void TKsWin_Graph::mfOpenRecord()
     mfPrepareLiveRecord(false);
 }
 
-void TKsWin_Graph::mfNewLiveRecord(bool restartRotary)
+void TKsWin_Graph::mfNewLiveRecord(bool restartRotary, bool tell)
 {
     if (mpPileData)
-        keepFinishedPile(*mpSetup, *mpGraph, mfReleaseRecord());
+        keepFinishedPile(*mpSetup, *mpGraph, mfReleaseRecord(tell));
     mpSoilColumn->Clear(4);
     mpSoilColumn->Clear(5);
     if (restartRotary)

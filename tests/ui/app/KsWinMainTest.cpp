@@ -541,6 +541,7 @@ TEST_F(MainWindowFolder, ExitSavesTheLivePileThroughTheGraphWindowOrStaysOpen)
     for (int depthMm : {0, 100, 200})
         graph->mpPileData->AddUnit(depthMm, depthMm);
     graph->mfSetSaved(false);
+    graph->mbLiveUnwritten = true;
 
     // Data flowing in a running pile: the user is asked, answers Yes, and the
     // pile is stopped and saved before the close. The data folder cannot be
@@ -553,20 +554,21 @@ TEST_F(MainWindowFolder, ExitSavesTheLivePileThroughTheGraphWindowOrStaysOpen)
     blocker.close();
     const QString expected = folder + QStringLiteral("/20240131143005.pilx");
 
-    // The description file is written first, so its name is the one shown.
+    // The pile that could not be saved is named with the reason (the
+    // description file is written first, so its name is the one shown);
+    // Cancel keeps the program open.
     QString shownError;
     mDialogs.then(press(MsgButton::Yes));
     mDialogs.then([&](QDialog& d) {
         auto* box = qobject_cast<TKsWin_Msg*>(&d);
         ASSERT_NE(box, nullptr);
         shownError = box->mLbl1->text();
-        box->Button(MsgButton::Ok)->click();
+        box->Button(MsgButton::Cancel)->click();
     });
     w.mfExit();
     EXPECT_TRUE(w.isVisible()) << "a pile that could not be saved keeps the program open";
     EXPECT_TRUE(shownError.contains(pildFileName(expected))) << qPrintable(shownError);
-    EXPECT_TRUE(shownError.contains(QStringLiteral("The file could not be saved.")))
-        << qPrintable(shownError);
+    EXPECT_TRUE(shownError.startsWith(catalogueText(kLangEnglish, 85))) << qPrintable(shownError);
     EXPECT_FALSE(graph->mbSaved);
     EXPECT_TRUE(graph->mbNoEndPopup) << "the user chose to quit: no end-of-acquisition popup";
     EXPECT_FALSE(QFile::exists(path("5365747570"))) << "nothing of the close ran";
