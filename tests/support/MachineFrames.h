@@ -14,6 +14,9 @@ namespace machineframes {
 inline std::vector<std::uint8_t> request(std::uint8_t command, std::initializer_list<std::uint8_t> payload)
 {
     std::vector<std::uint8_t> f = {0x02, 0, 0, command};
+    // Room for the whole frame before it grows: GCC 12 at -O3 takes the
+    // growth of the four header bytes for a copy out of their bounds.
+    f.reserve(f.size() + payload.size() + 3);
     f.insert(f.end(), payload.begin(), payload.end());
     const std::size_t length = f.size() + 3;
     f[1] = static_cast<std::uint8_t>(length >> 8);

@@ -109,6 +109,8 @@ inline Bytes descriptorSet(const QStringList& guids, int firstInterface = -1)
     body.insert(body.end(), property.begin(), property.end());
     Bytes set = {10, 0, 0, 0, 0, 0, 0x03, 0x06, 0, 0};
     put16(set, 8, static_cast<unsigned>(10 + body.size()));
+    // Room first, as GCC 12 at -O3 takes the growth for a copy out of bounds.
+    set.reserve(set.size() + body.size());
     set.insert(set.end(), body.begin(), body.end());
     return set;
 }

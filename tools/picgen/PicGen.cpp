@@ -134,7 +134,7 @@ QList<QRgb> IndexedPalette()
     const QRgb colours[] = {qRgb(255, 255, 255), kLogoNavy, kLogoAmber};
     const int steps = 85;
     QList<QRgb> palette{colours[0]};
-    for (const std::pair<QRgb, QRgb> ends :
+    for (const std::pair<QRgb, QRgb>& ends :
          {std::pair(colours[0], colours[1]), std::pair(colours[0], colours[2]),
           std::pair(colours[1], colours[2])}) {
         for (int i = 1; i <= steps; ++i) {

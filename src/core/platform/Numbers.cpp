@@ -41,7 +41,7 @@ std::string formatFloat(double value)
     std::string digits;
     for (std::size_t i = 0; i < e; ++i) {
         if (sci[i] == '-')
-            sign = "-";
+            sign.push_back('-');
         else if (sci[i] != '.')
             digits.push_back(sci[i]);
     }
@@ -51,7 +51,7 @@ std::string formatFloat(double value)
     if (exponent < -5 || exponent >= 15) {
         std::string mantissa = digits.substr(0, 1);
         if (digits.size() > 1)
-            mantissa += "." + digits.substr(1);
+            mantissa.append(1, '.').append(digits, 1);
         return sign + mantissa + "E" + std::to_string(exponent);
     }
     if (exponent < 0)

@@ -34,7 +34,7 @@ void talvero::forRowBands(int first, int last, long long pixelsPerRow,
 
     std::latch done(static_cast<std::ptrdiff_t>(later.size()));
     std::vector<std::pair<int, int>> leftOver;
-    for (const std::pair<int, int> band : later) {
+    for (const std::pair<int, int>& band : later) {
         const bool started = QThreadPool::globalInstance()->tryStart([&work, &done, band] {
             work(band.first, band.second);
             done.count_down();

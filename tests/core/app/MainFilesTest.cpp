@@ -176,8 +176,9 @@ TEST(MainFiles, UnreadableSettingsFilesAreKeptAndNamed)
         ASSERT_EQ(detail.size(), 2);
         EXPECT_EQ(detail[0], c.copy.isEmpty() ? c.path : c.copy);
         EXPECT_EQ(detail[1], c.file.error);
-        if (!c.copy.isEmpty())
+        if (!c.copy.isEmpty()) {
             EXPECT_EQ(bytesOf(c.copy), kUndecodable);
+        }
     }
 
     // The close writes the defaults where a copy holds the old bytes.

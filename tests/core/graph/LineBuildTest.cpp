@@ -15,8 +15,11 @@ TDraw_Line built(TDraw_Line line, int itemId, const std::vector<SampleSpec>& spe
 std::string range(int from, int to, int value)
 {
     std::string text;
-    for (int d = from; d <= to; ++d)
-        text += (text.empty() ? "" : " ") + std::to_string(d) + "=" + std::to_string(value);
+    for (int d = from; d <= to; ++d) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(d) + '=' + std::to_string(value);
+    }
     return text;
 }
 

@@ -83,8 +83,9 @@ TEST(LogInputCheck, NamesEveryBadBoxAndFocusesTheFirst)
             checkSoilInput(QString::fromUtf8(c.start), QString::fromUtf8(c.end), english);
         EXPECT_EQ(check.names, c.names) << c.start << " " << c.end;
         EXPECT_EQ(check.ok(), c.names.empty());
-        if (!c.names.empty())
+        if (!c.names.empty()) {
             EXPECT_EQ(check.focus, c.focus) << c.start << " " << c.end;
+        }
     }
 
     struct NCase {
@@ -106,8 +107,9 @@ TEST(LogInputCheck, NamesEveryBadBoxAndFocusesTheFirst)
         const LogInputCheck check =
             checkNValueInput(QString::fromUtf8(c.depth), QString::fromUtf8(c.value), english, kNP);
         EXPECT_EQ(check.names, c.names) << c.depth << " " << c.value;
-        if (!c.names.empty())
+        if (!c.names.empty()) {
             EXPECT_EQ(check.focus, c.focus) << c.depth << " " << c.value;
+        }
     }
 
     EXPECT_TRUE(checkWaterInput(QStringLiteral("80"), english).ok());

@@ -2,7 +2,7 @@
 // opens another file while the preview is hidden, freeing the record the
 // preview showed and rebuilding the estimation; a language change and a
 // resize of the hidden preview touch nothing of it (AddressSanitizer would
-// tell), and the next opening shows the new record.
+// tell), and the next opening shows and prints the new record.
 #include "core/files/PilxWriter.h"
 #include "core/graph/DataLines.h"
 #include "core/platform/Catalogue.h"
@@ -54,8 +54,10 @@ protected:
         TKsWin_Graph* graph = mGraph.get();
         PptReportFeed feed{[graph] { return static_cast<const TDraw_Graph*>(graph->mpPPTGraph.get()); },
                            [graph] { return graph->mpPileData.get(); }};
-        auto preview = std::make_unique<TKsWin_PPTAnalyzePreview>(
-            &mMain, feed, &mSoil, &mSetup, &mMain, mDialogs, std::make_unique<RecordingPrinter>());
+        auto printer = std::make_unique<RecordingPrinter>();
+        mPrinter = printer.get();
+        auto preview = std::make_unique<TKsWin_PPTAnalyzePreview>(&mMain, feed, &mSoil, &mSetup, &mMain,
+                                                                  mDialogs, std::move(printer));
         preview->setGeometry(0, 0, 1000, 800);
         return preview;
     }
@@ -69,6 +71,8 @@ protected:
     int mLinkMode = 0;
     ScriptedDialogs mDialogs;
     std::unique_ptr<TKsWin_Graph> mGraph;
+    // The printer of the last preview made, owned by that preview.
+    RecordingPrinter* mPrinter = nullptr;
 };
 
 TEST_F(PptReportBesideGraph, HiddenPreviewAcrossAFileChangeAndALanguageChange)
@@ -82,13 +86,19 @@ TEST_F(PptReportBesideGraph, HiddenPreviewAcrossAFileChangeAndALanguageChange)
     preview->mfSetLanguage(kLangEnglish);
     EXPECT_EQ(preview->mfPageCount(), 3);
     preview->mbtPrint->click();
+    EXPECT_EQ(mPrinter->title, QStringLiteral("deep.pilx"));
+    EXPECT_EQ(mPrinter->sheets.size(), 3u);
     preview->hide();
     const int redraws = preview->RedrawCount();
 
-    const TPIn_Data* before = mGraph->mpPileData.get();
+    // The new record is told from the old one by what it holds: a freed
+    // record's address may well be handed out again for the next one.
+    const int deepDepth = mGraph->mpPileData->GetMaxDepth();
     mGraph->mfOpenStartupFile(shallow);
     ASSERT_TRUE(mGraph->mpPileData);
-    ASSERT_NE(mGraph->mpPileData.get(), before);
+    ASSERT_EQ(mGraph->mpPileData->mFilePath, shallow);
+    const int shallowDepth = mGraph->mpPileData->GetMaxDepth();
+    ASSERT_LT(shallowDepth, deepDepth);
     preview->mfSetLanguage(kLangJapanese);
     preview->resize(900, 700);
     EXPECT_EQ(preview->RedrawCount(), redraws);
@@ -96,9 +106,12 @@ TEST_F(PptReportBesideGraph, HiddenPreviewAcrossAFileChangeAndALanguageChange)
 
     preview->show();
     EXPECT_EQ(preview->RedrawCount(), redraws + 1);
-    EXPECT_EQ(preview->mfRecordDepth(), mGraph->mpPileData->GetMaxDepth());
+    EXPECT_EQ(preview->mfRecordDepth(), shallowDepth);
     EXPECT_EQ(preview->mfPageCount(), 1);
     EXPECT_EQ(preview->HeldLineCount(), 0u);
+    preview->mbtPrint->click();
+    EXPECT_EQ(mPrinter->title, QStringLiteral("shallow.pilx"));
+    EXPECT_EQ(mPrinter->sheets.size(), 1u);
     preview->hide();
 }
 

@@ -535,8 +535,9 @@ TEST_F(Editing, TheTextEditorIsWrittenToItsOwnLayerBeforeEveryChangeOfTheLayerLi
             const QStringList expected{l.depth == 200 ? QStringLiteral("typed")
                                                       : l.descriptionLines.value(0)};
             EXPECT_EQ(l.descriptionLines, expected) << change.what << " " << l.depth;
-            if (l.depth != 200)
+            if (l.depth != 200) {
                 EXPECT_NE(l.descriptionLines.value(0), QStringLiteral("typed")) << change.what;
+            }
         }
         const bool secondStays = change.what == std::string("back") || change.what == std::string("delete")
                                  || change.what == std::string("picker add");
