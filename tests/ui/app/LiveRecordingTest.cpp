@@ -375,7 +375,7 @@ TEST(LiveRecording, ExitAnsweredYesAfterThePileEndedClosesAndStartsNoOtherPile)
     const Pile first = generatedPile(3000, 500);
     const Pile second = generatedPile(2500, 500);
     SimOptions options = fastMachine();
-    options.buttonDelayMs = 0; // the next pile's button is pressed as soon as the pile ends
+    options.buttonDelayMs = 1000000; // only the test presses it
     Rig rig(Via::Com, options, {first, second});
     rig.connect();
     rig.w().show();
@@ -390,16 +390,25 @@ TEST(LiveRecording, ExitAnsweredYesAfterThePileEndedClosesAndStartsNoOtherPile)
         box->show();
         rig.machine.release();
         ASSERT_TRUE(waitUntil([&] { return graph(rig).mbSaved && !graph(rig).mbRecordOpen; }, 30s));
-        ASSERT_TRUE(waitUntil([&] { return rig.requests(isButtonCheck) >= 1; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return rig.requests(isButtonCheck) >= 1 && !rig.w().mAcquisition.pausing; }));
         // The end popup stands over the box and lets the click through.
         ASSERT_NE(graph(rig).mpPopup, nullptr);
         EXPECT_TRUE(graph(rig).mpPopup->isVisible());
+        // The next check goes out, and the machine's answer that its button
+        // was pressed is already waiting when the user answers.
+        rig.machine.pressDataButton();
+        rig.w().mfOnButtonCheckReq();
+        rig.post(WM_MC_BUTTON_REPLY, 0, 1);
         box->Button(MsgButton::Yes)->click();
     });
     rig.w().mfExit();
     EXPECT_EQ(rig.dialogs.shown(), 1);
     EXPECT_FALSE(rig.w().isVisible()) << "Yes ends the program";
-    settle(500ms);
+    for (int i = 0; i < 3; ++i) {
+        rig.clock.advance(2000);
+        settle(200ms);
+    }
     EXPECT_EQ(rig.requests(isLiveStart), 1) << "no pile starts after Yes";
     EXPECT_EQ(samples(rig), static_cast<int>(first.size()));
     const auto read = readPile(rig, current(rig)->mFilePath);

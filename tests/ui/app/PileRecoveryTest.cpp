@@ -138,7 +138,9 @@ private:
 // Two piles recorded while the disk refuses them, each started by the
 // machine's data button; every box is answered with OK.
 struct TwoRefusedPiles {
-    Pile first = generatedPile(3000, 500);
+    // The automatic names count seconds: the first pile lasts more than one,
+    // as any real pile does.
+    Pile first = generatedPile(9000, 500);
     Pile second = generatedPile(2500, 500);
     SimOptions options = [] {
         SimOptions o = fastMachine();
@@ -175,7 +177,8 @@ struct TwoRefusedPiles {
 
 TEST(PileRecovery, APileWhoseSaveFailedIsSavedWhenTheDataButtonStartsTheNext)
 {
-    const Pile first = generatedPile(3000, 500);
+    // Longer than a second, so that the two piles' automatic names differ.
+    const Pile first = generatedPile(9000, 500);
     Pile second = generatedPile(2500, 500);
     for (LiveSample& s : second)
         EXPECT_TRUE(s.setItem(302, s.flag(20) ? 777 : 0));
@@ -318,8 +321,7 @@ TEST(PileRecovery, NoToAddingOnTheCurrentGraphSavesTheCurrentPileFirst)
         graph(rig).mpBtnStart->Click();
         ASSERT_TRUE(waitUntil([&] { return texts.size() == 1; }, 30s));
     }
-    const QString log = graph(rig).msLogName;
-    ASSERT_TRUE(QFileInfo::exists(log));
+    ASSERT_TRUE(QFileInfo::exists(graph(rig).msLogName));
     graph(rig).mpBtnStop->Click();
     ASSERT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiConnected; }));
     EXPECT_TRUE(pilxFiles(dataFolder()).isEmpty());
@@ -332,7 +334,10 @@ TEST(PileRecovery, NoToAddingOnTheCurrentGraphSavesTheCurrentPileFirst)
     const QStringList files = pilxFiles(dataFolder());
     ASSERT_EQ(files.size(), 1);
     expectPileOfScript(readPileFile(graph(rig), files.first()).get(), pile);
-    EXPECT_FALSE(QFileInfo::exists(log));
+    // The saved pile's log is gone; the one log left is the new record's,
+    // still empty (within the same second it may take the same name).
+    EXPECT_EQ(temporaryLogs(rig), QStringList{QFileInfo(graph(rig).msLogName).fileName()});
+    EXPECT_EQ(QFileInfo(graph(rig).msLogName).size(), 0);
     EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 0);
 }
 
