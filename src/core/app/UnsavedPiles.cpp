@@ -46,35 +46,25 @@ bool writeUnsavedPile(UnsavedPile& pile, const QString& pilxName, QString* error
     if (!::mfWritePilx(pilxName, &record, pile.settings, &pile.soil, error))
         return false;
     pile.record->mFilePath = pilxName;
+    // The files hold every row now: the logs hold nothing more.
+    removeTemporaryLogs(pile.logs);
+    pile.logs.clear();
     return true;
 }
 
-QStringList removeTemporaryLogs(const QStringList& logs)
+void removeTemporaryLogs(const QStringList& logs)
 {
-    QStringList stay;
     for (const QString& log : logs) {
         if (QFileInfo::exists(log) && !QFile::remove(log))
-            stay << log;
+            qWarning("temporary log %s stays", qUtf8Printable(log));
     }
-    return stay;
 }
 
-int retryUnsavedPiles(std::vector<UnsavedPile>& piles)
+void retryUnsavedPiles(std::vector<UnsavedPile>& piles)
 {
-    int written = 0;
-    for (auto it = piles.begin(); it != piles.end();) {
-        QString error;
-        if (!writeUnsavedPile(*it, unsavedPileFileName(*it->record), &error)) {
-            it->error = error;
-            ++it;
-            continue;
-        }
-        for (const QString& log : removeTemporaryLogs(it->logs))
-            qWarning("temporary log %s stays", qUtf8Printable(log));
-        it = piles.erase(it);
-        ++written;
-    }
-    return written;
+    std::erase_if(piles, [](UnsavedPile& pile) {
+        return writeUnsavedPile(pile, unsavedPileFileName(*pile.record), &pile.error);
+    });
 }
 
 QString unsavedPileText(const TPIn_Data& record, const QStringList& logs, const QString& error)

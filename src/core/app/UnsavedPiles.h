@@ -33,17 +33,17 @@ QString unsavedPileFileName(const TPIn_Data& record);
 
 // Writes the pile's description file and press-in data file under the .pilx
 // name, the description file's lines drawn from the pile with the line
-// definitions of its settings. The record keeps the name on success. False,
-// with the reason, when a file cannot be written.
+// definitions of its settings. On success the record keeps the name and the
+// pile's logs are deleted. False, with the reason, when a file cannot be
+// written.
 [[nodiscard]] bool writeUnsavedPile(UnsavedPile& pile, const QString& pilxName, QString* error);
 
-// Deletes the logs that exist; the names of those that stay.
-QStringList removeTemporaryLogs(const QStringList& logs);
+// Deletes the logs that exist; one that cannot be deleted is warned of and stays.
+void removeTemporaryLogs(const QStringList& logs);
 
 // Tries every pile again under its own or automatic name. Piles written
 // leave the list and their logs are deleted; the others keep their reason.
-// The number of piles written.
-int retryUnsavedPiles(std::vector<UnsavedPile>& piles);
+void retryUnsavedPiles(std::vector<UnsavedPile>& piles);
 
 // A pile for a message: the name it would be saved under, the logs that
 // hold its rows, and why it could not be saved, a line each.

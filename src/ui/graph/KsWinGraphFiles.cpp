@@ -679,7 +679,7 @@ bool TKsWin_Graph::mfCloseQuery()
     // The current one's success tries the others too.
     QString error;
     if (!mfHoldsUnwrittenPile() || !mfWriteRecordFiles(&error))
-        static_cast<void>(retryUnsavedPiles(mvUnsavedPiles));
+        retryUnsavedPiles(mvUnsavedPiles);
     if (mfUnsavedPileCount() == 0)
         return true;
     QStringList piles;
@@ -714,14 +714,10 @@ bool TKsWin_Graph::mfSaveUnsavedPilesElsewhere()
         const QString fileName = chooseName(*pile.record);
         if (fileName.isEmpty())
             return false;
-        QString error;
-        if (!writeUnsavedPile(pile, fileName, &error)) {
-            pile.error = error;
-            mfMsgBox(nullptr, kSaveFailedFlags, error, catalogueText(miLang, kTextSaveFailed));
+        if (!writeUnsavedPile(pile, fileName, &pile.error)) {
+            mfMsgBox(nullptr, kSaveFailedFlags, pile.error, catalogueText(miLang, kTextSaveFailed));
             return false;
         }
-        for (const QString& log : removeTemporaryLogs(pile.logs))
-            qWarning("temporary log %s stays", qUtf8Printable(log));
         mvUnsavedPiles.erase(mvUnsavedPiles.begin());
     }
     return true;

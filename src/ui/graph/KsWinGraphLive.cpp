@@ -366,8 +366,7 @@ void TKsWin_Graph::mfCloseLogAtExit()
 
 void TKsWin_Graph::mfRemoveRecordLogs()
 {
-    for (const QString& log : removeTemporaryLogs(mvRecordLogs))
-        qWarning("temporary log %s stays", qUtf8Printable(log));
+    removeTemporaryLogs(mvRecordLogs);
     mvRecordLogs.clear();
 }
 
@@ -418,7 +417,7 @@ void TKsWin_Graph::mfPileWritten()
     if (!mbRecordOpen)
         mfRemoveRecordLogs();
     if (!mvUnsavedPiles.empty())
-        static_cast<void>(retryUnsavedPiles(mvUnsavedPiles));
+        retryUnsavedPiles(mvUnsavedPiles);
 }
 
 bool TKsWin_Graph::mfFinishLiveFiles()

@@ -157,8 +157,6 @@ void setLanguageFont(QWidget* w, int languageBase, int height, int floorPixels =
     w->setFont(font);
 }
 
-// The room a label's text takes as it is drawn (a little more than its
-// advance where the last letter reaches past it).
 // A caption that the layout's height leaves smaller than floorPixels (em)
 // is drawn at that size; the fit then takes care of its length.
 void raiseCaption(TKsBtn* button, int floorPixels)
@@ -170,6 +168,8 @@ void raiseCaption(TKsBtn* button, int floorPixels)
     }
 }
 
+// The room a label's text takes as it is drawn (a little more than its
+// advance where the last letter reaches past it).
 QSize textSize(const QLabel* label)
 {
     return QFontMetrics(label->font()).size(0, label->text());
