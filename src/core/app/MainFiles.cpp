@@ -114,6 +114,11 @@ std::optional<DamagedSettingsFile> loadAppModeAtStart(TNVOXSetup& setup)
     return keepDamagedSettingsFile(path, error);
 }
 
+bool saveAppModeNow(const TNVOXSetup& setup, QString* error)
+{
+    return saveAppModeFile(setup, userFile(kAppModeFileName), false, error);
+}
+
 std::optional<DamagedSettingsFile> loadDefaultBoreholeLog(TPIn_Histogram& soil)
 {
     const QString path = userFile(kDefaultBoreholeLogName);

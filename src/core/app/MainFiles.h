@@ -53,6 +53,10 @@ QList<DamagedSettingsFile> loadSettingsAtStart(TNVOXSetup& setup);
 // the damaged file, kept by keepDamagedSettingsFile, when it cannot be read.
 std::optional<DamagedSettingsFile> loadAppModeAtStart(TNVOXSetup& setup);
 
+// The application-mode file written at once, as when the first start has
+// its language: a start after a crash does not ask again.
+[[nodiscard]] bool saveAppModeNow(const TNVOXSetup& setup, QString* error = nullptr);
+
 // The default borehole log from "536F696C" in the folder, when the file
 // exists. A file that cannot be read whole (a damaged line, a file cut
 // short, bytes that are no text) leaves the log empty and is kept by

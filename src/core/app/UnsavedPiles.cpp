@@ -7,6 +7,8 @@
 #include "core/files/PilxWriter.h"
 #include "core/graph/DataLines.h"
 #include "core/graph/DrawGraph.h"
+#include "core/platform/Catalogue.h"
+#include "core/platform/FileRestore.h"
 #include "core/platform/TextFile.h"
 
 #include <QDir>
@@ -15,14 +17,26 @@
 
 namespace talvero {
 
+namespace {
+
+// "Every sample of it is also kept in:"
+constexpr int kTextEverySampleInLog = 86;
+// "Its samples are kept only in memory."
+constexpr int kTextOnlyInMemory = 87;
+// "Some of them are also in:"
+constexpr int kTextPartInLog = 88;
+
+} // namespace
+
 QString unsavedPileFileName(const TPIn_Data& record)
 {
     if (!takesAutomaticName(1, record.mFilePath, QString()))
         return record.mFilePath;
-    return automaticPileFileName(record.mStartDateTime, QStringLiteral(".pilx"));
+    // Never over a file that has the automatic name already.
+    return freePileFileName(automaticPileFileName(record.mStartDateTime, QStringLiteral(".pilx")));
 }
 
-bool writeUnsavedPile(UnsavedPile& pile, const QString& pilxName, QString* error)
+bool writeUnsavedPile(UnsavedPile& pile, const QString& pilxName, QString* error, QStringList* stayingLogs)
 {
     if (!pile.record)
         return true;
@@ -39,40 +53,61 @@ bool writeUnsavedPile(UnsavedPile& pile, const QString& pilxName, QString* error
         }
         return nullptr;
     };
-    TextWriter pild;
-    writePildText(pild, pile.settings, record, lookup, &pile.soil);
-    if (!pild.save(pildFileName(pilxName), error))
-        return false;
-    if (!::mfWritePilx(pilxName, &record, pile.settings, &pile.soil, error))
+    const auto writePild = [&](QString* reason) {
+        TextWriter pild;
+        writePildText(pild, pile.settings, record, lookup, &pile.soil);
+        return pild.save(pildFileName(pilxName), reason);
+    };
+    const auto writePilx = [&](QString* reason) {
+        return ::mfWritePilx(pilxName, &record, pile.settings, &pile.soil, reason);
+    };
+    if (!writeFilePair(pildFileName(pilxName), writePild, writePilx, error))
         return false;
     pile.record->mFilePath = pilxName;
     // The files hold every row now: the logs hold nothing more.
-    removeTemporaryLogs(pile.logs);
+    const QStringList staying = removeTemporaryLogs(pile.logs);
+    if (stayingLogs)
+        *stayingLogs += staying;
     pile.logs.clear();
     return true;
 }
 
-void removeTemporaryLogs(const QStringList& logs)
+QStringList removeTemporaryLogs(const QStringList& logs)
 {
+    QStringList staying;
     for (const QString& log : logs) {
-        if (QFileInfo::exists(log) && !QFile::remove(log))
+        if (QFileInfo::exists(log) && !QFile::remove(log)) {
             qWarning("temporary log %s stays", qUtf8Printable(log));
+            staying << log;
+        }
     }
+    return staying;
 }
 
-void retryUnsavedPiles(std::vector<UnsavedPile>& piles)
+QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles)
 {
-    std::erase_if(piles, [](UnsavedPile& pile) {
-        return writeUnsavedPile(pile, unsavedPileFileName(*pile.record), &pile.error);
+    QStringList staying;
+    std::erase_if(piles, [&staying](UnsavedPile& pile) {
+        return writeUnsavedPile(pile, unsavedPileFileName(*pile.record), &pile.error, &staying);
     });
+    return staying;
 }
 
-QString unsavedPileText(const TPIn_Data& record, const QStringList& logs, const QString& error)
+QString unsavedPileText(int languageBase, const TPIn_Data& record, const QStringList& logs, bool logsWhole,
+                        const QString& error)
 {
-    QStringList lines{QFileInfo(unsavedPileFileName(record)).fileName()};
+    QStringList existing;
     for (const QString& log : logs) {
         if (QFileInfo::exists(log))
-            lines << QStringLiteral("  ") + QDir::toNativeSeparators(log);
+            existing << QStringLiteral("  ") + QDir::toNativeSeparators(log);
+    }
+    QStringList lines{QFileInfo(unsavedPileFileName(record)).fileName()};
+    if (logsWhole && !existing.isEmpty()) {
+        lines << QStringLiteral("  ") + catalogueText(languageBase, kTextEverySampleInLog) << existing;
+    } else {
+        lines << QStringLiteral("  ") + catalogueText(languageBase, kTextOnlyInMemory);
+        if (!existing.isEmpty())
+            lines << QStringLiteral("  ") + catalogueText(languageBase, kTextPartInLog) << existing;
     }
     if (!error.isEmpty())
         lines << QStringLiteral("  ") + error;

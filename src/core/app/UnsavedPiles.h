@@ -22,31 +22,39 @@ struct UnsavedPile {
     TPIn_Histogram soil;
     // The temporary logs with the pile's rows; deleted once its files are written.
     QStringList logs;
+    // The logs hold every row of the pile.
+    bool logsWhole = false;
     // Why the last save failed.
     QString error;
 };
 
 // The .pilx name a pile that is not on the screen is saved under without
 // asking: its own file when it has one, else the automatic name of its start
-// time in the data folder.
+// time in the data folder, or the first free name beside it.
 QString unsavedPileFileName(const TPIn_Data& record);
 
 // Writes the pile's description file and press-in data file under the .pilx
 // name, the description file's lines drawn from the pile with the line
-// definitions of its settings. On success the record keeps the name and the
-// pile's logs are deleted. False, with the reason, when a file cannot be
-// written.
-[[nodiscard]] bool writeUnsavedPile(UnsavedPile& pile, const QString& pilxName, QString* error);
+// definitions of its settings: both files or, when one cannot be written,
+// neither. On success the record keeps the name and the pile's logs are
+// deleted; those that stay are added to stayingLogs. False, with the reason,
+// when a file cannot be written.
+[[nodiscard]] bool writeUnsavedPile(UnsavedPile& pile, const QString& pilxName, QString* error,
+                                    QStringList* stayingLogs = nullptr);
 
-// Deletes the logs that exist; one that cannot be deleted is warned of and stays.
-void removeTemporaryLogs(const QStringList& logs);
+// Deletes the logs that exist and returns those that could not be deleted,
+// which stay (and are warned of).
+QStringList removeTemporaryLogs(const QStringList& logs);
 
 // Tries every pile again under its own or automatic name. Piles written
 // leave the list and their logs are deleted; the others keep their reason.
-void retryUnsavedPiles(std::vector<UnsavedPile>& piles);
+// Returns the logs of written piles that could not be deleted.
+QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles);
 
-// A pile for a message: the name it would be saved under, the logs that
-// hold its rows, and why it could not be saved, a line each.
-QString unsavedPileText(const TPIn_Data& record, const QStringList& logs, const QString& error);
+// A pile for a message, in the language: the name it would be saved under,
+// where its samples are (every one also in its logs, or only in memory), and
+// why it could not be saved, a line each.
+QString unsavedPileText(int languageBase, const TPIn_Data& record, const QStringList& logs, bool logsWhole,
+                        const QString& error);
 
 } // namespace talvero

@@ -54,16 +54,36 @@ QString automaticPileFileName(double startDateTime, const QString& extension)
     return pathBeside(folder, dateTimeDigits(startDateTime) + extension);
 }
 
-QString boundPileFileName(const QString& firstFile)
+namespace {
+
+// The first of the stem and the stem with 2, 3 and on after the separator
+// whose .pilx and .pild both name no file, as a .pilx name.
+QString firstFreePileName(const QString& stem, const QString& separator)
 {
-    const QFileInfo first(firstFile);
-    const QString stem = first.dir().filePath(first.completeBaseName()) + QStringLiteral("_bound");
     for (int n = 1;; ++n) {
-        const QString base = n == 1 ? stem : stem + QString::number(n);
+        const QString base = n == 1 ? stem : stem + separator + QString::number(n);
         if (!QFileInfo::exists(base + QStringLiteral(".pilx"))
             && !QFileInfo::exists(base + QStringLiteral(".pild")))
             return base + QStringLiteral(".pilx");
     }
+}
+
+QString stemOf(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName());
+}
+
+} // namespace
+
+QString boundPileFileName(const QString& firstFile)
+{
+    return firstFreePileName(stemOf(firstFile) + QStringLiteral("_bound"), QString());
+}
+
+QString freePileFileName(const QString& pilxName)
+{
+    return firstFreePileName(stemOf(pilxName), QStringLiteral("_"));
 }
 
 bool takesAutomaticName(int kind, const QString& name, const QString& logName)

@@ -23,6 +23,10 @@ QString automaticPileFileName(double startDateTime, const QString& extension);
 // added to its base name, never the name of a file that exists.
 QString boundPileFileName(const QString& firstFile);
 
+// The .pilx name itself when neither it nor its .pild names a file, else the
+// first of "_2", "_3" and on added to its base name that is free.
+QString freePileFileName(const QString& pilxName);
+
 // Whether a pile's file name gives way to the automatic one: only with kind
 // 1 (the end of a pile, a save without a name), and only a name that names
 // no file: empty, "0", or the temporary live log's name.

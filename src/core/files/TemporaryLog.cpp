@@ -76,16 +76,26 @@ TemporaryLogRead readTemporaryLog(const QString& path, TPIn_Data& record)
     int line = 0;
     while (!file.atEnd()) {
         ++line;
-        const QByteArray bytes = file.readLine();
-        // A row ends with its line end; one without was being written when
-        // the program stopped.
-        const bool whole = bytes.endsWith("\r\n");
-        const QString row = QString::fromUtf8(bytes.left(bytes.size() - (whole ? 2 : 0)));
+        QByteArray bytes = file.readLine();
+        // A row ends with its line end (CR LF as written, LF as copy tools
+        // may leave it); one without was being written when the program
+        // stopped.
+        const bool whole = bytes.endsWith('\n');
+        if (whole)
+            bytes.chop(bytes.endsWith("\r\n") ? 2 : 1);
+        const QString row = QString::fromUtf8(bytes);
         auto sample = std::make_unique<TPIn_Unit>(0, 0);
         if (!whole || row.count(QLatin1Char(',')) != kSampleRowColumns - 1
             || !ParseBindGraphLine(record, *sample, row, kCurrentRowsMode)
             || !isPlausibleDepth(sample->mDepth)) {
             result.stoppedAt = line;
+            // A crash leaves at most its last line cut short, and the zeros
+            // of blocks the file system had given the file; anything more
+            // is a row this reading did not take.
+            QByteArray rest = bytes + (whole ? QByteArrayLiteral("\n") : QByteArray()) + file.readAll();
+            while (rest.endsWith('\0'))
+                rest.chop(1);
+            result.unreadRows = rest.contains('\n');
             break;
         }
         record.mUnits.push_back(std::move(sample));
@@ -97,6 +107,14 @@ TemporaryLogRead readTemporaryLog(const QString& path, TPIn_Data& record)
     return result;
 }
 
+QString temporaryLogPileFileName(const QString& logPath)
+{
+    const QString folder = dataFolder();
+    // A folder that cannot be made shows when the file is written.
+    static_cast<void>(ensureFolder(folder));
+    return pathBeside(folder, QFileInfo(logPath).fileName().left(14) + QStringLiteral(".pilx"));
+}
+
 TemporaryLog::~TemporaryLog()
 {
     close();
@@ -106,13 +124,25 @@ bool TemporaryLog::create(double beginDateTime, QString* error)
 {
     close();
     mCreated = false;
-    mFailed = false;
+    mBroken = false;
+    mFlushFailed = false;
+    mHeld.clear();
     mError.clear();
+    mBegin = beginDateTime;
+    if (open())
+        return true;
+    if (error)
+        *error = mError;
+    return false;
+}
+
+bool TemporaryLog::open()
+{
     mSize = mFlushedSize = 0;
-    mLastFlushMs = nowMs();
+    mLastFlushMs = mLastCreateMs = nowMs();
     int code = 0;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        mPath = temporaryLogPath(beginDateTime + attempt * kSecondInDays);
+        mPath = temporaryLogPath(mBegin + attempt * kSecondInDays);
         mFd = saveCalls().createTemporary(QFile::encodeName(mPath).constData());
         if (mFd >= 0) {
             mCreated = true;
@@ -123,46 +153,61 @@ bool TemporaryLog::create(double beginDateTime, QString* error)
             break;
     }
     fail(qt_error_string(code));
-    if (error)
-        *error = mError;
     return false;
 }
 
 bool TemporaryLog::writeLine(const QString& line)
 {
+    mHeld.push_back(line.toUtf8() + QByteArrayLiteral("\r\n"));
+    // A log whose file could not be made tries again now and then: the
+    // folder may take files again, and the held lines go into the new file.
+    if (!mCreated && mFd < 0 && nowMs() - mLastCreateMs >= kFlushInterval.count())
+        static_cast<void>(open()); // a failure keeps the lines held
     if (mFd < 0) {
-        fail(QStringLiteral("the log is not open"));
+        if (mCreated)
+            fail(QStringLiteral("the log is not open"));
         return false;
     }
-    const QByteArray bytes = line.toUtf8() + QByteArrayLiteral("\r\n");
-    SaveCalls& calls = saveCalls();
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            calls.write(mFd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int code = n < 0 ? errno : EIO;
-            // Part of a line would run into the next one: the file goes back
-            // to its last whole line.
-            if (done > 0) {
-                if (::ftruncate(mFd, mSize) == 0)
-                    static_cast<void>(::lseek(mFd, mSize, SEEK_SET)); // to its own end: nothing to fail
-                else
-                    mSize += done;
-            }
-            fail(qt_error_string(code));
-            return false;
-        }
-        done += n;
-    }
-    mSize += done;
-    if (nowMs() - mLastFlushMs >= kFlushInterval.count())
+    if (!writeHeld())
+        return false;
+    if (mFlushFailed || nowMs() - mLastFlushMs >= kFlushInterval.count())
         return flush();
     return true;
 }
 
+bool TemporaryLog::writeHeld()
+{
+    SaveCalls& calls = saveCalls();
+    while (!mHeld.empty()) {
+        const QByteArray& bytes = mHeld.front();
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n =
+                calls.write(mFd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const int code = n < 0 ? errno : EIO;
+                // Part of a line would run into the next one: the file goes
+                // back to its last whole line, and the line is held.
+                if (done > 0) {
+                    if (::ftruncate(mFd, mSize) == 0) {
+                        static_cast<void>(::lseek(mFd, mSize, SEEK_SET)); // to its own end: nothing to fail
+                    } else {
+                        mSize += done;
+                        mBroken = true;
+                    }
+                }
+                fail(qt_error_string(code));
+                return false;
+            }
+            done += n;
+        }
+        mSize += done;
+        mHeld.pop_front();
+    }
+    return true;
+}
 bool TemporaryLog::writeRecord(const TPIn_Data& record)
 {
     bool ok = true;
@@ -175,10 +220,13 @@ void TemporaryLog::close()
 {
     if (mFd < 0)
         return;
-    if (mSize > mFlushedSize)
+    static_cast<void>(writeHeld()); // lines the disk still refuses keep the log failed
+    if (mSize > mFlushedSize || mFlushFailed)
         static_cast<void>(flush()); // a failure is kept in the log's state
-    if (saveCalls().close(mFd) != 0)
+    if (saveCalls().close(mFd) != 0) {
         fail(qt_error_string(errno));
+        mFlushFailed = true;
+    }
     mFd = -1;
 }
 
@@ -205,17 +253,19 @@ bool TemporaryLog::flush()
     mLastFlushMs = nowMs();
     if (saveCalls().flushData(mFd) != 0) {
         fail(qt_error_string(errno));
+        mFlushFailed = true;
         return false;
     }
+    mFlushFailed = false;
     mFlushedSize = mSize;
     return true;
 }
 
 void TemporaryLog::fail(const QString& reason)
 {
-    if (!mFailed)
+    // The first reason is the one the user learns of.
+    if (mError.isEmpty())
         mError = QStringLiteral("%1: %2").arg(mPath, reason);
-    mFailed = true;
 }
 
 } // namespace talvero

@@ -1,13 +1,15 @@
 // The temporary log of a pile being recorded: one sample row per line, each
 // written through to the file at once and flushed to the disk at least once
 // a second, so that neither a crash nor a failed save at the end of the pile
-// loses a sample, and a power cut at most the last second of it.
+// loses a sample, and a power cut at most the last second of it. Rows the
+// disk refuses are held, and written in order as soon as it takes them.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 
 class TPIn_Data;
 
@@ -37,6 +39,10 @@ struct TemporaryLogRead {
     // a number that does not read, a row cut short, a line without its end
     // (the power went while it was written). 0 when every line was a row.
     int stoppedAt = 0;
+    // Reading stopped before the end of what the file holds: more than a
+    // last line cut short and the zero bytes a crash or a power cut leaves
+    // behind it. The file then holds rows the record does not.
+    bool unreadRows = false;
     // Set when the file could not be read at all.
     QString error;
 };
@@ -46,6 +52,11 @@ struct TemporaryLogRead {
 // time its name gives (so that its automatic file names are the ones the
 // pile would have had).
 TemporaryLogRead readTemporaryLog(const QString& path, TPIn_Data& record);
+
+// The .pilx name in the data folder that a log's pile is saved under: the
+// digits of the log's name, which are its start time for a log this
+// program made.
+QString temporaryLogPileFileName(const QString& logPath);
 
 class TemporaryLog {
 public:
@@ -62,17 +73,20 @@ public:
     // file that exists is never opened, since it may be an earlier pile's
     // log that holds the only copy of that pile: the log then takes the name
     // of the next second that is free. False, with the reason, when no file
-    // can be made; the log then counts as failed.
+    // can be made; the log then counts as failed, and the file is tried
+    // again, at most once every kFlushInterval, as lines come.
     [[nodiscard]] bool create(double beginDateTime, QString* error = nullptr);
-    // One line, CR LF, written through, and the file flushed to the disk
-    // when the last flush is kFlushInterval old. False when the line could
-    // not be written whole (the file then ends with the line before it) or
-    // the flush failed; the log then counts as failed, and later lines are
-    // still written.
+    // One line, CR LF, written through after the lines held before it, and
+    // the file flushed to the disk when the last flush is kFlushInterval
+    // old. False when a line could not be written whole (the file then ends
+    // with the line before it: that line and the ones after it are held) or
+    // the flush failed; the log then counts as failed until every held line
+    // is written and flushed.
     [[nodiscard]] bool writeLine(const QString& line);
     // Every sample of the record, in order.
     [[nodiscard]] bool writeRecord(const TPIn_Data& record);
-    // Flushes what the disk does not hold yet, and closes the file.
+    // Writes the held lines if the disk takes them, flushes what it does not
+    // hold yet, and closes the file. Lines still held then are not in it.
     void close();
     // Deletes the file this log made (closed first); false when it stays.
     [[nodiscard]] bool remove();
@@ -84,20 +98,29 @@ public:
     const QString& path() const { return mPath; }
     // The file was made by create.
     bool created() const { return mCreated; }
-    // The file was made and every line so far reached it whole.
-    bool intact() const { return !mFailed; }
+    // The file was made and holds every line so far, whole, on the disk.
+    bool intact() const { return mCreated && mHeld.empty() && !mBroken && !mFlushFailed; }
     const QString& errorText() const { return mError; }
 
 private:
     std::int64_t nowMs() const;
+    [[nodiscard]] bool open();
+    // Writes the held lines in order; false at the first that does not go.
+    [[nodiscard]] bool writeHeld();
     [[nodiscard]] bool flush();
     void fail(const QString& reason);
 
     int mFd = -1;
     QString mPath;
+    double mBegin = 0.0;
     bool mCreated = false;
+    std::int64_t mLastCreateMs = 0;
     QString mError;
-    bool mFailed = false;
+    // Lines, with their line ends, that the file does not hold yet.
+    std::deque<QByteArray> mHeld;
+    // Part of a line stays in the file: it could not be cut off again.
+    bool mBroken = false;
+    bool mFlushFailed = false;
     std::int64_t mSize = 0;
     std::int64_t mFlushedSize = 0;
     std::int64_t mLastFlushMs = 0;

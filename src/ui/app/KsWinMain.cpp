@@ -58,6 +58,7 @@
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 using namespace talvero;
@@ -139,6 +140,13 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     if (firstStart && !mfSelectLanguage()) {
         mStartAccepted = false;
         return;
+    }
+    // The choice is kept at once: a first session that ends in a crash
+    // does not ask again at the next start.
+    if (firstStart) {
+        QString error;
+        if (!saveAppModeNow(mSetupData, &error))
+            qWarning("%s", qUtf8Printable(error));
     }
 
     mMenuBar = std::make_unique<TKsWin_MenuBar>(this);
@@ -287,6 +295,9 @@ void TKsWin_Main::FormCreate()
                     catalogueText(mLangBase, kTextLeftoverLogs))
                == KS_RESULT_YES)
         mGraph->mfOpenTemporaryLog();
+    // The log the user chose stays on the screen: a file named on the command
+    // line does not replace it.
+    const bool logShown = mGraph->mpPileData != nullptr;
 
     const StartupFile start = planStartupFile(mArguments, mComName);
     if (start.action == StartupAction::ConnectCom)
@@ -298,7 +309,7 @@ void TKsWin_Main::FormCreate()
 
     // A large file takes a while: it is opened once the window is on the
     // screen (eventFilter), so that the window and the progress box show at once.
-    if (start.action == StartupAction::OpenFile)
+    if (start.action == StartupAction::OpenFile && !logShown)
         mStartupFile = start.path;
 }
 
@@ -545,6 +556,12 @@ QString TKsWin_Main::mfGetVersion()
 
 int TKsWin_Main::mfMsgBox(unsigned flags, const QString& secondText, const QString& firstText)
 {
+    // Nobody answers a box once the session ends: what it says goes to the
+    // error output.
+    if (mSessionEnding) {
+        std::fprintf(stderr, "%s\n%s\n", qUtf8Printable(firstText), qUtf8Printable(secondText));
+        return KS_RESULT_CANCEL;
+    }
     return runMsgBox(mDialogs, this, mLangBase, flags, secondText, firstText);
 }
 
@@ -716,6 +733,20 @@ void TKsWin_Main::mfOnUpdateListReady()
 
 void TKsWin_Main::mfExit()
 {
+    // Boxes about piles wait until the questions of Exit are answered; they
+    // are shown when the program stays open.
+    if (!mGraph)
+        return;
+    mGraph->mfHoldPileBoxes(true);
+    mfExitAsked();
+    // Closed, the program has nothing more to tell about its piles: the
+    // close question named those it could not save.
+    if (!mClosed && !mSessionEnding)
+        mGraph->mfHoldPileBoxes(false);
+}
+
+void TKsWin_Main::mfExitAsked()
+{
     ExitPlan plan = planExit(mAcquisition);
     if (plan.ask) {
         constexpr unsigned kQuestionYesNo = KS_MSG_QUEST | KS_MSG_YES | KS_MSG_NO; // 2060
@@ -742,6 +773,17 @@ void TKsWin_Main::mfExit()
         return;
     mCloseAllowed = true;
     close();
+}
+
+void TKsWin_Main::mfEndSession()
+{
+    if (std::exchange(mSessionEnding, true))
+        return;
+    if (mWindowsCreated && mStartupState < kStartupUpdateAccepted) {
+        mGraph->mfSaveAtSessionEnd();
+        FormClose();
+    }
+    mTerminate();
 }
 
 bool TKsWin_Main::FormCloseQuery()
@@ -784,6 +826,7 @@ void TKsWin_Main::closeEvent(QCloseEvent* event)
         return;
     }
     FormClose();
+    mClosed = true;
     event->accept();
 }
 

@@ -85,6 +85,12 @@ public:
     void mfShowSetup();
     void mfNextLanguage();
     void mfExit();
+    // The session ends (a shutdown or logout, a signal to end the program):
+    // Exit's work without its questions. A recording stops and its pile is
+    // saved under its automatic names, the piles the disk refused are tried
+    // again, the settings files are written, and the program ends; what
+    // cannot be written keeps its logs. Only the first request counts.
+    void mfEndSession();
 
     void mfSetUiState(int state);
     void mfSetLanguage(int languageBase);
@@ -93,7 +99,9 @@ public:
     // The first-start language dialog; false when it was closed without OK.
     [[nodiscard]] bool mfSelectLanguage();
     static QString mfGetVersion();
-    // The main window's modal box: flag word and texts as the message box takes them.
+    // The main window's modal box: flag word and texts as the message box
+    // takes them. Once the session ends no box is shown: the texts go to the
+    // error output and the result is 2 (Cancel).
     int mfMsgBox(unsigned flags, const QString& secondText, const QString& firstText);
     static bool mfProbeComPort(const QString& portName);
     // The start-up COM step: the port chooser, shown unless the stored port
@@ -260,6 +268,8 @@ private:
     void FormKeyDown(QKeyEvent* event);
     bool FormCloseQuery();
     void FormClose();
+    // Exit's questions and what follows from the answers.
+    void mfExitAsked();
     void mfShowScreen(QWidget* shown);
     // Posts to the main window itself; the message is queued behind the
     // ones already waiting.
@@ -346,6 +356,8 @@ private:
     bool mAskComPort = false; // the COM chooser is shown even when the stored port opens
     QString mStartupFile;     // named on the command line, opened once the window is shown
     bool mCloseAllowed = false;
+    bool mClosed = false;
+    bool mSessionEnding = false;
     bool mWindowsCreated = false;
     bool mStartAccepted = true;
     int mSavedUiState = 0;

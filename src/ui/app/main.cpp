@@ -2,12 +2,15 @@
 // message loop.
 #include "core/platform/Catalogue.h"
 #include "core/platform/SingleInstance.h"
-#include "ui/widgets/DialogProvider.h"
+#include "core/platform/TerminationSignals.h"
 #include "ui/app/KsWinMain.h"
+#include "ui/widgets/DialogProvider.h"
 #include "ui/widgets/KsWinMsgStatus.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
 #include <exception>
@@ -50,11 +53,32 @@ int main(int argc, char* argv[])
     }
 
     registerFontSubstitutions();
+    // A shutdown, a logout or Ctrl+C ends the program as Exit does, without
+    // its questions; one that comes while the window is still being made
+    // ends it once it is made.
+    TerminationSignals ends;
+    QPointer<TKsWin_Main> made;
+    bool endRequested = false;
+    QObject::connect(&ends, &TerminationSignals::received, &app, [&made, &endRequested](int) {
+        endRequested = true;
+        if (made)
+            made->mfEndSession();
+        else
+            QCoreApplication::exit(0);
+    });
     try {
         DialogProvider dialogs;
         TKsWin_Main window(QApplication::arguments().mid(1), dialogs);
         if (!window.StartAccepted())
             return 0;
+        made = &window;
+        if (endRequested) {
+            window.mfEndSession();
+            return 0;
+        }
+        // The session manager's end of the session, where it sends one.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                         [&window](QSessionManager&) { window.mfEndSession(); });
         window.showMaximized();
         // A second application form, as the program always had; the graph
         // window makes the popups it shows.

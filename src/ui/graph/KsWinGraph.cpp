@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSwipeGesture>
+#include <cstdio>
 
 using namespace talvero;
 
@@ -253,6 +254,12 @@ std::vector<TKsBtn*> TKsWin_Graph::mfAllButtons() const
 
 int TKsWin_Graph::mfMsgBox(TKsWin_Msg* box, unsigned flags, const QString& detail, const QString& message)
 {
+    // Nobody answers a box while the session ends, and it would hold up the
+    // end: what it says goes to the error output.
+    if (mbSessionEnding) {
+        std::fprintf(stderr, "%s\n%s\n", qUtf8Printable(message), qUtf8Printable(detail));
+        return KS_RESULT_CANCEL;
+    }
     std::unique_ptr<TKsWin_Msg> own;
     if (!box) {
         own = std::make_unique<TKsWin_Msg>(this, true, this);

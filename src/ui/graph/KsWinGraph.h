@@ -78,7 +78,9 @@ public:
 
     // Message box by flag word. Without a box: a modal box of its own in the
     // window's language, whose result is returned. With a box: that box is
-    // shown modeless and stays open; the result is 6 at once.
+    // shown modeless and stays open; the result is 6 at once. Once the
+    // session ends no box is shown: the texts go to the error output and the
+    // result is 2 (Cancel).
     int mfMsgBox(TKsWin_Msg* box, unsigned flags, const QString& detail, const QString& message);
     // Shows the popup (a new one owned by the window when none is given) with
     // the text; always 6.
@@ -244,6 +246,16 @@ public:
     // The program closes: the temporary logs go unless they hold the only
     // copy of samples (an unsaved pile), which they then keep for the user.
     void mfCloseLogAtExit();
+    // The session ends (a shutdown, a logout, a signal to end): what Exit
+    // would save is saved without asking. A recording stops and its pile is
+    // written under its automatic names, the piles the disk refused are
+    // tried again; what still cannot be written keeps its logs. From here
+    // on no box is shown.
+    void mfSaveAtSessionEnd();
+    // While Exit asks its questions the boxes about piles (a pile that
+    // ended meanwhile and could not be saved, a log that failed) wait; when
+    // the program stays open they are shown, one after the other.
+    void mfHoldPileBoxes(bool hold);
 
     // Saves an unsaved current record as .pilx for the Exit command, under
     // its own name or, for a live record without one, under the automatic
@@ -444,9 +456,27 @@ public:
     // Rows of another file were bound to the current record: it is saved
     // under a name of its own, never over the file it was read from.
     bool mbBound = false;
+    // The temporary log the current record was read from while it is in no
+    // file of its own yet: it is saved under the log's name, never over a
+    // file that exists without asking. Empty for any other record.
+    QString msRecoveredLog;
+    // The current record's logs hold every one of its rows.
+    bool mbLogsWhole = false;
+    // The failure of the current log was told.
+    bool mbLogFailTold = false;
+    // The session ends: no box any more.
+    bool mbSessionEnding = false;
     // Piles recorded live whose files could not be written, replaced on the
     // screen by another record.
     std::vector<talvero::UnsavedPile> mvUnsavedPiles;
+    // Boxes about piles held while Exit asks: flags, detail, message.
+    struct HeldBox {
+        unsigned flags;
+        QString detail;
+        QString message;
+    };
+    bool mbHoldPileBoxes = false;
+    std::vector<HeldBox> mvHeldBoxes;
     // The time of the temporary log's flushes (null: the system's clock).
     talvero::ManualClock* mpLogClock = nullptr;
     // The press-in method of the newest frame, and whether it differed from
@@ -496,14 +526,21 @@ private:
     //
     // The receiving-data popup of an acquisition, made at its first frame.
     void mfShowReceivingPopup();
+    // How a pile that still cannot be saved when it is replaced is told:
+    // not at all, in a box now, or in a box once the current call is done.
+    enum class HeldNotice {
+        None,
+        Now,
+        Later
+    };
     // The current record goes to the comparison piles and a new empty one
-    // takes its place; with tell, a pile that still cannot be saved is told.
-    void mfNewLiveRecord(bool restartRotary, bool tell = false);
+    // takes its place.
+    void mfNewLiveRecord(bool restartRotary, HeldNotice notice = HeldNotice::None);
     // Takes the current record out of the window before something else
     // replaces it. A pile recorded live whose files could not be written is
     // tried again; when it still cannot be written it is kept among the
-    // unsaved piles, never dropped. With tell a failure is shown.
-    std::shared_ptr<TPIn_Data> mfReleaseRecord(bool tell = false);
+    // unsaved piles, never dropped, and told as the notice says.
+    std::shared_ptr<TPIn_Data> mfReleaseRecord(HeldNotice notice = HeldNotice::None);
     // The current record's files were written: its logs go once the pile is
     // over, and the piles the disk refused before are tried again.
     void mfPileWritten();
@@ -520,6 +557,23 @@ private:
     // Lets the user save the unsaved piles elsewhere, each through the save
     // dialog; false when one of them is still not saved.
     bool mfSaveUnsavedPilesElsewhere();
+    // The name a record read from a temporary log is saved under unless the
+    // user chooses: its log's name in the data folder, or, when a pile's file
+    // has that name already, the first free name beside it.
+    QString mfRecoveredFileName() const;
+    // Save for a record read from a temporary log: under its log's name when
+    // that is free, else through the save dialog proposing a free one. False
+    // when the user cancelled or the files could not be written (shown).
+    bool mfSaveRecoveredRecord();
+    // The current record's logs hold every one of its rows.
+    bool mfRecordLogsWhole() const;
+    // Logs that stayed although their piles were saved: the user is told.
+    void mfTellStayingLogs(const QStringList& logs);
+    // A box about a pile: shown now, or held while Exit asks.
+    void mfTellPile(unsigned flags, const QString& detail, const QString& message);
+    // The same once the current call is done, so that the box holds up
+    // neither the request for live data nor the frame being taken.
+    void mfTellPileLater(unsigned flags, const QString& detail, const QString& message);
     // The record is ready to take frames: resume offsets, a new temporary
     // log with its rows, title, saved flag.
     void mfPrepareLiveRecord(bool continued);

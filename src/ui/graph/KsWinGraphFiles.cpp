@@ -17,6 +17,7 @@
 #include "core/graph/GraphTexts.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/FileDialogSettings.h"
+#include "core/platform/FileRestore.h"
 #include "core/platform/Folders.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
@@ -60,6 +61,9 @@ constexpr int kFilterTemporaryLog = 83;
 // "These piles could not be saved and are kept only in memory. Do you want
 // to save them in another place? Select 'No' to quit without them."
 constexpr int kTextUnsavedAtExit = 85;
+// "The log is not deleted and stays where it is: the rows from that line on
+// are not in the pile shown."
+constexpr int kTextDamagedLogStays = 63;
 // The rows of a temporary log are those of the current layout.
 constexpr int kCurrentDataMode = 11;
 
@@ -438,22 +442,28 @@ bool TKsWin_Graph::mfLoadTemporaryLog(const QString& fileName, TNVOXSetup& setti
     TPIn_Data& record = *mpPileData;
     const TemporaryLogRead read = readTemporaryLog(fileName, record);
     // Where reading stopped, or why the file could not be read.
-    const QString where =
-        read.stoppedAt > 0 ? QDir::toNativeSeparators(fileName) + QStringLiteral(" (%1)").arg(read.stoppedAt)
-                           : QDir::toNativeSeparators(fileName) + QLatin1Char('\n') + read.error;
+    QString where = read.stoppedAt > 0 ? damagedFileDetail(miLang, fileName, read.stoppedAt)
+                                       : QDir::toNativeSeparators(fileName) + QLatin1Char('\n') + read.error;
     bool loaded = read.rows > 0;
     if (loaded) {
         // The rows are those of a live record: it is saved under the names
-        // of its start time, and its log goes once that is done.
+        // of its start time, and its log goes once that is done, unless it
+        // holds rows after its damage, which only it has: it is never
+        // deleted by the program.
         record.mStartDepth = settings.StartDepth;
         refreshReadRecord(record, false, kCurrentDataMode, PptPassCause::FileOpened, settings, soil, *mpGraph,
                           *mpPPTGraph, mvPPTValues);
         mfUpdateTitle(fileName);
         mlbTime->setText(elapsedTimeText(&record));
-        mvRecordLogs = {fileName};
+        if (!read.unreadRows)
+            mvRecordLogs = {fileName};
+        msRecoveredLog = fileName;
+        mbLogsWhole = true;
     } else {
         mfShowNoRecord();
     }
+    if (read.unreadRows)
+        where += QLatin1Char('\n') + catalogueText(miLang, kTextDamagedLogStays);
     if (show && (!loaded || read.stoppedAt > 0))
         mfMsgBox(nullptr, kDamagedFlags, where, catalogueText(miLang, kTextDamaged));
     mfUpdateTickSteps();
@@ -615,6 +625,9 @@ void TKsWin_Graph::mfSaveClick(TKsBtn* sender)
     if (sender == mpDropBtns[kDropSave] && mbBound) {
         // Never over the file the rows were bound to.
         static_cast<void>(mfSaveBoundRecord());
+    } else if (sender == mpDropBtns[kDropSave] && !msRecoveredLog.isEmpty()) {
+        // Never over a pile's file that exists.
+        static_cast<void>(mfSaveRecoveredRecord());
     } else if (sender == mpDropBtns[kDropSave]) {
         // Save needs a record; without one there is nothing to write.
         if (mpPileData)
@@ -639,8 +652,9 @@ int TKsWin_Graph::mfAskSave()
         mfMsgBox(nullptr, kSaveQuestionFlags, QString(),
                  catalogueText(miLang, descriptionOnly ? kTextSaveDescription : kTextSavePressIn));
     if (answer == KS_RESULT_YES) {
-        const bool saved = mbBound
-                               ? mfSaveBoundRecord()
+        const bool saved = mbBound ? mfSaveBoundRecord()
+                           : !msRecoveredLog.isEmpty()
+                               ? mfSaveRecoveredRecord()
                                : mfSavePileFiles(mpPileData->mFilePath, mpPileData.get(), descriptionOnly);
         if (!saved)
             return KS_RESULT_CANCEL;
@@ -670,6 +684,29 @@ bool TKsWin_Graph::mfSaveBoundRecord()
     return !fileName.isEmpty() && mfSavePileFiles(fileName, mpPileData.get(), false);
 }
 
+QString TKsWin_Graph::mfRecoveredFileName() const
+{
+    return freePileFileName(temporaryLogPileFileName(msRecoveredLog));
+}
+
+bool TKsWin_Graph::mfSaveRecoveredRecord()
+{
+    if (!mpPileData)
+        return false;
+    const QString own = temporaryLogPileFileName(msRecoveredLog);
+    const QString proposal = mfRecoveredFileName();
+    if (proposal == own)
+        return mfSavePileFiles(own, mpPileData.get(), false);
+    // A pile's file has the log's name already (the pile was saved before,
+    // and may have been edited since): the user chooses, a free name proposed.
+    FileDialogSettings dialog = msdSave;
+    dialog.filter = catalogueText(miLang, kFilterSavePressIn);
+    dialog.folder = QFileInfo(proposal).absolutePath();
+    dialog.fileName = QFileInfo(proposal).fileName();
+    const QString fileName = mDialogs.saveFileName(this, dialog);
+    return !fileName.isEmpty() && mfSavePileFiles(fileName, mpPileData.get(), false);
+}
+
 bool TKsWin_Graph::mfCloseQuery()
 {
     // A record changed since it was read: the save-changes question.
@@ -684,9 +721,9 @@ bool TKsWin_Graph::mfCloseQuery()
         return true;
     QStringList piles;
     if (mfHoldsUnwrittenPile())
-        piles << unsavedPileText(*mpPileData, mvRecordLogs, msUnwrittenReason);
+        piles << unsavedPileText(miLang, *mpPileData, mvRecordLogs, mfRecordLogsWhole(), msUnwrittenReason);
     for (const UnsavedPile& pile : mvUnsavedPiles)
-        piles << unsavedPileText(*pile.record, pile.logs, pile.error);
+        piles << unsavedPileText(miLang, *pile.record, pile.logs, pile.logsWhole, pile.error);
     const int answer = mfMsgBox(nullptr, kSaveQuestionFlags, piles.join(QLatin1Char('\n')),
                                 catalogueText(miLang, kTextUnsavedAtExit));
     if (answer == KS_RESULT_YES)
@@ -714,11 +751,13 @@ bool TKsWin_Graph::mfSaveUnsavedPilesElsewhere()
         const QString fileName = chooseName(*pile.record);
         if (fileName.isEmpty())
             return false;
-        if (!writeUnsavedPile(pile, fileName, &pile.error)) {
+        QStringList staying;
+        if (!writeUnsavedPile(pile, fileName, &pile.error, &staying)) {
             mfMsgBox(nullptr, kSaveFailedFlags, pile.error, catalogueText(miLang, kTextSaveFailed));
             return false;
         }
         mvUnsavedPiles.erase(mvUnsavedPiles.begin());
+        mfTellStayingLogs(staying);
     }
     return true;
 }
@@ -735,9 +774,13 @@ bool TKsWin_Graph::mfSavePileFiles(const QString& fileName, TPIn_Data* record, b
     } else {
         // The .pilx follows under the same base name; it, not the .pild,
         // names the record afterwards. A name chosen with the extension .pild
-        // still gets a .pilx beside its .pild, never over it.
-        written = mfWritePild(fileName, record, false, &error)
-                  && mfWritePilx(pilxFileNameOf(fileName), record, true, &error);
+        // still gets a .pilx beside its .pild, never over it. Both files or
+        // neither: a description file alone would look like a pile.
+        QString name = fileName;
+        mfMakePilxFileName(1, name);
+        written = writeFilePair(
+            pildFileName(name), [&](QString* reason) { return mfWritePild(name, record, false, reason); },
+            [&](QString* reason) { return mfWritePilx(pilxFileNameOf(name), record, true, reason); }, &error);
     }
     if (written)
         return true;

@@ -12,6 +12,7 @@
 #include "core/files/TemporaryLog.h"
 #include "core/graph/CompareData.h"
 #include "core/platform/Catalogue.h"
+#include "core/platform/FileRestore.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/ppt/PptPasses.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QLabel>
 #include <cstdint>
+#include <cstdio>
+#include <utility>
 
 using namespace talvero;
 
@@ -47,6 +50,10 @@ constexpr int kTextPileOnlyInMemory = 76;
 // "The pile shown could not be saved. It is kept in memory and saved when
 // the disk takes it; Exit asks what to do with it until then."
 constexpr int kTextPileHeld = 84;
+// "The pile was saved, but this temporary log could not be deleted. Please
+// delete it yourself:"
+constexpr int kTextLogStays = 64;
+constexpr unsigned kLogStaysFlags = KS_MSG_ALERT | KS_MSG_OK;
 
 constexpr int kFirstCompareItem = 600;
 constexpr int kMeasuredPptLines = 6;
@@ -187,7 +194,7 @@ void TKsWin_Graph::mfRecvLocation(const unsigned char* frame, int length)
     QString error;
     if (!mfWriteRecordFiles(&error)) {
         mfSetSaved(false);
-        mfMsgBox(nullptr, kPileKeptFlags, error, catalogueText(miLang, kTextSaveFailed));
+        mfTellPile(kPileKeptFlags, error, catalogueText(miLang, kTextSaveFailed));
     }
 }
 
@@ -218,7 +225,7 @@ void TKsWin_Graph::mfBeginLog(int& flag)
             flag = 0;
             return;
         }
-        mfNewLiveRecord(true, true);
+        mfNewLiveRecord(true, HeldNotice::Now);
     }
     mfPrepareLiveRecord(continued);
 }
@@ -237,14 +244,16 @@ int TKsWin_Graph::mfStartRecord(int buttonState)
 
 void TKsWin_Graph::mfOpenRecord()
 {
-    mfNewLiveRecord(false);
+    // The machine's data button starts the next pile at once: a pile that
+    // still could not be saved is told once it is under way.
+    mfNewLiveRecord(false, HeldNotice::Later);
     mfPrepareLiveRecord(false);
 }
 
-void TKsWin_Graph::mfNewLiveRecord(bool restartRotary, bool tell)
+void TKsWin_Graph::mfNewLiveRecord(bool restartRotary, HeldNotice notice)
 {
     if (mpPileData)
-        keepFinishedPile(*mpSetup, *mpGraph, mfReleaseRecord(tell));
+        keepFinishedPile(*mpSetup, *mpGraph, mfReleaseRecord(notice));
     mpSoilColumn->Clear(4);
     mpSoilColumn->Clear(5);
     if (restartRotary)
@@ -272,7 +281,11 @@ void TKsWin_Graph::mfPrepareLiveRecord(bool continued)
     // older logs stay with it until its files are written.
     mpLogWriter = std::make_unique<TemporaryLog>();
     mpLogWriter->useClock(mpLogClock);
-    if (!mpLogWriter->create(now) || !mpLogWriter->writeRecord(record))
+    mbLogFailTold = false;
+    // Rows the log cannot take yet are held by it: a log whose file could
+    // not be made gets them all once it can be.
+    const bool created = mpLogWriter->create(now);
+    if (!mpLogWriter->writeRecord(record) || !created)
         mfTellLogFailed();
     msLogName = mpLogWriter->created() ? mpLogWriter->path() : QString();
     if (mpLogWriter->created())
@@ -286,25 +299,58 @@ void TKsWin_Graph::mfPrepareLiveRecord(bool continued)
 
 void TKsWin_Graph::mfTellLogFailed()
 {
+    // Told once a log; again when the pile cannot be saved.
+    if (std::exchange(mbLogFailTold, true))
+        return;
     qWarning("temporary log: %s", qUtf8Printable(mpLogWriter->errorText()));
-    // Shown once the caller is done, so that the box holds up neither the
-    // request for live data nor the frame being taken.
-    QMetaObject::invokeMethod(
-        this,
-        [this, detail = mpLogWriter->errorText()] {
-            mfMsgBox(nullptr, kLogFailedFlags, detail, catalogueText(miLang, kTextLogFailed));
-        },
-        Qt::QueuedConnection);
+    mfTellPileLater(kLogFailedFlags, mpLogWriter->errorText(), catalogueText(miLang, kTextLogFailed));
 }
 
 void TKsWin_Graph::mfWriteLogLine(int sampleIndex)
 {
     if (!mpLogWriter || !mpPileData)
         return;
-    const bool wasIntact = mpLogWriter->intact();
-    // A failed line is told once, and again when the pile cannot be saved.
-    if (!mpLogWriter->writeLine(mpPileData->GetCsvLine(sampleIndex)) && wasIntact)
+    const bool written = mpLogWriter->writeLine(mpPileData->GetCsvLine(sampleIndex));
+    // A log whose file could only be made now holds the record's rows from
+    // here on.
+    if (mpLogWriter->created() && msLogName.isEmpty()) {
+        msLogName = mpLogWriter->path();
+        mvRecordLogs << msLogName;
+    }
+    if (!written)
         mfTellLogFailed();
+}
+
+void TKsWin_Graph::mfTellPile(unsigned flags, const QString& detail, const QString& message)
+{
+    if (mbHoldPileBoxes) {
+        mvHeldBoxes.push_back({flags, detail, message});
+        return;
+    }
+    mfMsgBox(nullptr, flags, detail, message);
+}
+
+void TKsWin_Graph::mfTellPileLater(unsigned flags, const QString& detail, const QString& message)
+{
+    QMetaObject::invokeMethod(
+        this, [this, flags, detail, message] { mfTellPile(flags, detail, message); }, Qt::QueuedConnection);
+}
+
+void TKsWin_Graph::mfHoldPileBoxes(bool hold)
+{
+    mbHoldPileBoxes = hold;
+    if (hold)
+        return;
+    if (mvHeldBoxes.empty())
+        return;
+    // One after the other, each once the one before is answered.
+    QMetaObject::invokeMethod(
+        this,
+        [this, boxes = std::exchange(mvHeldBoxes, {})] {
+            for (const HeldBox& box : boxes)
+                mfTellPile(box.flags, box.detail, box.message);
+        },
+        Qt::QueuedConnection);
 }
 
 void TKsWin_Graph::mfEndPile()
@@ -353,6 +399,32 @@ void TKsWin_Graph::mfSaveInterruptedPile()
     mfRemoveRecordLogs();
 }
 
+void TKsWin_Graph::mfSaveAtSessionEnd()
+{
+    mbSessionEnding = true;
+    if (mpLogWriter) {
+        mpLogWriter->close();
+        mbLogsWhole = mpLogWriter->intact();
+        mpLogWriter.reset();
+    }
+    mbRecordOpen = false;
+    mbRecording = false;
+    mbNoEndPopup = true;
+    QString error;
+    if (mfHoldsUnwrittenPile() && !mfWriteRecordFiles(&error))
+        mfSetSaved(false);
+    mfTellStayingLogs(retryUnsavedPiles(mvUnsavedPiles));
+    // What could not be written stays in its logs, named at the next start.
+    if (mfHoldsUnwrittenPile())
+        std::fprintf(
+            stderr, "%s\n",
+            qUtf8Printable(unsavedPileText(miLang, *mpPileData, mvRecordLogs, mfRecordLogsWhole(), error)));
+    for (const UnsavedPile& pile : mvUnsavedPiles)
+        std::fprintf(
+            stderr, "%s\n",
+            qUtf8Printable(unsavedPileText(miLang, *pile.record, pile.logs, pile.logsWhole, pile.error)));
+}
+
 void TKsWin_Graph::mfCloseLogAtExit()
 {
     mpLogWriter.reset();
@@ -366,8 +438,24 @@ void TKsWin_Graph::mfCloseLogAtExit()
 
 void TKsWin_Graph::mfRemoveRecordLogs()
 {
-    removeTemporaryLogs(mvRecordLogs);
+    const QStringList staying = removeTemporaryLogs(mvRecordLogs);
     mvRecordLogs.clear();
+    mfTellStayingLogs(staying);
+}
+
+void TKsWin_Graph::mfTellStayingLogs(const QStringList& logs)
+{
+    if (logs.isEmpty())
+        return;
+    QStringList paths;
+    for (const QString& log : logs)
+        paths << QDir::toNativeSeparators(log);
+    mfTellPile(kLogStaysFlags, paths.join(QLatin1Char('\n')), catalogueText(miLang, kTextLogStays));
+}
+
+bool TKsWin_Graph::mfRecordLogsWhole() const
+{
+    return mpLogWriter ? mpLogWriter->intact() : mbLogsWhole;
 }
 
 bool TKsWin_Graph::mfHoldsUnwrittenPile() const
@@ -380,10 +468,14 @@ int TKsWin_Graph::mfUnsavedPileCount() const
     return static_cast<int>(mvUnsavedPiles.size()) + (mfHoldsUnwrittenPile() ? 1 : 0);
 }
 
-std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(bool tell)
+std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
 {
     if (!mpPileData)
         return nullptr;
+    if (mpLogWriter) {
+        mpLogWriter->close();
+        mbLogsWhole = mpLogWriter->intact();
+    }
     mpLogWriter.reset();
     mbRecordOpen = false;
     mbRecording = false;
@@ -392,18 +484,22 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(bool tell)
     // The disk may have room now.
     if (mfHoldsUnwrittenPile() && !mfWriteRecordFiles(&error)) {
         held = true;
-        if (tell)
+        if (notice == HeldNotice::Now)
             mfMsgBox(nullptr, kPileKeptFlags, error, catalogueText(miLang, kTextPileHeld));
+        else if (notice == HeldNotice::Later)
+            mfTellPileLater(kPileKeptFlags, error, catalogueText(miLang, kTextPileHeld));
     }
     // A log without a row holds nothing to keep.
     if (mpPileData->GetCount() == 0)
         mfRemoveRecordLogs();
     std::shared_ptr<TPIn_Data> record(std::move(mpPileData));
     if (held)
-        mvUnsavedPiles.push_back({record, *mpSetup, *mpSoilColumn, mvRecordLogs, error});
+        mvUnsavedPiles.push_back({record, *mpSetup, *mpSoilColumn, mvRecordLogs, mbLogsWhole, error});
     mvRecordLogs.clear();
     mbLiveUnwritten = false;
     mbBound = false;
+    msRecoveredLog.clear();
+    mbLogsWhole = false;
     msUnwrittenReason.clear();
     return record;
 }
@@ -412,20 +508,23 @@ void TKsWin_Graph::mfPileWritten()
 {
     mbLiveUnwritten = false;
     mbBound = false;
+    msRecoveredLog.clear();
     msUnwrittenReason.clear();
     // While the pile is recorded its log goes on.
     if (!mbRecordOpen)
         mfRemoveRecordLogs();
     if (!mvUnsavedPiles.empty())
-        retryUnsavedPiles(mvUnsavedPiles);
+        mfTellStayingLogs(retryUnsavedPiles(mvUnsavedPiles));
 }
 
 bool TKsWin_Graph::mfFinishLiveFiles()
 {
     QString error;
     std::unique_ptr<TemporaryLog> log = std::move(mpLogWriter);
-    if (log)
+    if (log) {
         log->close();
+        mbLogsWhole = log->intact();
+    }
     // Written, the record's logs are gone with mfPileWritten.
     if (!mpPileData || mfWriteRecordFiles(&error))
         return true;
@@ -437,16 +536,16 @@ bool TKsWin_Graph::mfFinishLiveFiles()
         return first.isEmpty() || second.isEmpty() ? first + second : first + QLatin1Char('\n') + second;
     };
     if (log && log->intact()) {
-        mfMsgBox(nullptr, kPileKeptFlags, joined(QDir::toNativeSeparators(log->path()), error),
-                 catalogueText(miLang, kTextPileKeptInLog));
+        mfTellPile(kPileKeptFlags, joined(QDir::toNativeSeparators(log->path()), error),
+                   catalogueText(miLang, kTextPileKeptInLog));
     } else if (log) {
         // A log never made was told when the record began.
-        mfMsgBox(nullptr, kPileKeptFlags, log->created() ? joined(log->errorText(), error) : error,
-                 catalogueText(miLang, kTextPileOnlyInMemory));
+        mfTellPile(kPileKeptFlags, log->created() ? joined(log->errorText(), error) : error,
+                   catalogueText(miLang, kTextPileOnlyInMemory));
     } else {
         // No log of this record now, as for a pile ended before, whose box
         // said where its samples are: the reason alone.
-        mfMsgBox(nullptr, kPileKeptFlags, error, catalogueText(miLang, kTextSaveFailed));
+        mfTellPile(kPileKeptFlags, error, catalogueText(miLang, kTextSaveFailed));
     }
     return false;
 }
@@ -455,15 +554,27 @@ bool TKsWin_Graph::mfWriteRecordFiles(QString* error)
 {
     // The description file, then (unless the record is a description file)
     // the press-in data file, which names the record. A record without a
-    // name of its own takes the automatic name of its start time; a bound
-    // record one beside the file it was read from.
+    // name of its own takes the automatic name of its start time (or a free
+    // one beside it); a bound record one beside the file it was read from;
+    // a record read from a temporary log its log's name, or a free one
+    // beside it.
     const QString before = mpPileData->mFilePath;
-    QString name = mbBound ? mfBoundFileName() : before;
-    mfMakePilxFileName(1, name);
+    QString name = mbBound ? mfBoundFileName() : !msRecoveredLog.isEmpty() ? mfRecoveredFileName() : before;
+    // An automatic name never replaces a file that has it already.
+    if (takesAutomaticName(1, name, msLogName)) {
+        mfMakePilxFileName(1, name);
+        name = freePileFileName(name);
+    }
     mpPileData->mFilePath = name;
     const bool descriptionOnly = isDescriptionFileName(name);
-    if (mfWritePild(name, mpPileData.get(), descriptionOnly, error)
-        && (descriptionOnly || mfWritePilx(name, mpPileData.get(), true, error)))
+    const auto writePild = [&](QString* reason) {
+        return mfWritePild(name, mpPileData.get(), descriptionOnly, reason);
+    };
+    const auto writePilx = [&](QString* reason) {
+        return descriptionOnly || mfWritePilx(name, mpPileData.get(), true, reason);
+    };
+    // Both files or neither: a description file alone would look like a pile.
+    if (writeFilePair(pildFileName(name), writePild, writePilx, error))
         return true;
     mpPileData->mFilePath = before;
     if (error)

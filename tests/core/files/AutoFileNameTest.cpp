@@ -95,3 +95,18 @@ TEST(AutoFileName, ABoundPileGoesBesideItsFirstFileUnderAFreeName)
     }
     EXPECT_EQ(boundPileFileName(first), folder + QStringLiteral("/pile.7_bound3.pilx"));
 }
+
+TEST(AutoFileName, AFreeNameIsTheNameItselfOrTheFirstNumberedOneBesideIt)
+{
+    ScopedUserFolder user;
+    const QString folder = user.filePath(QStringLiteral("piles"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString name = folder + QStringLiteral("/20240305060708.pilx");
+    EXPECT_EQ(freePileFileName(name), name);
+    // A pile's .pilx or its .pild alone takes the name.
+    for (const char* taken : {"/20240305060708.pilx", "/20240305060708_2.pild"}) {
+        QFile f(folder + QString::fromLatin1(taken));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(freePileFileName(name), folder + QStringLiteral("/20240305060708_3.pilx"));
+}

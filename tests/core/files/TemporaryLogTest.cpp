@@ -2,6 +2,7 @@
 #include "core/files/TemporaryLog.h"
 #include "core/data/PInData.h"
 #include "core/files/AutoFileName.h"
+#include "core/platform/Folders.h"
 #include "core/platform/RepeatingTimer.h"
 #include "support/FailingSaveCalls.h"
 #include "support/FileSizeLimit.h"
@@ -44,6 +45,29 @@ std::vector<int> flushesAfterWrites(const std::vector<std::string>& steps)
             flushes.push_back(writes);
     }
     return flushes;
+}
+
+// A record as live frames make it: times, depths, values, flow and the
+// acquisition time of each sample, with the live statistics.
+void fillLive(TPIn_Data& record, int samples)
+{
+    for (int i = 0; i < samples; ++i) {
+        record.AddUnit(i * 10, i * 250);
+        TPIn_Unit& u = *record.GetLastUnit();
+        EXPECT_TRUE(u.SetItemValue(302, 100 + i));
+        EXPECT_TRUE(u.SetItemValue(309, 7 * i));
+        EXPECT_TRUE(u.SetFlag(20, i % 2));
+        u.mCur.mAcqTime = 1700000000 + i;
+        record.ApplyLiveUnit(true);
+    }
+}
+
+QByteArray rowsOf(const TPIn_Data& record)
+{
+    QByteArray bytes;
+    for (int i = 0; i < record.GetCount(); ++i)
+        bytes += (record.GetCsvLine(i) + QStringLiteral("\r\n")).toUtf8();
+    return bytes;
 }
 
 } // namespace
@@ -121,27 +145,85 @@ TEST(TemporaryLog, AFileThatCannotBeMadeLeavesTheLogFailedWithItsReason)
     EXPECT_EQ(contents(earlier), "pile one\r\n");
 }
 
-TEST(TemporaryLog, ALineCutShortByAFullDiskLeavesTheLogFailedAndLaterLinesWhole)
+TEST(TemporaryLog, RowsTheDiskRefusesAreHeldAndWrittenInOrderOnceItTakesThemAgain)
 {
+    // The disk fills in the middle of a pile and has room again later: the
+    // log ends up with every row of the record, in order.
     ScopedUserFolder user;
+    TPIn_Data record;
+    fillLive(record, 12);
     TemporaryLog log;
     ASSERT_TRUE(log.create(kBegin));
-    ASSERT_TRUE(log.writeLine(QStringLiteral("first")));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(log.writeLine(record.GetCsvLine(i)));
+    const QByteArray before = contents(log.path());
     {
-        // Room for three more bytes: the line is written in part.
-        FileSizeLimit full(7 + 3);
-        EXPECT_FALSE(log.writeLine(QStringLiteral("second")));
+        // Room for part of the next row only.
+        FileSizeLimit full(static_cast<rlim_t>(before.size() + 20));
+        for (int i = 3; i < 8; ++i)
+            EXPECT_FALSE(log.writeLine(record.GetCsvLine(i))) << i;
         EXPECT_FALSE(log.intact());
         EXPECT_TRUE(log.errorText().contains(QStringLiteral("File too large")))
             << qPrintable(log.errorText());
-        EXPECT_EQ(contents(log.path()), "first\r\n") << "the part of the line is cut off again";
-        EXPECT_FALSE(log.writeLine(QStringLiteral("third")));
+        EXPECT_EQ(contents(log.path()), before) << "the part of a row is cut off again";
     }
-    // Room again: the next line is written, and whole.
-    EXPECT_TRUE(log.writeLine(QStringLiteral("fourth")));
-    EXPECT_EQ(contents(log.path()), "first\r\nfourth\r\n");
-    EXPECT_FALSE(log.intact()) << "lines were lost on the way";
-    EXPECT_TRUE(log.errorText().contains(QStringLiteral("File too large"))) << "the first reason stays";
+    // Room again: the held rows go first, then the new one.
+    ASSERT_TRUE(log.writeLine(record.GetCsvLine(8)));
+    EXPECT_TRUE(log.intact());
+    for (int i = 9; i < 12; ++i)
+        ASSERT_TRUE(log.writeLine(record.GetCsvLine(i)));
+    EXPECT_EQ(contents(log.path()), rowsOf(record));
+    EXPECT_TRUE(log.errorText().contains(QStringLiteral("File too large"))) << "the reason stays to be told";
+
+    // Rows still held when the log closes are written by the close if they
+    // can be; when they cannot, the log is not whole.
+    TemporaryLog other;
+    ASSERT_TRUE(other.create(kBegin + 1));
+    {
+        FileSizeLimit full(10);
+        EXPECT_FALSE(other.writeRecord(record));
+    }
+    other.close();
+    EXPECT_TRUE(other.intact());
+    EXPECT_EQ(contents(other.path()), rowsOf(record));
+    TemporaryLog refused;
+    ASSERT_TRUE(refused.create(kBegin + 2));
+    {
+        FileSizeLimit full(10);
+        EXPECT_FALSE(refused.writeRecord(record));
+        refused.close();
+    }
+    EXPECT_FALSE(refused.intact());
+    EXPECT_EQ(contents(refused.path()), QByteArray());
+}
+
+TEST(TemporaryLog, ALogWhoseFileCouldNotBeMadeIsMadeLaterWithEveryRow)
+{
+    ScopedUserFolder user;
+    ManualClock clock;
+    TPIn_Data record;
+    fillLive(record, 5);
+    TemporaryLog log;
+    log.useClock(&clock);
+    {
+        FailingSaveCalls calls(FailingSaveCalls::Step::CreateTemporary, EACCES);
+        EXPECT_FALSE(log.create(kBegin));
+        EXPECT_FALSE(log.writeLine(record.GetCsvLine(0)));
+        clock.advance(1000);
+        EXPECT_FALSE(log.writeLine(record.GetCsvLine(1))) << "tried again, still refused";
+    }
+    EXPECT_FALSE(log.created());
+    EXPECT_FALSE(QFileInfo::exists(temporaryLogPath(kBegin)));
+    // Within a second of the last try it waits; then the file is made.
+    EXPECT_FALSE(log.writeLine(record.GetCsvLine(2)));
+    EXPECT_FALSE(log.created());
+    clock.advance(1000);
+    ASSERT_TRUE(log.writeLine(record.GetCsvLine(3)));
+    EXPECT_TRUE(log.created());
+    ASSERT_TRUE(log.writeLine(record.GetCsvLine(4)));
+    EXPECT_TRUE(log.intact());
+    EXPECT_EQ(log.path(), temporaryLogPath(kBegin));
+    EXPECT_EQ(contents(log.path()), rowsOf(record));
 }
 
 TEST(TemporaryLog, FlushedToTheDiskOnceASecondAndWhenClosed)
@@ -219,33 +301,6 @@ TEST(TemporaryLog, TheLogsLeftInTheUserFolderAreListedOldestFirst)
                                                     user.filePath(QStringLiteral("20240101000000TMPDATA"))}));
 }
 
-namespace {
-
-// A record as live frames make it: times, depths, values, flow and the
-// acquisition time of each sample, with the live statistics.
-void fillLive(TPIn_Data& record, int samples)
-{
-    for (int i = 0; i < samples; ++i) {
-        record.AddUnit(i * 10, i * 250);
-        TPIn_Unit& u = *record.GetLastUnit();
-        EXPECT_TRUE(u.SetItemValue(302, 100 + i));
-        EXPECT_TRUE(u.SetItemValue(309, 7 * i));
-        EXPECT_TRUE(u.SetFlag(20, i % 2));
-        u.mCur.mAcqTime = 1700000000 + i;
-        record.ApplyLiveUnit(true);
-    }
-}
-
-QByteArray rowsOf(const TPIn_Data& record)
-{
-    QByteArray bytes;
-    for (int i = 0; i < record.GetCount(); ++i)
-        bytes += (record.GetCsvLine(i) + QStringLiteral("\r\n")).toUtf8();
-    return bytes;
-}
-
-} // namespace
-
 TEST(TemporaryLog, ALogReadsBackAsThePileItsRowsCameFrom)
 {
     ScopedUserFolder user;
@@ -283,19 +338,32 @@ TEST(TemporaryLog, ALogIsReadUpToItsFirstLineThatIsNotAWholeRow)
         QByteArray bytes;
         int rows;
         int stoppedAt;
+        // Rows after the damage that only the file holds.
+        bool unread;
     };
     QByteArray badNumber = rows;
     badNumber.replace(lines[0].size() + 1, 1, "x");
+    QByteArray semicolons = rows;
+    semicolons.replace(lines[0].size() + lines[1].size() + 2 + 5, 1, ";");
+    const QByteArray cut = rows.left(rows.size() - 10);
     const Case cases[] = {
-        {"whole", rows, 4, 0},
-        {"empty", QByteArray(), 0, 0},
-        {"last row cut without its line end", rows.left(rows.size() - 10), 3, 4},
-        {"last row cut after a comma", rows.left(rows.lastIndexOf(',', rows.size() - 3) + 1), 3, 4},
-        {"a number that does not read", badNumber, 1, 2},
-        {"a row with columns missing", lines[0] + "\n1,2,3\r\n" + lines[1] + "\n", 1, 2},
-        {"an empty line", lines[0] + "\n\r\n" + lines[1] + "\n", 1, 2},
+        {"whole", rows, 4, 0, false},
+        {"empty", QByteArray(), 0, 0, false},
+        {"line ends without CR, as copy tools leave them", QByteArray(rows).replace("\r\n", "\n"), 4, 0,
+         false},
+        // What a crash or a power cut leaves: the end of the file only.
+        {"last row cut without its line end", cut, 3, 4, false},
+        {"last row cut after a comma", rows.left(rows.lastIndexOf(',', rows.size() - 3) + 1), 3, 4, false},
+        {"zero bytes after the last row", rows + QByteArray(512, '\0'), 4, 5, false},
+        {"a cut row and zero bytes", cut + QByteArray(100, '\0'), 3, 4, false},
+        // Damage before the end: the rows after it are only in the file.
+        {"a number that does not read", badNumber, 1, 2, true},
+        {"commas turned into semicolons", semicolons, 2, 3, true},
+        {"a row with columns missing", lines[0] + "\n1,2,3\r\n" + lines[1] + "\n", 1, 2, true},
+        {"an empty line", lines[0] + "\n\r\n" + lines[1] + "\n", 1, 2, true},
         {"a depth no pile reaches",
-         lines[0] + "\n" + QByteArray(lines[1]).replace(",250,", ",999999999,") + "\n", 1, 2},
+         lines[0] + "\n" + QByteArray(lines[1]).replace(",250,", ",999999999,") + "\n", 1, 2, true},
+        {"zero bytes between rows", lines[0] + "\n" + QByteArray(64, '\0') + lines[1] + "\n", 1, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,11 +374,26 @@ TEST(TemporaryLog, ALogIsReadUpToItsFirstLineThatIsNotAWholeRow)
         EXPECT_EQ(result.rows, c.rows);
         EXPECT_EQ(read.GetCount(), c.rows);
         EXPECT_EQ(result.stoppedAt, c.stoppedAt);
+        EXPECT_EQ(result.unreadRows, c.unread);
         EXPECT_TRUE(result.error.isEmpty());
+        for (int i = 0; i < std::min(read.GetCount(), live.GetCount()); ++i)
+            EXPECT_EQ(read.GetCsvLine(i), live.GetCsvLine(i)) << "row " << i;
     }
     TPIn_Data none;
     EXPECT_FALSE(
         readTemporaryLog(user.filePath(QStringLiteral("20240305060709TMPDATA")), none).error.isEmpty());
+}
+
+TEST(TemporaryLog, ALogsPileIsNamedAfterTheLogInTheDataFolder)
+{
+    ScopedUserFolder user;
+    // The start time of a log this program made; the digits alone of one
+    // whose name holds no date, never the zero date every such log would share.
+    EXPECT_EQ(temporaryLogPileFileName(user.filePath(QStringLiteral("20240305060708TMPDATA"))),
+              dataFolder() + QStringLiteral("/20240305060708.pilx"));
+    EXPECT_EQ(temporaryLogPileFileName(user.filePath(QStringLiteral("99999999999999TMPDATA"))),
+              dataFolder() + QStringLiteral("/99999999999999.pilx"));
+    EXPECT_TRUE(QFileInfo(dataFolder()).isDir());
 }
 
 TEST(TemporaryLog, LogsWithoutARowAreDeletedAndTheOthersKept)

@@ -1,4 +1,5 @@
 #include "core/platform/AtomicSave.h"
+#include "core/platform/FileRestore.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/TextFile.h"
 #include "support/FailingSaveCalls.h"
@@ -244,4 +245,59 @@ TEST_F(AtomicSave, WritersOnTopReportAFailedFlush)
     EXPECT_FALSE(ConvertCp932FileToUtf8(source, mPath, &error));
     EXPECT_TRUE(error.contains(QLatin1String("No space left on device"))) << error.toStdString();
     EXPECT_EQ(readAll(mPath), QByteArray("old contents"));
+}
+
+// A pair of files (a pile's description file and its data file) is written
+// whole or not at all: when the second cannot be written the first is as it
+// was before, removed when it is new.
+TEST(FilePair, TheFirstFileIsPutBackWhenTheSecondCannotBeWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString first = dir.filePath(QStringLiteral("pile.pild"));
+    const QString second = dir.filePath(QStringLiteral("pile.pilx"));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        return [path, bytes](QString* error) { return saveBytesAtomic(path, bytes, error); };
+    };
+    const auto refuse = [](QString* error) {
+        *error = QStringLiteral("no room");
+        return false;
+    };
+    struct Case {
+        const char* name;
+        bool firstExisted;
+        bool secondWritten;
+    };
+    for (const Case c :
+         {Case{"new pair, second refused", false, false},
+          Case{"pair written over, second refused", true, false}, Case{"new pair written", false, true}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(first);
+        QFile::remove(second);
+        if (c.firstExisted) {
+            ASSERT_TRUE(saveBytesAtomic(first, "old description"));
+        }
+        QString error;
+        const bool written =
+            writeFilePair(first, write(first, "new description"),
+                          c.secondWritten ? write(second, "data") : FileWrite(refuse), &error);
+        EXPECT_EQ(written, c.secondWritten);
+        if (c.secondWritten) {
+            EXPECT_EQ(readAll(first), "new description");
+            EXPECT_EQ(readAll(second), "data");
+            continue;
+        }
+        EXPECT_EQ(error, QStringLiteral("no room"));
+        EXPECT_FALSE(QFileInfo::exists(second));
+        if (c.firstExisted) {
+            EXPECT_EQ(readAll(first), "old description");
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(first));
+        }
+    }
+    // A first file that cannot be written: the second is not written.
+    QFile::remove(second);
+    QString error;
+    EXPECT_FALSE(writeFilePair(first, FileWrite(refuse), write(second, "data"), &error));
+    EXPECT_FALSE(QFileInfo::exists(second));
 }

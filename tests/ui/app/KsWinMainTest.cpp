@@ -48,6 +48,18 @@ protected:
         f.write(QByteArray("[Mode]\r\nLNG=") + language + "\r\nCOM=ttyS3\r\n");
     }
 
+    // A press-in file of four rows, the last 90 s after the first.
+    static void writeFourRowPile(const QString& file)
+    {
+        TNVOXSetup settings;
+        settings.SetDefault(0);
+        TPIn_Data record;
+        for (int i = 0; i < 4; ++i)
+            record.AddUnit(i * 300, i * 400);
+        TPIn_Histogram soil;
+        ASSERT_TRUE(mfWritePilx(file, &record, settings, &soil));
+    }
+
     QString storedLanguage() const
     {
         IniFile ini;
@@ -92,8 +104,9 @@ TEST_F(MainWindowFolder, FirstStartAsksForTheLanguage)
     EXPECT_EQ(w.LanguageBase(), 20000);
     EXPECT_EQ(w.SetupData().LanguageBase, 20000);
 
-    // The choice reaches the application-mode file at close, which also ends
-    // the first start.
+    // The choice is in the application-mode file at once, so that a first
+    // session ended by a crash does not ask again; the close writes it too.
+    EXPECT_EQ(storedLanguage(), QStringLiteral("CH"));
     w.mfExit();
     EXPECT_EQ(storedLanguage(), QStringLiteral("CH"));
 }
@@ -228,14 +241,8 @@ TEST_F(MainWindowFolder, PressInFileOnTheCommandLineAsksForThePortNextTime)
 TEST_F(MainWindowFolder, APressInFileOnTheCommandLineIsOpenedAfterTheWindowIsPainted)
 {
     writeAppMode("EN");
-    TNVOXSetup settings;
-    settings.SetDefault(0);
-    TPIn_Data record;
-    for (int i = 0; i < 4; ++i)
-        record.AddUnit(i * 300, i * 400);
-    TPIn_Histogram soil;
     const QString file = path("start.pilx");
-    ASSERT_TRUE(mfWritePilx(file, &record, settings, &soil));
+    writeFourRowPile(file);
 
     TKsWin_Main w({file}, mDialogs);
     TKsWin_Graph* graph = w.Graph();
@@ -270,6 +277,40 @@ TEST_F(MainWindowFolder, APressInFileOnTheCommandLineIsOpenedAfterTheWindowIsPai
     EXPECT_EQ(graph->mlbTime->text(), QStringLiteral("00:01:30"));
     EXPECT_EQ(mDialogs.shown(), 0);
     w.mfExit();
+}
+
+TEST_F(MainWindowFolder, ALogChosenAtTheStartNoticeStaysOnTheScreenOverTheFileNamedOnTheCommandLine)
+{
+    writeAppMode("EN");
+    const QString file = path("start.pilx");
+    writeFourRowPile(file);
+    // A log of seven rows left by a crash.
+    TPIn_Data logged;
+    for (int i = 0; i < 7; ++i)
+        logged.AddUnit(i * 10, i * 100);
+    const QString log = path("20240305060708TMPDATA");
+    {
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < logged.GetCount(); ++i)
+            f.write((logged.GetCsvLine(i) + QStringLiteral("\r\n")).toUtf8());
+    }
+
+    mDialogs.then(press(MsgButton::Yes));
+    mDialogs.thenFile(log);
+    TKsWin_Main w({file}, mDialogs);
+    showAndSettle(w);
+    TKsWin_Graph* graph = w.Graph();
+    ASSERT_TRUE(graph->mpPileData);
+    EXPECT_EQ(graph->mpPileData->GetCount(), 7);
+    EXPECT_FALSE(graph->mbSaved);
+    EXPECT_EQ(mDialogs.shown(), 1);
+
+    // Exit then asks about the log's pile, as for any pile not yet saved.
+    mDialogs.then(press(MsgButton::No));
+    w.mfExit();
+    EXPECT_EQ(mDialogs.shown(), 2);
+    EXPECT_TRUE(QFile::exists(log));
 }
 
 TEST_F(MainWindowFolder, ClosingOffersToSaveAnUnsavedRecord)

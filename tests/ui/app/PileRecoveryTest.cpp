@@ -6,10 +6,12 @@
 // pile holds every row it took, is named at the next start and opens as the
 // pile, to be saved.
 #include "core/data/PInData.h"
+#include "core/files/PildWriter.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
 #include "support/FailingSaveCalls.h"
 #include "support/LinkedMainWindow.h"
+#include "support/PileFileReader.h"
 #include "ui/graph/KsWinGraph.h"
 #include "ui/widgets/KsWinMsg.h"
 
@@ -173,6 +175,39 @@ struct TwoRefusedPiles {
     }
 };
 
+// The program as a process of its own, in folders of its own, with the
+// stored COM port on the simulated piler: it connects at start and records
+// by itself.
+struct ProgramInFolders {
+    QTemporaryDir root;
+    QString user = root.filePath(QStringLiteral("data/Talvero"));
+    QString home = root.filePath(QStringLiteral("home"));
+    QProcess program;
+
+    void start(PtyMachine& piler)
+    {
+        ASSERT_TRUE(root.isValid());
+        for (const char* folder : {"data/Talvero", "home", "run"})
+            ASSERT_TRUE(QDir().mkpath(root.filePath(QString::fromLatin1(folder))));
+        QFile::setPermissions(root.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        {
+            QFile mode(QDir(user).filePath(QStringLiteral("4150504D4F4445")));
+            ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
+            mode.write("[Mode]\r\nLNG=EN\r\nCOM=" + piler.portPath().toUtf8() + "\r\n");
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TALVERO_EXTRA_COM_PORTS"), piler.portPath());
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TALVERO_BIN_DIR "/talvero"), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+    }
+};
+
 } // namespace
 
 TEST(PileRecovery, APileWhoseSaveFailedIsSavedWhenTheDataButtonStartsTheNext)
@@ -247,8 +282,11 @@ TEST(PileRecovery, PilesTheDiskRefusedAreSavedAtExitOnceItTakesThem)
             if (::testing::Test::HasFatalFailure())
                 return;
         }
-        // Two piles, each told once when its log failed and once at its end.
-        EXPECT_EQ(piles.texts.size(), 4) << qPrintable(piles.texts.join(QLatin1Char('\n')));
+        // Two piles, each told once when its log failed and once at its end;
+        // the first once more when the data button started the second and it
+        // still could not be saved.
+        ASSERT_EQ(piles.texts.size(), 5) << qPrintable(piles.texts.join(QLatin1Char('\n')));
+        EXPECT_TRUE(piles.texts[2].startsWith(catalogueText(kLangEnglish, 84))) << qPrintable(piles.texts[2]);
         EXPECT_TRUE(pilxFiles(dataFolder()).isEmpty());
 
         // The folders take files again: Exit saves both, with every row.
@@ -259,7 +297,7 @@ TEST(PileRecovery, PilesTheDiskRefusedAreSavedAtExitOnceItTakesThem)
         expectPileOfScript(readPileFile(graph(piles.rig), files[0]).get(), piles.first);
         expectPileOfScript(readPileFile(graph(piles.rig), files[1]).get(), piles.second);
         EXPECT_TRUE(temporaryLogs(piles.rig).isEmpty());
-        EXPECT_EQ(piles.texts.size(), 4) << "nothing more to ask";
+        EXPECT_EQ(piles.texts.size(), 5) << "nothing more to ask";
     }
 }
 
@@ -343,35 +381,17 @@ TEST(PileRecovery, NoToAddingOnTheCurrentGraphSavesTheCurrentPileFirst)
 
 TEST(PileRecovery, TheProgramKilledMidPileLeavesEveryRowInItsLogWhichTheNextStartOpensAsThePile)
 {
-    // The program as a process of its own, in folders of its own, with the
-    // stored COM port on the simulated piler: it connects at start and
-    // records by itself.
     MachineSim machine({generatedPile(20000, 500)}, SimOptions{.rateHz = 100});
     PtyMachine piler(machine);
     QString error;
     ASSERT_TRUE(piler.start(&error)) << qPrintable(error);
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString user = root.filePath(QStringLiteral("data/Talvero"));
-    for (const char* folder : {"data/Talvero", "home", "run"})
-        ASSERT_TRUE(QDir().mkpath(root.filePath(QString::fromLatin1(folder))));
-    QFile::setPermissions(root.filePath(QStringLiteral("run")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    {
-        QFile mode(QDir(user).filePath(QStringLiteral("4150504D4F4445")));
-        ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
-        mode.write("[Mode]\r\nLNG=EN\r\nCOM=" + piler.portPath().toUtf8() + "\r\n");
-    }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TALVERO_EXTRA_COM_PORTS"), piler.portPath());
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(TALVERO_BIN_DIR "/talvero"), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ProgramInFolders run;
+    run.start(piler);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QTemporaryDir& root = run.root;
+    const QString& user = run.user;
+    QProcess& program = run.program;
 
     // Killed once it has logged a good part of the pile.
     constexpr int kRowsBeforeTheKill = 150;
@@ -470,4 +490,118 @@ TEST(PileRecovery, TheProgramKilledMidPileLeavesEveryRowInItsLogWhichTheNextStar
     TKsWin_Main quiet(QStringList{QStringLiteral("x.txt")}, dialogs);
     EXPECT_EQ(dialogs.shown(), 2);
     EXPECT_FALSE(QFileInfo::exists(empty));
+}
+
+TEST(PileRecovery, ASignalToEndSavesThePileTheDiskRefusedAndTheSettingsWithoutAsking)
+{
+    // A pile that could not be saved, its box still open, when the folder
+    // takes files again and the session ends.
+    const Pile pile = generatedPile(3000, 500);
+    MachineSim machine({pile}, SimOptions{.rateHz = 100});
+    PtyMachine piler(machine);
+    QString error;
+    ASSERT_TRUE(piler.start(&error)) << qPrintable(error);
+    ProgramInFolders run;
+    // A file where the data folder belongs: no pile's file can be made.
+    const QString data = run.home + QStringLiteral("/Documents/TORVA/N-VOX/Data");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(data).absolutePath()));
+    {
+        QFile blocker(data);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    run.start(piler);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const int rows = static_cast<int>(pile.size());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QStringList logs = logsIn(run.user);
+            return machine.stats().liveFrames > rows && logs.size() == 1
+                   && fileLines(logs.first()).size() == rows;
+        },
+        60s))
+        << run.program.readAllStandardError().constData();
+    settle(1500ms); // the end of the pile, its failed save and its box
+    const QString log = logsIn(run.user).value(0);
+    ASSERT_TRUE(QFile::remove(data));
+    ASSERT_TRUE(QDir().mkpath(data));
+
+    ::kill(static_cast<pid_t>(run.program.processId()), SIGTERM);
+    ASSERT_TRUE(run.program.waitForFinished(30000));
+    piler.stop();
+    EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit)
+        << run.program.readAllStandardError().constData();
+    EXPECT_EQ(run.program.exitCode(), 0);
+
+    const QStringList files = pilxFiles(data);
+    ASSERT_EQ(files.size(), 1) << run.program.readAllStandardError().constData();
+    EXPECT_EQ(QFileInfo(files.first()).fileName(),
+              QFileInfo(log).fileName().left(14) + QStringLiteral(".pilx"));
+    EXPECT_TRUE(QFileInfo::exists(pildFileName(files.first())));
+    expectPileOfScript(readPressInFile(files.first()).get(), pile);
+    EXPECT_FALSE(QFileInfo::exists(log)) << "saved: its log goes";
+    // The settings were written as at Exit.
+    EXPECT_TRUE(QFileInfo::exists(QDir(run.user).filePath(QStringLiteral("5365747570"))));
+}
+
+TEST(PileRecovery, ExitDuringAPileOnAFullDiskAsksItsQuestionsBeforeTellingOfThePile)
+{
+    const Pile pile = generatedPile(3000, 500);
+    SimOptions options = fastMachine();
+    options.buttonDelayMs = 1000000; // only the test presses it
+    Rig rig(Via::Com, options, {pile});
+    rig.connect();
+    rig.w().show();
+    rig.machine.holdAfter(20);
+    graph(rig).mpBtnStart->Click();
+    ASSERT_TRUE(waitUntil([&] { return samples(rig) == 20; }));
+    const FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+
+    QStringList texts;
+    const auto keep = [&texts](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        EXPECT_NE(box, nullptr);
+        if (box)
+            texts << box->mLbl1->text();
+        return box;
+    };
+    // "Receiving data. Do you want to quit?": Yes.
+    rig.dialogs.then([&](QDialog& d) {
+        if (TKsWin_Msg* box = keep(d))
+            box->Button(MsgButton::Yes)->click();
+    });
+    // The pile cannot be saved: the close question names it. While it is
+    // open the pile ends, and its save fails again; no other box comes up
+    // over the question. Cancel keeps the program open.
+    int shownWhileAsking = -1;
+    rig.dialogs.then([&](QDialog& d) {
+        TKsWin_Msg* box = keep(d);
+        ASSERT_NE(box, nullptr);
+        box->show();
+        const int before = rig.dialogs.shown();
+        rig.machine.release();
+        EXPECT_TRUE(waitUntil([&] { return !graph(rig).mbRecordOpen; }, 30s));
+        settle(300ms);
+        shownWhileAsking = rig.dialogs.shown() - before;
+        box->Button(MsgButton::Cancel)->click();
+    });
+    rig.dialogs.always([&](QDialog& d) {
+        if (TKsWin_Msg* box = keep(d))
+            box->Button(MsgButton::Ok)->click();
+    });
+    rig.w().mfExit();
+    EXPECT_TRUE(rig.w().isVisible());
+    EXPECT_EQ(shownWhileAsking, 0);
+    // Then, the question answered, the pile's box.
+    ASSERT_TRUE(waitUntil([&] { return texts.size() == 3; }, 10s))
+        << qPrintable(texts.join(QLatin1Char('\n')));
+    EXPECT_TRUE(texts[0].contains(catalogueText(kLangEnglish, 684))) << qPrintable(texts[0]);
+    EXPECT_TRUE(texts[1].startsWith(catalogueText(kLangEnglish, 85))) << qPrintable(texts[1]);
+    EXPECT_TRUE(texts[2].startsWith(catalogueText(kLangEnglish, 62))) << qPrintable(texts[2]);
+    settle(300ms);
+    EXPECT_EQ(texts.size(), 3);
+    // The pile as far as it went before the stop, kept.
+    EXPECT_GE(samples(rig), 20);
+    EXPECT_FALSE(graph(rig).mbSaved);
+    EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 1);
 }

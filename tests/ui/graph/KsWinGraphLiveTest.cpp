@@ -593,7 +593,7 @@ TEST_F(GraphLive, ARecordWithoutALogIsToldAndTheLogIsNeverNamed)
     EXPECT_TRUE(QFile::exists(automaticName(".pilx")));
 }
 
-TEST_F(GraphLive, ALogThatLosesLinesIsToldOnceAndNotCalledCompleteAtTheEnd)
+TEST_F(GraphLive, ALogThatMissedRowsWhileTheDiskWasFullIsToldOnceAndCatchesUp)
 {
     start();
     const Pile pile = generatedPile(kPileDepthMm);
@@ -605,25 +605,52 @@ TEST_F(GraphLive, ALogThatLosesLinesIsToldOnceAndNotCalledCompleteAtTheEnd)
     {
         FailingSaveCalls full(FailingSaveCalls::Step::Write, ENOSPC);
         feed(part(10, 13));
+        feed(part(13, 20));
     }
-    feed(part(13, pile.size()));
+    const QString log = g().msLogName;
+    EXPECT_EQ(fileLines(log).size(), 10) << "the disk took nothing";
+    feed(part(20, pile.size()));
     answer(MsgButton::Ok);
     QApplication::processEvents();
     ASSERT_EQ(mBoxTexts.size(), 1);
     EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 75))) << qPrintable(mBoxTexts[0]);
-    EXPECT_TRUE(mBoxTexts[0].contains(g().msLogName)) << qPrintable(mBoxTexts[0]);
-    const QString log = g().msLogName;
-    EXPECT_EQ(fileLines(log).size(), static_cast<int>(pile.size()) - 3);
+    EXPECT_TRUE(mBoxTexts[0].contains(log)) << qPrintable(mBoxTexts[0]);
+    // The rows the disk refused were written, in order, once it took them.
+    const QStringList lines = fileLines(log);
+    ASSERT_EQ(lines.size(), static_cast<int>(pile.size()));
+    for (int i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(lines[i], record().GetCsvLine(i)) << "row " << i;
 
+    // At the end the log is whole again: it holds every sample.
     answer(MsgButton::Ok);
     {
         FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
         ASSERT_EQ(sendEnd(pile), -1);
     }
     ASSERT_EQ(mBoxTexts.size(), 2);
-    EXPECT_TRUE(mBoxTexts[1].startsWith(catalogueText(kLangEnglish, 76))) << qPrintable(mBoxTexts[1]);
-    // What the log holds stays for the user.
+    EXPECT_TRUE(mBoxTexts[1].startsWith(catalogueText(kLangEnglish, 62))) << qPrintable(mBoxTexts[1]);
     EXPECT_TRUE(QFile::exists(log));
+    EXPECT_FALSE(g().mbSaved);
+}
+
+TEST_F(GraphLive, ALogStillShortAtTheEndIsNotCalledComplete)
+{
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    feed(Pile(pile.begin(), pile.begin() + 10));
+    answer(MsgButton::Ok);
+    answer(MsgButton::Ok);
+    {
+        // The disk is full from here to the end of the pile and its save.
+        FailingSaveCalls full(FailingSaveCalls::Step::Write, ENOSPC);
+        feed(Pile(pile.begin() + 10, pile.end()));
+        ASSERT_EQ(sendEnd(pile), -1);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(mBoxTexts.size(), 2);
+    EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 76))) << qPrintable(mBoxTexts[0]);
+    EXPECT_TRUE(mBoxTexts[1].startsWith(catalogueText(kLangEnglish, 75))) << qPrintable(mBoxTexts[1]);
+    EXPECT_EQ(fileLines(g().msLogName).size(), 10);
     EXPECT_FALSE(g().mbSaved);
 }
 

@@ -1,0 +1,77 @@
+#include "core/platform/TerminationSignals.h"
+
+#include <QSocketNotifier>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace talvero {
+
+namespace {
+
+constexpr std::array<int, 3> kSignals{SIGTERM, SIGHUP, SIGINT};
+
+// The end the handler writes to; a handler may only make calls that are
+// safe in a signal handler, and write is one.
+std::atomic<int> gWriteFd{-1};
+
+extern "C" void passSignalOn(int signalNumber)
+{
+    const int saved = errno;
+    const auto byte = static_cast<unsigned char>(signalNumber);
+    const int fd = gWriteFd.load();
+    if (fd >= 0)
+        static_cast<void>(::write(fd, &byte, 1)); // a full socket drops a repeat, which changes nothing
+    errno = saved;
+}
+
+} // namespace
+
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, mFds.data()) != 0) {
+        qWarning("signals to end the program cannot be caught: %s", qUtf8Printable(qt_error_string(errno)));
+        return;
+    }
+    for (int fd : mFds)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    gWriteFd.store(mFds[0]);
+    mNotifier = new QSocketNotifier(mFds[1], QSocketNotifier::Read, this);
+    connect(mNotifier, &QSocketNotifier::activated, this, &TerminationSignals::readSignals);
+
+    struct sigaction action {};
+    action.sa_handler = passSignalOn;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        ::sigaction(kSignals[i], &action, &mOld[i]);
+    mCaught = true;
+}
+
+TerminationSignals::~TerminationSignals()
+{
+    if (mCaught) {
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            ::sigaction(kSignals[i], &mOld[i], nullptr);
+    }
+    gWriteFd.store(-1);
+    delete mNotifier;
+    for (int fd : mFds) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+void TerminationSignals::readSignals()
+{
+    unsigned char bytes[16];
+    ssize_t n = 0;
+    while ((n = ::read(mFds[1], bytes, sizeof bytes)) > 0) {
+        for (ssize_t i = 0; i < n; ++i)
+            emit received(bytes[i]);
+    }
+}
+
+} // namespace talvero

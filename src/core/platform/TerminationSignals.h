@@ -1,0 +1,42 @@
+// The requests to end that reach the program as signals: SIGTERM (a shutdown
+// or a logout), SIGHUP (its terminal went away) and SIGINT (Ctrl+C). Each is
+// turned into a Qt signal on the thread that made the object, where the
+// program can save what it holds before it ends; without this, each ends
+// the process at once.
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <csignal>
+
+class QSocketNotifier;
+
+namespace talvero {
+
+class TerminationSignals : public QObject {
+    Q_OBJECT
+
+public:
+    // Catches the three signals while the object lives; one such object at a
+    // time. Without a way to pass them on (no socket pair could be made) the
+    // signals keep their old handling.
+    explicit TerminationSignals(QObject* parent = nullptr);
+    ~TerminationSignals() override;
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+    bool caught() const { return mCaught; }
+
+signals:
+    void received(int signalNumber);
+
+private:
+    void readSignals();
+
+    std::array<int, 2> mFds{-1, -1};
+    QSocketNotifier* mNotifier = nullptr;
+    std::array<struct sigaction, 3> mOld{};
+    bool mCaught = false;
+};
+
+} // namespace talvero
