@@ -171,6 +171,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mStatus->acChangeMode = [this] { acChangeNowSetExecute(); };
     mStatus->acChangeWindow = [this] { acChangeGrpStsExecute(); };
     mSetup->OnHide = [this] { mfOnSettingsChanged(); };
+    mMakeGram->OnColumnEdited = [this] { mGraph->mfSoilColumnEdited(); };
 
     mfRunUpdateCheck();
 

@@ -111,6 +111,11 @@ public:
     void mfSetBaseTitle(const QString& title);
 
     void mfSetSaved(bool saved);
+    // The borehole log on the screen was edited: a pile shown and not being
+    // recorded then holds more than its file, and is offered to be saved
+    // before anything replaces it or the program closes. A pile being
+    // recorded takes the log into its files at its end.
+    void mfSoilColumnEdited();
     void mfSetCompareEnabled(bool enabled);
     void mfSetPopupShown(bool shown);
     void mfSetNoEndPopup(bool suppress);

@@ -663,6 +663,12 @@ int TKsWin_Graph::mfAskSave()
     return answer;
 }
 
+void TKsWin_Graph::mfSoilColumnEdited()
+{
+    if (mpPileData && !mbRecordOpen)
+        mfSetSaved(false);
+}
+
 QString TKsWin_Graph::mfBoundFileName() const
 {
     const QString first = mpPileData ? mpPileData->mFilePath : QString();

@@ -183,6 +183,12 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text)
     grid->setItem(row, column, item);
 }
 
+// The entries of the column's three lists together.
+std::size_t entryCount(TPIn_Histogram& column)
+{
+    return column.Layers().size() + column.NValues().size() + column.WaterLevels().size();
+}
+
 } // namespace
 
 TKsWin_MakeGram::TKsWin_MakeGram(QWidget* owner, TPIn_Histogram* column, DialogProvider& dialogs)
@@ -550,6 +556,10 @@ void TKsWin_MakeGram::hideEvent(QHideEvent* event)
 
 void TKsWin_MakeGram::FormHide()
 {
+    // Text typed into a layer belongs to the column as it is now, before
+    // another screen saves the column's pile or puts another pile's column
+    // in its place.
+    mfCommitTextEditor();
     // The pickers' hide handlers then find nothing pending.
     mAddPending = 0;
     mGetSoilB->hide();
@@ -855,7 +865,9 @@ void TKsWin_MakeGram::mfDPSFileOpen(TKsBtn*)
     }
     mfDraw();
     setEnabled(true);
-    if (!loaded)
+    if (loaded)
+        mfColumnEdited();
+    else
         mfMessageBox(KS_MSG_ERROR | KS_MSG_CLOSE, catalogueText(mLangBase, kTextDamaged),
                      damagedFileDetail(mLangBase, path, lineStopped));
 }
@@ -984,6 +996,7 @@ void TKsWin_MakeGram::mfAddClick(TKsBtn* sender)
         mAddPending = 0;
         button(kBackNVal)->SetEnabled(true);
         mfDraw();
+        mfColumnEdited();
         return;
     }
     if (sender == button(kAddWatL)) {
@@ -994,6 +1007,7 @@ void TKsWin_MakeGram::mfAddClick(TKsBtn* sender)
         medWatL->clear();
         mAddPending = 0;
         mfDraw();
+        mfColumnEdited();
     }
 }
 
@@ -1026,6 +1040,7 @@ void TKsWin_MakeGram::mfPickerHidden(int baseId, int qualityId, int admixtureId,
         button(kBackSoil)->SetEnabled(true);
         medSoilED->setFocus();
         mfDraw();
+        mfColumnEdited();
     } else if (isVisible()) {
         msbFigure->setFocus();
     }
@@ -1035,6 +1050,7 @@ void TKsWin_MakeGram::mfPickerHidden(int baseId, int qualityId, int admixtureId,
 
 void TKsWin_MakeGram::mfBackClick(TKsBtn* sender)
 {
+    const std::size_t before = entryCount(*mHist);
     if (sender == button(kBackSoil)) {
         mfCommitTextEditor();
         TPIn_Histogram::DeleteCurrent(mHist->Layers());
@@ -1045,6 +1061,8 @@ void TKsWin_MakeGram::mfBackClick(TKsBtn* sender)
     }
     sender->SetEnabled(false);
     mfDraw();
+    if (entryCount(*mHist) != before)
+        mfColumnEdited();
 }
 
 void TKsWin_MakeGram::mfSpecialClick(TKsBtn* sender)
@@ -1055,6 +1073,7 @@ void TKsWin_MakeGram::mfSpecialClick(TKsBtn* sender)
 
 void TKsWin_MakeGram::mfDeleteClick(TKsBtn* sender)
 {
+    const std::size_t before = entryCount(*mHist);
     if (sender == button(kDelSoil)) {
         mfCommitTextEditor();
         TPIn_Histogram::DeleteMarked(mHist->Layers());
@@ -1069,6 +1088,8 @@ void TKsWin_MakeGram::mfDeleteClick(TKsBtn* sender)
         TPIn_Histogram::DeleteMarked(mHist->WaterLevels());
     }
     mfDraw();
+    if (entryCount(*mHist) != before)
+        mfColumnEdited();
 }
 
 void TKsWin_MakeGram::mfClearClick(TKsBtn* sender)
@@ -1104,6 +1125,7 @@ void TKsWin_MakeGram::mfClearClick(TKsBtn* sender)
             for (ButtonIndex b : c.disabled)
                 button(b)->SetEnabled(false);
             c.focus->setFocus();
+            mfColumnEdited();
         }
         break;
     }
@@ -1208,12 +1230,26 @@ void TKsWin_MakeGram::mfStrUpDate()
     const QString text = mmmStrEdit->toPlainText();
     // An index the list no longer has is dropped with its text rather than
     // written into whatever layer took its place.
+    bool changed = false;
+    const auto store = [&text, &changed](QStringList& lines) {
+        const QStringList before = lines;
+        TPIn_Histogram::StoreMemoLines(lines, text);
+        changed |= lines != before;
+    };
     if (mEditKLayer >= 0 && static_cast<std::size_t>(mEditKLayer) < layers.size())
-        TPIn_Histogram::StoreMemoLines(layers[static_cast<std::size_t>(mEditKLayer)].descriptionLines, text);
+        store(layers[static_cast<std::size_t>(mEditKLayer)].descriptionLines);
     if (mEditCLayer >= 0 && static_cast<std::size_t>(mEditCLayer) < layers.size())
-        TPIn_Histogram::StoreMemoLines(layers[static_cast<std::size_t>(mEditCLayer)].commentLines, text);
+        store(layers[static_cast<std::size_t>(mEditCLayer)].commentLines);
     mfCloseTextEditor();
     mfDraw();
+    if (changed)
+        mfColumnEdited();
+}
+
+void TKsWin_MakeGram::mfColumnEdited()
+{
+    if (OnColumnEdited)
+        OnColumnEdited();
 }
 
 void TKsWin_MakeGram::mfCloseTextEditor()

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -125,6 +126,12 @@ public:
     // its text reaches the layer it was opened on.
     void mfCommitTextEditor();
 
+    // Told of each change the user makes to the column: a layer, SPT-N value
+    // or water level added or taken away, a layer's text changed, lists
+    // cleared, a log read from a file. The pile the column belongs to then
+    // holds more than its file.
+    std::function<void()> OnColumnEdited;
+
     // The in-place editor's layer: soil-group text (K lines) or description
     // (C lines); -1 when none.
     int EditKLayer() const { return mEditKLayer; }
@@ -196,6 +203,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void mfColumnEdited();
     TKsBtn* mfNewButton(QWidget* parent, const char* picture, int index);
     void mfMakeComponents();
     void mfMakeButtons();

@@ -2,8 +2,13 @@
 // the language (which names the shared soil column's patterns), switched by
 // the user-interface states.
 #include "core/app/UiState.h"
+#include "core/data/PInData.h"
+#include "core/files/PilxWriter.h"
+#include "core/platform/Catalogue.h"
+#include "core/settings/NVOXSetup.h"
 #include "core/soil/FigureList.h"
 #include "core/soil/PInHistogram.h"
+#include "support/PileFileReader.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
 #include "ui/app/KsWinMain.h"
@@ -185,4 +190,62 @@ TEST_F(MainWithEditor, TextStillInTheInPlaceEditorIsSavedAtClose)
     ASSERT_TRUE(saved.LoadDimgFile(mUser.filePath(QStringLiteral("536F696C"))));
     ASSERT_EQ(saved.Layers().size(), 1u);
     EXPECT_EQ(saved.Layers()[0].descriptionLines.join(QString()), QStringLiteral("Loose silty sand"));
+}
+
+// An edit of the borehole log of a pile that was opened makes the pile
+// unsaved: Exit asks, Yes writes the edited log into the pile's file, No
+// leaves the file as it was.
+TEST_F(MainWithEditor, AnSptNValueAddedToAnOpenedPileIsOfferedToItsFile)
+{
+    writeAppMode("EN");
+    const QString file = mUser.filePath(QStringLiteral("pile.pilx"));
+    const auto nValuesInFile = [&file]() -> int {
+        TPIn_Histogram soil;
+        return readPressInFile(file, &soil) ? static_cast<int>(soil.NValues().size()) : -1;
+    };
+    for (const MsgButton answer : {MsgButton::Yes, MsgButton::No}) {
+        SCOPED_TRACE(answer == MsgButton::Yes ? "Yes" : "No");
+        TNVOXSetup settings;
+        settings.SetDefault(0);
+        TPIn_Data record;
+        for (int i = 0; i < 4; ++i)
+            record.AddUnit(i * 300, i * 400);
+        TPIn_Histogram soil;
+        ASSERT_TRUE(mfWritePilx(file, &record, settings, &soil));
+        QFile before(file);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+
+        TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+        w.show();
+        w.Graph()->mfOpenStartupFile(file);
+        ASSERT_TRUE(w.Graph()->mpPileData);
+        ASSERT_TRUE(w.Graph()->mbSaved);
+        w.mfShowMakeGram();
+        TKsWin_MakeGram* editor = w.MakeGram();
+        editor->medNValDep->setText(QStringLiteral("1"));
+        editor->medNVal->setText(QStringLiteral("12"));
+        editor->mkbButtons[TKsWin_MakeGram::kAddNVal]->Click();
+        ASSERT_EQ(w.SoilColumn().NValues().size(), 1u);
+        EXPECT_FALSE(w.Graph()->mbSaved);
+
+        QString question;
+        mDialogs.then([&question, answer](QDialog& d) {
+            auto* box = qobject_cast<TKsWin_Msg*>(&d);
+            ASSERT_NE(box, nullptr);
+            question = box->mLbl1->text();
+            box->Button(answer)->click();
+        });
+        w.mfExit();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(question.contains(catalogueText(kLangEnglish, 2202))) << qPrintable(question);
+        if (answer == MsgButton::Yes) {
+            EXPECT_EQ(nValuesInFile(), 1);
+        } else {
+            QFile after(file);
+            ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+            EXPECT_EQ(after.readAll(), bytes);
+        }
+    }
 }
