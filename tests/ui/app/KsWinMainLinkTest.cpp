@@ -260,6 +260,46 @@ TEST(MainWindowLink, TheComPresenceCheckLeavesAPortThatIsStillThere)
     EXPECT_EQ(rig.w().CurrentUiState(), kUiConnected);
 }
 
+TEST(MainWindowLink, TheConnectionsStopLeftUnansweredSwallowsNeitherDisconnectNorStop)
+{
+    enum class Then {
+        Disconnect,
+        StartThenStop,
+    };
+    for (Then then : {Then::Disconnect, Then::StartThenStop}) {
+        SCOPED_TRACE(then == Then::Disconnect ? "Disconnect" : "Start, then Stop");
+        Rig rig(Via::Com);
+        // The machine trickles in place of its answer to the stop that
+        // follows the connection, until the next request comes.
+        const auto record = rig.w().mOnBoxStep;
+        rig.w().mOnBoxStep = [&](unsigned flags, int textId, const QString& detail) {
+            record(flags, textId, detail);
+            if (flags == kSuccess)
+                rig.machine.inject(SimFault::Trickle);
+        };
+        rig.command();
+        rig.clock.advance(500);
+        ASSERT_TRUE(waitUntil([&] { return rig.w().BoxFlags() == kSuccess; }));
+        rig.clock.advance(500);
+        ASSERT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiConnected; }));
+        ASSERT_TRUE(waitUntil([&] { return rig.machine.stats().fillerBytes > 0; }));
+        ASSERT_EQ(rig.cancelled.count, 0) << "the stop is still unanswered";
+        if (then == Then::Disconnect) {
+            rig.disconnect();
+            continue;
+        }
+        // The machine's stream is not asked for while the stop runs; Stop
+        // is, and ends the acquisition as stopped.
+        rig.w().Graph()->mpBtnStart->Click();
+        ASSERT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiReceiving; }));
+        rig.w().Graph()->mpBtnStop->Click();
+        ASSERT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiConnected; }));
+        EXPECT_EQ(rig.w().Graph()->miStatusTextId, 2155) << "\"Stop acquiring data.\"";
+        EXPECT_FALSE(rig.w().mAcquisition.stopping);
+        rig.disconnect();
+    }
+}
+
 TEST(MainWindowLink, ResultsForTheDownloadReachTheGraphWindowUnchanged)
 {
     Rig rig(Via::Relay);
