@@ -176,14 +176,17 @@ public:
     // normal time-out, how long live data may pause before they have failed
     // (and the relay link's reply time-out of most requests); the built-in
     // 10 s by default, so that a stream held by a test never fails by it.
+    // comLineRate: bytes per second the COM line carries (0: as fast as the
+    // pseudo-terminal goes). directTimeoutMs: the USB and COM reply time-out.
     explicit Rig(Via via, SimOptions options = {},
                  std::vector<Pile> piles = {generatedPile(2000, 500), generatedPile(2000, 500)},
-                 bool startup = false, int normalTimeoutS = 10)
+                 bool startup = false, int normalTimeoutS = 10, int comLineRate = 0,
+                 int directTimeoutMs = 900)
         : mVia(via), machine(std::move(piles), options)
     {
         QString error;
         CommFileTexts texts = commFileTexts(QByteArray());
-        texts[kFieldUsbTimeOut] = QStringLiteral("900");
+        texts[kFieldUsbTimeOut] = QString::number(directTimeoutMs);
         texts[kFieldUsbRetry] = QStringLiteral("3");
         texts[kFieldRelayRetry] = QStringLiteral("3");
         texts[kFieldSmsTimeOut] = QStringLiteral("2");
@@ -204,7 +207,7 @@ public:
             texts[kFieldRelayPort] = QString::number(relay->port());
             break;
         case Via::Com:
-            terminal = std::make_unique<PtyMachine>(machine);
+            terminal = std::make_unique<PtyMachine>(machine, comLineRate);
             EXPECT_TRUE(terminal->start(&error)) << qPrintable(error);
             appMode += "COM=" + terminal->portPath().toUtf8() + "\r\n";
             break;

@@ -13,6 +13,10 @@ constexpr std::uint8_t kReplyStart = 0xFD;
 constexpr std::size_t kMaxFrame = 10240;
 // A reply longer than any frame may be.
 constexpr std::size_t kOversized = 12000;
+// What a trickle sends: no start mark, no line end, so no frame ever forms.
+constexpr std::uint8_t kFiller = 0x00;
+// Filler bytes handed on at most at once, however late the transport asks.
+constexpr std::size_t kMaxFillerBurst = 4096;
 
 constexpr std::uint8_t kStartComm = 0x01;
 constexpr std::uint8_t kEndComm = 0x02;
@@ -180,6 +184,7 @@ void MachineSim::connected(bool relay)
     mPolls = 0;
     mInput.clear();
     mOutput.clear();
+    mTrickling = false;
     mDownload = Download{};
     mCompressor.reset();
 }
@@ -194,6 +199,7 @@ void MachineSim::disconnected()
     mPolls = 0;
     mInput.clear();
     mOutput.clear();
+    mTrickling = false;
 }
 
 void MachineSim::setPolledLive(bool polled)
@@ -247,6 +253,9 @@ void MachineSim::scan(Clock::time_point now)
         }
         ++mStats.requests;
         mRequests.push_back(request);
+        // The machine turns to the new request: a trickle in place of the
+        // last reply ends.
+        mTrickling = false;
         answer(request, now);
     }
 }
@@ -515,6 +524,11 @@ void MachineSim::queueReply(std::vector<std::uint8_t> frame, Clock::time_point n
     }
     if (take(SimFault::Silence))
         return;
+    if (take(SimFault::Trickle)) {
+        mTrickling = true;
+        mNextFiller = now;
+        return;
+    }
     if (take(SimFault::WrongEcho)) {
         frame[3] ^= 0x40;
         setChecksum(frame);
@@ -621,6 +635,17 @@ std::optional<MachineSim::Write> MachineSim::nextWrite(Clock::time_point now)
         --mPolls;
         sendLive(now);
     }
+    if (mTrickling && !mSilent && now >= mNextFiller) {
+        // Every byte due by now, so that a short gap keeps its rate however
+        // seldom the transport asks; after a long stall no more than a burst.
+        const Clock::duration gap =
+            std::max<Clock::duration>(mOptions.trickleGap, std::chrono::microseconds(1));
+        const auto due = static_cast<std::size_t>((now - mNextFiller) / gap) + 1;
+        const std::size_t n = std::min(due, kMaxFillerBurst);
+        mNextFiller = n < due ? now + gap : mNextFiller + gap * static_cast<Clock::rep>(n);
+        mStats.fillerBytes += static_cast<int>(n);
+        return Write{std::vector<std::uint8_t>(n, kFiller), false};
+    }
     if (mOutput.empty() || mOutput.front().notBefore > now)
         return std::nullopt;
     Pending p = std::move(mOutput.front());
@@ -639,6 +664,8 @@ std::optional<MachineSim::Clock::time_point> MachineSim::nextDue() const
         consider(mNextLive);
     if (!mHeld && mPolled && mPolls > 0)
         consider(mLastLive + period());
+    if (mTrickling && !mSilent)
+        consider(mNextFiller);
     return due;
 }
 

@@ -36,7 +36,11 @@ enum class SimFault {
     ZeroTotal,        // an information reply offers no blocks
     FirstBlockTwo,    // an information reply starts at block 2 (block 1's data are never sent)
     BusyForever,      // from now on every data block in compressed mode comes busy: no last block ever comes
-    DropConnection,   // the relay server closes, the terminal hangs up, the USB device is unplugged
+    // In place of the reply, filler bytes that never form a frame, one every
+    // trickleGap, until the next request comes (a noisy line, or a machine
+    // stuck sending something that is no reply).
+    Trickle,
+    DropConnection, // the relay server closes, the terminal hangs up, the USB device is unplugged
 };
 
 struct SimOptions {
@@ -50,6 +54,9 @@ struct SimOptions {
     int buttonDelayMs = 3000;
     bool loopPiles = false;
     int splitPauseMs = 30;
+    // Between the filler bytes of a trickle: 100 ms by default; 1 s / 3840
+    // is as fast as the piler's line carries them.
+    std::chrono::microseconds trickleGap = std::chrono::milliseconds(100);
     // The stored records: one per pile, numbered from firstRecordNumber, made
     // on 2021-03-24 at 14:05:10 plus one hour per pile, under the piler's
     // name and number (blank-padded to 10 and 4 bytes).
@@ -75,6 +82,7 @@ struct SimStats {
     int liveFrames = 0;
     int stops = 0;
     int logins = 0;
+    int fillerBytes = 0; // sent by trickles
 };
 
 // What the relay login carried.
@@ -215,6 +223,10 @@ private:
     bool mPileActive = true;
     Clock::time_point mPileEnded{};
     bool mButton = false;
+
+    // A trickle runs in place of a reply; its next filler byte falls due then.
+    bool mTrickling = false;
+    Clock::time_point mNextFiller{};
 
     Download mDownload;
     StoredCompressor mCompressor;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -39,11 +40,15 @@ const char* kUsage = R"(Usage: talvero-machine-sim [options]
   --large-blocks       stored data are sent in the block size the program asks for
   --refuse-login       the relay server closes the connection on a login
   --silent-after N     the machine goes silent after its N-th live frame
+  --trickle-gap MS     gap between the filler bytes of the fault trickle (default 100; a
+                       fraction of a millisecond is allowed: 0.26 fills a line of 3840 bytes/s)
 Commands on standard input while it runs:
   button                       press the machine's data button
   fault NAME [COUNT]           bad-xor, garbage, split, wrong-echo, silence, wrong-length,
                                oversized, busy-block, wrong-block, zero-total,
-                               first-block-two (next COUNT replies),
+                               first-block-two, trickle (next COUNT replies; trickle:
+                               filler bytes that never form a reply, in place of the
+                               reply until the next request comes),
                                busy-forever (every compressed data block from then on)
   drop                         drop the connection (the terminal hangs up)
   silent [N]                   go silent after N more live frames (default 0: at once):
@@ -127,6 +132,10 @@ int main(int argc, char** argv)
             options.startStatus |= 0x08;
         } else if (a == QLatin1String("--refuse-login")) {
             options.refuseRelayLogin = true;
+        } else if (a == QLatin1String("--trickle-gap")) {
+            ok = number(value, &v) && v >= 0.001 && v <= 3.6e6;
+            options.trickleGap = std::chrono::microseconds(std::llround(v * 1000));
+            ++i;
         } else if (a == QLatin1String("--silent-after")) {
             options.silentAfterFrames = value.toInt(&ok);
             ok = ok && options.silentAfterFrames > 0;
@@ -196,6 +205,7 @@ int main(int argc, char** argv)
         {"zero-total", SimFault::ZeroTotal},
         {"first-block-two", SimFault::FirstBlockTwo},
         {"busy-forever", SimFault::BusyForever},
+        {"trickle", SimFault::Trickle},
     };
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -8,6 +8,9 @@
 
 namespace talvero {
 
+// What the line carries at 38400 baud, 8N1: ten bits on the wire per byte.
+inline constexpr int kComBytesPerSecond = 3840;
+
 class ComLink : public PumpLink {
 public:
     explicit ComLink(const QString& portName) : mPortName(portName) {}

@@ -30,6 +30,26 @@ constexpr auto kLoginRefusalWindow = std::chrono::milliseconds(20000);
 // stream that comes as fast as it is read.
 constexpr int kReadsPerPass = 16;
 
+// The longest reply a request takes: the one length its checks accept, or a
+// whole frame for a block of a download, which may have any length.
+int longestReply(int requestType)
+{
+    switch (requestType) {
+    case kRequestLocation: return kLocationReplyLength;
+    case kRequestLive: return kLiveReplyLength;
+    case kRequestIndexBlock:
+    case kRequestDataBlock: return kFrameBufferSize;
+    default: return kShortReplyLength;
+    }
+}
+
+// How long the bytes take on a COM line, rounded up.
+std::chrono::microseconds comLineTime(int bytes)
+{
+    return std::chrono::microseconds((static_cast<long long>(bytes) * 1'000'000 + kComBytesPerSecond - 1)
+                                     / kComBytesPerSecond);
+}
+
 } // namespace
 
 TMacCommThread::TMacCommThread(bool createSuspended, const QString& comPortName, int linkKind,
@@ -124,6 +144,7 @@ void TMacCommThread::Gate(Message message)
     // A request in progress is abandoned, a download with its partial file
     // before anything of the new request is reported.
     mLiveWatch = false;
+    mLineOwedUntil = mAwaited ? mAttemptDeadline : Clock::time_point::min();
     mPreviousType = mRequestType;
     mRequestType = entry->second.newType;
     mPhase = entry->second.newPhase;
@@ -305,31 +326,34 @@ void TMacCommThread::SetIdle()
 
 void TMacCommThread::ArmReplyTimer()
 {
+    const Clock::time_point now = Clock::now();
     mAwaited = true;
-    mAwaitStamp = Clock::now();
-    mAwaitedBytes = 0;
+    mAwaitStamp = now;
+    if (mLinkKind != kLinkCom)
+        return;
+    // However the bytes come, the reply has arrived by the time-out plus its
+    // time on the line, counted from when the line is free for it: a reply
+    // the machine was still sending for a request this one replaced goes
+    // first, and it ends by its own attempt's deadline.
+    mAttemptDeadline =
+        std::max(now, mLineOwedUntil) + mDirectTimeout + comLineTime(longestReply(mRequestType));
+    mLineOwedUntil = Clock::time_point::min();
 }
 
 void TMacCommThread::StopReplyTimer()
 {
     mAwaited = false;
     mAwaitStamp = Clock::now();
-    mAwaitedBytes = 0;
 }
 
-void TMacCommThread::ReplyBytesArrived(std::size_t count)
+void TMacCommThread::ReplyBytesArrived()
 {
     // A COM line carries 3840 bytes a second: a reply of a large block takes
     // longer on the wire than the reply time-out (1024 bytes about 267 ms).
     // There the time-out measures silence and starts again with every byte
     // that comes while a reply is awaited, so a reply still arriving is never
-    // cut. No reply is longer than a frame buffer: bytes beyond that since
-    // the request went out are no reply, and a machine that sends them
-    // without end does not hold the attempt open.
-    if (mLinkKind != kLinkCom || !mAwaited)
-        return;
-    mAwaitedBytes += count;
-    if (mAwaitedBytes <= static_cast<std::size_t>(kFrameBufferSize))
+    // cut. Bytes that never form a reply end the attempt at its deadline.
+    if (mLinkKind == kLinkCom && mAwaited)
         mAwaitStamp = Clock::now();
 }
 
@@ -337,7 +361,12 @@ void TMacCommThread::CheckReplyTimeout(std::chrono::milliseconds timeout)
 {
     // Only an attempt in progress can time out: a request given up or
     // replaced has nothing left to send again.
-    if (!mAwaited || mRequestType == kRequestIdle || Clock::now() - mAwaitStamp <= timeout)
+    if (!mAwaited || mRequestType == kRequestIdle)
+        return;
+    const Clock::time_point now = Clock::now();
+    const bool silent = now - mAwaitStamp > timeout;
+    const bool overdue = mLinkKind == kLinkCom && now > mAttemptDeadline;
+    if (!silent && !overdue)
         return;
     mAwaited = false;
     mGiveUpCode = kLinkTimeout;
@@ -418,6 +447,7 @@ void TMacCommThread::CloseLink()
     if (mLink)
         mLink->close();
     StopReplyTimer();
+    mLineOwedUntil = Clock::time_point::min();
     ClearReceived();
 }
 
@@ -725,7 +755,7 @@ void TMacCommThread::ReceiveFromPump()
         const int result = mLink->read(room, received, read == 0 ? mLoopSleep : std::chrono::milliseconds(0));
         if (result == kLinkOk) {
             mReceivedEnd += static_cast<int>(received);
-            ReplyBytesArrived(received);
+            ReplyBytesArrived();
             OnReceiveData();
             continue;
         }

@@ -110,7 +110,7 @@ private:
     void StopReplyTimer();
     void CheckReplyTimeout(std::chrono::milliseconds timeout);
     // COM: bytes came while a reply is awaited.
-    void ReplyBytesArrived(std::size_t count);
+    void ReplyBytesArrived();
     void CheckLiveSilence();
 
     // Links.
@@ -227,8 +227,11 @@ private:
 
     bool mAwaited = false;
     Clock::time_point mAwaitStamp{};
-    // Bytes received since the attempt awaiting its reply was sent.
-    std::size_t mAwaitedBytes = 0;
+    // COM: the attempt awaiting its reply ends then, whatever arrives.
+    Clock::time_point mAttemptDeadline{};
+    // COM: the reply of an attempt abandoned for another request may still
+    // be on the line until then, ahead of the reply the next attempt awaits.
+    Clock::time_point mLineOwedUntil{};
     Clock::time_point mLoginStamp{};
     // Live data: a frame of a pile being recorded has come (and when), so
     // the next one is due within the normal time-out.

@@ -239,7 +239,10 @@ TEST(CommGate, AdmitsByLinkAndRequestInProgress)
         {WM_MC_BUTTON_CHECK, true, kRequestLocation, Admit},
         {WM_MC_BUTTON_CHECK, true, kRequestLiveStop, Drop},
         {WM_MC_LIVE_STOP, true, kRequestButton, Admit},
-        {WM_MC_LIVE_STOP, true, kRequestCancel, Drop},
+        // A stop still unanswered does not swallow a stop of live data or
+        // an end of communication, which their owner awaits.
+        {WM_MC_LIVE_STOP, true, kRequestCancel, Admit},
+        {WM_MC_LIVE_STOP, true, kRequestIndexBlock, Drop},
         {WM_MC_DISCONNECT, false, kRequestIdle, Admit},
         {WM_MC_DISCONNECT, true, kRequestDataBlock, Admit},
         {WM_MC_CANCEL, true, kRequestIndexBlock, Admit},
@@ -249,6 +252,8 @@ TEST(CommGate, AdmitsByLinkAndRequestInProgress)
         {WM_MC_READ_DATA, false, kRequestIdle, NotConnected},
         {WM_MC_RELAY_LOGIN, true, kRequestIdle, Admit},
         {WM_MC_END_COMM, true, kRequestButton, Drop},
+        {WM_MC_END_COMM, true, kRequestCancel, Admit},
+        {WM_MC_END_COMM, false, kRequestIdle, NotConnected},
     };
     for (const Case& c : cases)
         EXPECT_EQ(verdict(c.id, c.connected, c.current), c.expected)

@@ -1241,3 +1241,133 @@ TEST(CommThreadCom, AtTheLineRateSilenceStillEndsAnAttemptAfterTheTimeOut)
         rig.owner.settle(700ms);
     }
 }
+
+// ---- A COM line that carries bytes which never form a reply ----
+
+namespace {
+
+// The longest an attempt on the line may take: the time-out, then the
+// longest reply of its request at the line's rate.
+std::chrono::milliseconds attemptBound(std::chrono::milliseconds timeout, int longestReply)
+{
+    return timeout + std::chrono::milliseconds((longestReply * 1000 + kComLineRate - 1) / kComLineRate);
+}
+
+// Room for a loaded machine running the sanitizers: the thread's passes,
+// the pseudo-terminal and the posting of the result.
+constexpr auto kSlack = 1500ms;
+// Filler just below the line's rate, so that none of it queues up.
+constexpr auto kFullRateGap = std::chrono::microseconds(1'000'000 / kComLineRate + 1);
+
+int blockRequests(const MachineSim& machine, int number)
+{
+    const auto all = machine.requests();
+    return static_cast<int>(std::count_if(all.begin(), all.end(), [number](const Bytes& f) {
+        return f.size() == 16 && f[3] == 0x0A && f[4] == 0x61 && (f[9] << 8 | f[10]) == number;
+    }));
+}
+
+} // namespace
+
+TEST(CommThreadCom, ATrickleFailsTheRequestWithinItsAttemptsTimesTheBound)
+{
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        const char* name;
+        std::chrono::microseconds gap;
+        bool dataBlock; // else the start of communication
+    };
+    const Case cases[] = {
+        {"start of communication, filler at the line's rate", kFullRateGap, false},
+        {"start of communication, a byte every 100 ms", 100ms, false},
+        // A block may be a whole frame long: its attempts take the longest.
+        {"data block, a byte every 100 ms", 100ms, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedUserFolder folder;
+        SimOptions options = storingOptions(false);
+        options.trickleGap = c.gap;
+        Rig rig(Via::Com, options, {generatedPile(2000, 500)}, kComLineRate);
+        useBuiltInDirectLink(rig.config);
+        setField(rig.config.mUsbRetry, "3");
+        const std::chrono::milliseconds limit =
+            3 * attemptBound(150ms, c.dataBlock ? kFrameBufferSize : kShortReplyLength) + kSlack;
+        Clock::time_point asked;
+        std::optional<Result> r;
+        int sends = 0;
+        if (c.dataBlock) {
+            startCommunication(rig);
+            ASSERT_GT(rig.machine.storedFile(0).size(), 2 * 1010u);
+            rig.post(WM_MC_READ_DATA, rig.machine.storedRecordNumber(0), 0);
+            // Block 1 is answered; every reply to block 2 is a trickle.
+            ASSERT_TRUE(rig.owner.waitUntil([&] { return blockRequests(rig.machine, 1) > 0; }, 10s));
+            rig.machine.inject(SimFault::Trickle, 3);
+            ASSERT_TRUE(rig.owner.waitUntil([&] { return blockRequests(rig.machine, 2) > 0; }, 10s));
+            asked = Clock::now();
+            ASSERT_TRUE(rig.owner.waitUntil(
+                [&] {
+                    for (const Result& x : rig.owner.results) {
+                        if (x.id == WM_MC_DATA_PROGRESS && x.wParam != kLinkOk)
+                            r = x;
+                    }
+                    return r.has_value();
+                },
+                limit + 5s));
+            sends = blockRequests(rig.machine, 2);
+        } else {
+            rig.connect();
+            rig.machine.inject(SimFault::Trickle, 3);
+            asked = Clock::now();
+            rig.post(WM_MC_START_COMM);
+            r = rig.owner.take(WM_MC_START_COMM_REPLY, limit + 5s);
+            ASSERT_TRUE(r.has_value());
+            sends = rig.sent(kStartComm);
+        }
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+        EXPECT_EQ(r->wParam, kLinkTimeout);
+        EXPECT_EQ(sends, 3);
+        EXPECT_GT(rig.machine.stats().fillerBytes, 0);
+        EXPECT_LE(elapsed, limit);
+    }
+}
+
+TEST(CommThreadCom, ACancelDuringATrickleIsAnsweredWithinOneBound)
+{
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        const char* name;
+        int trickles;
+        int result;
+    };
+    const Case cases[] = {
+        {"the machine answers the stop", 1, kLinkOk},
+        // Its stops trickled too, the cancel fails once its attempts are
+        // over; the first waits behind what the machine may still owe of
+        // the block, the others for a short reply each.
+        {"the machine trickles on", 1000, kLinkTimeout},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedUserFolder folder;
+        Rig rig(Via::Com, storingOptions(false), {generatedPile(2000, 500)}, kComLineRate);
+        useBuiltInDirectLink(rig.config);
+        startCommunication(rig);
+        rig.post(WM_MC_READ_DATA, rig.machine.storedRecordNumber(0), 0);
+        ASSERT_TRUE(rig.owner.waitUntil([&] { return blockRequests(rig.machine, 1) > 0; }, 10s));
+        rig.machine.inject(SimFault::Trickle, c.trickles);
+        // The trickle in place of block 2 has gone on for a second.
+        ASSERT_TRUE(rig.owner.waitUntil([&] { return rig.machine.stats().fillerBytes >= 10; }, 10s));
+        const Clock::time_point asked = Clock::now();
+        const std::chrono::milliseconds limit = attemptBound(150ms, kFrameBufferSize) + kSlack;
+        const std::optional<Result> r = rig.ask(WM_MC_CANCEL, WM_MC_CANCELLED);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked), limit);
+        EXPECT_EQ(r->wParam, c.result);
+        EXPECT_TRUE(downloadFiles().isEmpty());
+        for (const Result& x : rig.owner.results) {
+            EXPECT_FALSE(x.id == WM_MC_DATA_PROGRESS && x.wParam != kLinkOk)
+                << "the cancel ended the download";
+        }
+    }
+}

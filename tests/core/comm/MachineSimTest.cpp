@@ -1,6 +1,7 @@
 // The simulated machine itself, driven without a link and on its own clock
 // readings: what it accepts, what it answers and when it streams.
 #include "MachineSim.h"
+#include "core/comm/FrameProtocol.h"
 #include "support/MachineFrames.h"
 
 #include <QFile>
@@ -307,6 +308,33 @@ TEST(MachineSim, FaultsChangeTheNextReplies)
     EXPECT_TRUE(answerTo(m, startComm()).empty());
     EXPECT_TRUE(answerTo(m, startComm()).empty());
     EXPECT_EQ(answerTo(m, startComm()), normal);
+}
+
+TEST(MachineSim, ATrickleSendsFillerThatNeverFormsAReplyUntilTheNextRequest)
+{
+    SimOptions o;
+    o.trickleGap = 20ms;
+    MachineSim m(smallPiles(), o);
+    m.connected(false);
+    const std::vector<std::uint8_t> normal = answerTo(m, startComm());
+    m.inject(SimFault::Trickle);
+    const Clock::time_point t0 = Clock::now();
+    m.receive(startComm());
+    // Asked a second later, the machine hands on every byte due by then at
+    // once, one per gap, so that a short gap keeps its rate.
+    const std::optional<MachineSim::Write> w = m.nextWrite(t0 + 1s);
+    ASSERT_TRUE(w.has_value());
+    EXPECT_GE(w->bytes.size(), 48u);
+    EXPECT_LE(w->bytes.size(), 51u);
+    EXPECT_EQ(scanFrame(w->bytes).result, 0) << "no frame, not even a damaged one";
+    EXPECT_EQ(m.stats().fillerBytes, static_cast<int>(w->bytes.size()));
+    EXPECT_FALSE(m.nextWrite(t0 + 1s).has_value());
+    const std::optional<MachineSim::Write> next = m.nextWrite(t0 + 1s + 20ms);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->bytes.size(), 1u);
+    // The next request ends the trickle and has its reply.
+    EXPECT_EQ(answerTo(m, startComm()), normal);
+    EXPECT_TRUE(drain(m, Clock::now() + 100ms).empty());
 }
 
 TEST(PileScriptFile, ReadsPilesAndNamesTheLineAtFault)

@@ -260,6 +260,46 @@ TEST(MainWindowLink, TheComPresenceCheckLeavesAPortThatIsStillThere)
     EXPECT_EQ(rig.w().CurrentUiState(), kUiConnected);
 }
 
+TEST(MainWindowLink, TheConnectionsStopLeftUnansweredSwallowsNeitherDisconnectNorStop)
+{
+    enum class Then {
+        Disconnect,
+        StartThenStop,
+    };
+    for (Then then : {Then::Disconnect, Then::StartThenStop}) {
+        SCOPED_TRACE(then == Then::Disconnect ? "Disconnect" : "Start, then Stop");
+        Rig rig(Via::Com);
+        // The machine trickles in place of its answer to the stop that
+        // follows the connection, until the next request comes.
+        const auto record = rig.w().mOnBoxStep;
+        rig.w().mOnBoxStep = [&](unsigned flags, int textId, const QString& detail) {
+            record(flags, textId, detail);
+            if (flags == kSuccess)
+                rig.machine.inject(SimFault::Trickle);
+        };
+        rig.command();
+        rig.clock.advance(500);
+        ASSERT_TRUE(waitUntil([&] { return rig.w().BoxFlags() == kSuccess; }));
+        rig.clock.advance(500);
+        ASSERT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiConnected; }));
+        ASSERT_TRUE(waitUntil([&] { return rig.machine.stats().fillerBytes > 0; }));
+        ASSERT_EQ(rig.cancelled.count, 0) << "the stop is still unanswered";
+        if (then == Then::Disconnect) {
+            rig.disconnect();
+            continue;
+        }
+        // The machine's stream is not asked for while the stop runs; Stop
+        // is, and ends the acquisition as stopped.
+        rig.w().Graph()->mpBtnStart->Click();
+        ASSERT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiReceiving; }));
+        rig.w().Graph()->mpBtnStop->Click();
+        ASSERT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiConnected; }));
+        EXPECT_EQ(rig.w().Graph()->miStatusTextId, 2155) << "\"Stop acquiring data.\"";
+        EXPECT_FALSE(rig.w().mAcquisition.stopping);
+        rig.disconnect();
+    }
+}
+
 TEST(MainWindowLink, ResultsForTheDownloadReachTheGraphWindowUnchanged)
 {
     Rig rig(Via::Relay);
@@ -584,4 +624,44 @@ TEST(MainWindowAcquisition, ALinkLostMidPileSavesThePileSoFarAndEndsTheAcquisiti
     // Exit then closes at once: nothing is acquiring any more.
     rig.w().mfExit();
     EXPECT_EQ(rig.dialogs.shown(), 1) << "only the machine selection";
+}
+
+TEST(MainWindowAcquisition, AfterAPileAMachineThatOnlyTricklesLetsStopThenDisconnectEndWithinOneBound)
+{
+    using Clock = std::chrono::steady_clock;
+    SimOptions options;
+    options.rateHz = 20;
+    options.buttonDelayMs = 1000000; // only the test presses it
+    // The piler's line at 3840 bytes a second, its reply time-out as built in.
+    Rig rig(Via::Com, options, {generatedPile(300, 100), generatedPile(300, 100)}, false, 10, 3840, 150);
+    // The longest an attempt takes on this line: the time-out, then a whole
+    // frame of 10240 bytes. Slack for a loaded machine running the sanitizers.
+    constexpr auto kBound = 150ms + 2667ms;
+    constexpr auto kSlack = 1500ms;
+    rig.connect();
+    rig.post(WM_MC_LIVE_START);
+    // The pile runs out, and the data button is asked and not pressed.
+    ASSERT_TRUE(waitUntil([&] { return rig.requests(isButtonCheck) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !rig.w().mAcquisition.pausing; }));
+    // From now on the machine answers nothing but filler; the next check meets it.
+    rig.machine.inject(SimFault::Trickle, 1000000);
+    rig.clock.advance(2000);
+    ASSERT_TRUE(waitUntil([&] { return rig.machine.stats().fillerBytes > 0; }));
+
+    Clock::time_point asked = Clock::now();
+    rig.w().Graph()->mpBtnStop->Click();
+    ASSERT_TRUE(waitUntil([&] { return rig.w().BoxFlags() == kFailure; }, kBound + kSlack + 5s))
+        << "still " << rig.w().BoxTextId() << ", status line " << rig.w().Graph()->miStatusTextId;
+    EXPECT_LE(Clock::now() - asked, kBound + kSlack);
+    EXPECT_EQ(rig.steps.back(), (Step{kFailure, 6, kResultText})) << "the stop was never answered";
+    EXPECT_EQ(rig.w().CurrentUiState(), kUiConnected) << "Disconnect and Menu are there again";
+
+    rig.w().StatusBox()->mBtnClose->click();
+    ASSERT_TRUE(waitUntil([&] { return !rig.w().StatusBox()->isVisible(); }));
+    asked = Clock::now();
+    rig.w().MenuBar()->mBtns[0]->Click();
+    ASSERT_TRUE(waitUntil([&] { return rig.w().CommThread() == nullptr; }, kBound + kSlack + 5s));
+    EXPECT_LE(Clock::now() - asked, kBound + kSlack);
+    EXPECT_EQ(rig.w().LinkMode(), 0);
+    EXPECT_EQ(rig.w().MenuBar()->ConnectState(), 0);
 }
