@@ -5,9 +5,9 @@
 #include "core/data/PInData.h"
 #include "core/files/PildWriter.h"
 #include "core/graph/DataLines.h"
+#include "core/platform/AtomicSave.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
-#include "support/FileSizeLimit.h"
 #include "support/PileFileReader.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
@@ -21,8 +21,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 using namespace talvero;
 
@@ -47,6 +49,26 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
+
+// A disk with no room for the files whose temporary names hold a text: each
+// save of them fails; every other file is written.
+class NoRoomFor : public SaveCalls {
+public:
+    explicit NoRoomFor(QString part) : mPart(std::move(part)), mScope(*this) {}
+
+    int createTemporary(const char* path) override
+    {
+        if (QFile::decodeName(path).contains(mPart)) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return SaveCalls::createTemporary(path);
+    }
+
+private:
+    QString mPart;
+    ScopedSaveCalls mScope;
+};
 
 // A pile as live frames make it, and its log's rows.
 void fillLive(TPIn_Data& record, int samples)
@@ -251,31 +273,36 @@ TEST_F(RecoveredPile, APilesSaveLeavesBothItsFilesOrNeither)
     QDir().mkpath(mUser.filePath(QStringLiteral("piles")));
     const QString pilx = mUser.filePath(QStringLiteral("piles/pile.pilx"));
 
-    // Room for the description file alone.
-    {
+    // Room for the description file alone, twice: for a new pair, and over
+    // a pair that exists, whose old description file comes back.
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "over a pair" : "a new pair");
+        if (existed) {
+            ASSERT_TRUE(writeFile(pilx, "old data"));
+            ASSERT_TRUE(writeFile(pildFileName(pilx), "old description"));
+        }
         answer(MsgButton::Ok);
         mDialogs.thenFile(pilx);
-        FileSizeLimit room(4096);
-        g().mfSaveClick(g().mpDropBtns[3]);
+        {
+            const NoRoomFor full(QStringLiteral(".pilx."));
+            g().mfSaveClick(g().mpDropBtns[3]);
+        }
+        ASSERT_EQ(mBoxTexts.size(), 1);
+        EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 60))) << qPrintable(mBoxTexts[0]);
+        EXPECT_TRUE(mBoxDetails[0].contains(pilx))
+            << "the .pild went through: " << qPrintable(mBoxDetails[0]);
+        if (existed) {
+            EXPECT_EQ(contents(pilx), "old data");
+            EXPECT_EQ(contents(pildFileName(pilx)), "old description");
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(pilx));
+            EXPECT_FALSE(QFileInfo::exists(pildFileName(pilx)));
+        }
+        EXPECT_FALSE(g().mbSaved);
+        EXPECT_TRUE(QFileInfo::exists(log));
+        mBoxTexts.clear();
+        mBoxDetails.clear();
     }
-    ASSERT_EQ(mBoxTexts.size(), 1);
-    EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 60))) << qPrintable(mBoxTexts[0]);
-    EXPECT_FALSE(QFileInfo::exists(pilx));
-    EXPECT_FALSE(QFileInfo::exists(pildFileName(pilx))) << qPrintable(mBoxDetails[0]);
-    EXPECT_FALSE(g().mbSaved);
-    EXPECT_TRUE(QFileInfo::exists(log));
-
-    // Over a pair that exists, the old description file comes back.
-    ASSERT_TRUE(writeFile(pilx, "old data"));
-    ASSERT_TRUE(writeFile(pildFileName(pilx), "old description"));
-    {
-        answer(MsgButton::Ok);
-        mDialogs.thenFile(pilx);
-        FileSizeLimit room(4096);
-        g().mfSaveClick(g().mpDropBtns[3]);
-    }
-    EXPECT_EQ(contents(pilx), "old data");
-    EXPECT_EQ(contents(pildFileName(pilx)), "old description");
 
     // With room both are written.
     mDialogs.thenFile(pilx);
