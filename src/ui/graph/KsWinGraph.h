@@ -559,6 +559,9 @@ private:
     // Save as for a bound record, the dialog proposing its new name. False
     // when the user cancelled or the files could not be written (shown).
     bool mfSaveBoundRecord();
+    // Save as through the dialog, proposing a name; false when the user
+    // cancelled or the files could not be written (shown).
+    bool mfSaveAsProposing(const QString& proposal);
     // Lets the user save the unsaved piles elsewhere, each through the save
     // dialog; false when one of them is still not saved.
     bool mfSaveUnsavedPilesElsewhere();
@@ -572,6 +575,9 @@ private:
     bool mfSaveRecoveredRecord();
     // The current record's logs hold every one of its rows.
     bool mfRecordLogsWhole() const;
+    // Closes the temporary log of the current record, which keeps whether
+    // its logs hold every row; the writer stays for its path and reason.
+    void mfCloseLogWriter();
     // Logs that stayed although their piles were saved: the user is told.
     void mfTellStayingLogs(const QStringList& logs);
     // A box about a pile: shown now, or held while Exit asks.

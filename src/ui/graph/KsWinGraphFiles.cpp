@@ -58,8 +58,8 @@ constexpr int kFilterSavePressIn = 2209;
 constexpr int kFilterOpenWhileLinked = 6505;
 // "Temporary log (*TMPDATA)|*TMPDATA;"
 constexpr int kFilterTemporaryLog = 83;
-// "These piles could not be saved and are kept only in memory. Do you want
-// to save them in another place? Select 'No' to quit without them."
+// "These piles could not be saved. Do you want to save them in another
+// place? Select 'No' to quit without them."
 constexpr int kTextUnsavedAtExit = 85;
 // "The log is not deleted and stays where it is: the rows from that line on
 // are not in the pile shown."
@@ -677,17 +677,22 @@ QString TKsWin_Graph::mfBoundFileName() const
     return boundPileFileName(first);
 }
 
-bool TKsWin_Graph::mfSaveBoundRecord()
+bool TKsWin_Graph::mfSaveAsProposing(const QString& proposal)
 {
     if (!mpPileData)
         return false;
     FileDialogSettings dialog = msdSave;
     dialog.filter = catalogueText(miLang, kFilterSavePressIn);
-    const QFileInfo proposal(mfBoundFileName());
-    dialog.folder = proposal.absolutePath();
-    dialog.fileName = proposal.fileName();
+    const QFileInfo proposed(proposal);
+    dialog.folder = proposed.absolutePath();
+    dialog.fileName = proposed.fileName();
     const QString fileName = mDialogs.saveFileName(this, dialog);
     return !fileName.isEmpty() && mfSavePileFiles(fileName, mpPileData.get(), false);
+}
+
+bool TKsWin_Graph::mfSaveBoundRecord()
+{
+    return mfSaveAsProposing(mfBoundFileName());
 }
 
 QString TKsWin_Graph::mfRecoveredFileName() const
@@ -700,17 +705,12 @@ bool TKsWin_Graph::mfSaveRecoveredRecord()
     if (!mpPileData)
         return false;
     const QString own = temporaryLogPileFileName(msRecoveredLog);
-    const QString proposal = mfRecoveredFileName();
+    const QString proposal = freePileFileName(own);
     if (proposal == own)
         return mfSavePileFiles(own, mpPileData.get(), false);
     // A pile's file has the log's name already (the pile was saved before,
     // and may have been edited since): the user chooses, a free name proposed.
-    FileDialogSettings dialog = msdSave;
-    dialog.filter = catalogueText(miLang, kFilterSavePressIn);
-    dialog.folder = QFileInfo(proposal).absolutePath();
-    dialog.fileName = QFileInfo(proposal).fileName();
-    const QString fileName = mDialogs.saveFileName(this, dialog);
-    return !fileName.isEmpty() && mfSavePileFiles(fileName, mpPileData.get(), false);
+    return mfSaveAsProposing(proposal);
 }
 
 bool TKsWin_Graph::mfCloseQuery()

@@ -402,11 +402,8 @@ void TKsWin_Graph::mfSaveInterruptedPile()
 void TKsWin_Graph::mfSaveAtSessionEnd()
 {
     mbSessionEnding = true;
-    if (mpLogWriter) {
-        mpLogWriter->close();
-        mbLogsWhole = mpLogWriter->intact();
-        mpLogWriter.reset();
-    }
+    mfCloseLogWriter();
+    mpLogWriter.reset();
     mbRecordOpen = false;
     mbRecording = false;
     mbNoEndPopup = true;
@@ -453,6 +450,14 @@ void TKsWin_Graph::mfTellStayingLogs(const QStringList& logs)
     mfTellPile(kLogStaysFlags, paths.join(QLatin1Char('\n')), catalogueText(miLang, kTextLogStays));
 }
 
+void TKsWin_Graph::mfCloseLogWriter()
+{
+    if (!mpLogWriter)
+        return;
+    mpLogWriter->close();
+    mbLogsWhole = mpLogWriter->intact();
+}
+
 bool TKsWin_Graph::mfRecordLogsWhole() const
 {
     return mpLogWriter ? mpLogWriter->intact() : mbLogsWhole;
@@ -472,10 +477,7 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
 {
     if (!mpPileData)
         return nullptr;
-    if (mpLogWriter) {
-        mpLogWriter->close();
-        mbLogsWhole = mpLogWriter->intact();
-    }
+    mfCloseLogWriter();
     mpLogWriter.reset();
     mbRecordOpen = false;
     mbRecording = false;
@@ -520,11 +522,8 @@ void TKsWin_Graph::mfPileWritten()
 bool TKsWin_Graph::mfFinishLiveFiles()
 {
     QString error;
-    std::unique_ptr<TemporaryLog> log = std::move(mpLogWriter);
-    if (log) {
-        log->close();
-        mbLogsWhole = log->intact();
-    }
+    mfCloseLogWriter();
+    const std::unique_ptr<TemporaryLog> log = std::move(mpLogWriter);
     // Written, the record's logs are gone with mfPileWritten.
     if (!mpPileData || mfWriteRecordFiles(&error))
         return true;
