@@ -2,13 +2,10 @@
 // the language (which names the shared soil column's patterns), switched by
 // the user-interface states.
 #include "core/app/UiState.h"
-#include "core/data/PInData.h"
-#include "core/files/PilxWriter.h"
 #include "core/platform/Catalogue.h"
-#include "core/settings/NVOXSetup.h"
 #include "core/soil/FigureList.h"
 #include "core/soil/PInHistogram.h"
-#include "support/PileFileReader.h"
+#include "support/PileFiles.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
 #include "ui/app/KsWinMain.h"
@@ -205,13 +202,9 @@ TEST_F(MainWithEditor, AnSptNValueAddedToAnOpenedPileIsOfferedToItsFile)
     };
     for (const MsgButton answer : {MsgButton::Yes, MsgButton::No}) {
         SCOPED_TRACE(answer == MsgButton::Yes ? "Yes" : "No");
-        TNVOXSetup settings;
-        settings.SetDefault(0);
-        TPIn_Data record;
-        for (int i = 0; i < 4; ++i)
-            record.AddUnit(i * 300, i * 400);
-        TPIn_Histogram soil;
-        ASSERT_TRUE(mfWritePilx(file, &record, settings, &soil));
+        writeFourRowPile(file);
+        if (::testing::Test::HasFatalFailure())
+            return;
         QFile before(file);
         ASSERT_TRUE(before.open(QIODevice::ReadOnly));
         const QByteArray bytes = before.readAll();

@@ -11,6 +11,7 @@
 #include "core/platform/MessageIds.h"
 #include "core/platform/Version.h"
 #include "core/soil/PInHistogram.h"
+#include "support/PileFiles.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
 #include "ui/app/KsWinMenuBar.h"
@@ -46,18 +47,6 @@ protected:
         QFile f(path("4150504D4F4445"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("[Mode]\r\nLNG=") + language + "\r\nCOM=ttyS3\r\n");
-    }
-
-    // A press-in file of four rows, the last 90 s after the first.
-    static void writeFourRowPile(const QString& file)
-    {
-        TNVOXSetup settings;
-        settings.SetDefault(0);
-        TPIn_Data record;
-        for (int i = 0; i < 4; ++i)
-            record.AddUnit(i * 300, i * 400);
-        TPIn_Histogram soil;
-        ASSERT_TRUE(mfWritePilx(file, &record, settings, &soil));
     }
 
     QString storedLanguage() const

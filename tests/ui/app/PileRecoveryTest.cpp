@@ -11,7 +11,7 @@
 #include "core/platform/Folders.h"
 #include "support/FailingSaveCalls.h"
 #include "support/LinkedMainWindow.h"
-#include "support/PileFileReader.h"
+#include "support/PileFiles.h"
 #include "ui/graph/KsWinGraph.h"
 #include "ui/widgets/KsWinMsg.h"
 

@@ -8,7 +8,7 @@
 #include "core/platform/AtomicSave.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/Folders.h"
-#include "support/PileFileReader.h"
+#include "support/PileFiles.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
 #include "ui/graph/KsWinGraph.h"

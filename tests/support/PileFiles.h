@@ -1,15 +1,30 @@
-// A press-in file read back by the program's own sectioned reader, with
-// settings of its own, for tests that check what a save wrote.
+// Press-in files for tests: a small pile written by the program's own
+// writer, and a file read back by its own sectioned reader, with settings of
+// its own, to check what a save wrote.
 #pragma once
 
 #include "core/data/PInData.h"
 #include "core/files/FormatDetect.h"
+#include "core/files/PilxWriter.h"
 #include "core/files/SectionReader.h"
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
 
 #include <QString>
+#include <gtest/gtest.h>
 #include <memory>
+
+// A press-in file of four rows, 0.4 m and 30 s apart, with an empty borehole log.
+inline void writeFourRowPile(const QString& file)
+{
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    TPIn_Data record;
+    for (int i = 0; i < 4; ++i)
+        record.AddUnit(i * 300, i * 400);
+    TPIn_Histogram soil;
+    ASSERT_TRUE(mfWritePilx(file, &record, settings, &soil));
+}
 
 // The record the file holds, null when it does not read; its borehole log
 // goes into soil when one is given.
