@@ -180,3 +180,39 @@ void TPIn_Data::ClearBalloons()
     for (auto& list : mBalloons)
         list.clear();
 }
+
+std::unique_ptr<TPIn_Data> talvero::clonePileRecord(const TPIn_Data& record)
+{
+    auto copy = std::make_unique<TPIn_Data>();
+    copy->mUnits.reserve(record.mUnits.size());
+    for (const auto& unit : record.mUnits)
+        copy->mUnits.push_back(unit ? std::make_unique<TPIn_Unit>(*unit) : nullptr);
+    copy->mBalloons = record.mBalloons;
+    copy->mTimeLabels = record.mTimeLabels;
+    copy->mWaterLabels = record.mWaterLabels;
+    copy->mPileNum = record.mPileNum;
+    copy->mLastTime = record.mLastTime;
+    copy->mLastDepth = record.mLastDepth;
+    copy->mResumeTime = record.mResumeTime;
+    copy->mResumeDepth = record.mResumeDepth;
+    copy->mWaterTotal = record.mWaterTotal;
+    copy->mChuckUpCount = record.mChuckUpCount;
+    copy->mChuckDownCount = record.mChuckDownCount;
+    copy->mChuckOpenCount = record.mChuckOpenCount;
+    copy->mChuckCloseCount = record.mChuckCloseCount;
+    copy->mStartDepth = record.mStartDepth;
+    copy->mMinDepth = record.mMinDepth;
+    copy->mMaxDepth = record.mMaxDepth;
+    copy->mLatitude = record.mLatitude;
+    copy->mLongitude = record.mLongitude;
+    copy->mTimeColumn = record.mTimeColumn;
+    copy->mPilerName = record.mPilerName;
+    copy->mPilerNumber = record.mPilerNumber;
+    copy->mTimeLabelState = record.mTimeLabelState;
+    copy->mWaterLabelState = record.mWaterLabelState;
+    copy->mFilePath = record.mFilePath;
+    copy->mStartDateTime = record.mStartDateTime;
+    copy->mRunStartDateTime = record.mRunStartDateTime;
+    copy->mHistogram = record.mHistogram;
+    return copy;
+}

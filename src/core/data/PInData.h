@@ -35,6 +35,8 @@ struct TGraphString {
     std::int32_t mFlag = 1; // 0 fixed at a metre mark, 1 provisional
 };
 
+// Every field is copied by talvero::clonePileRecord: a field added here is
+// added there too.
 class TPIn_Data {
 public:
     static constexpr int BalloonKinds = 4;
@@ -107,3 +109,11 @@ private:
     void countEdges(const TPIn_Unit& last, const TPIn_Unit* prev);
     bool widenDepthRange(const TPIn_Unit& last);
 };
+
+namespace talvero {
+
+// A deep copy of the record with samples, labels, balloons and soil column
+// of its own: changing either leaves the other as it was.
+std::unique_ptr<TPIn_Data> clonePileRecord(const TPIn_Data& record);
+
+} // namespace talvero

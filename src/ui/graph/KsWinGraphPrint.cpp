@@ -86,13 +86,18 @@ void TKsWin_Graph::mfPrintPreview()
         mfCloseProgressBox();
     } else if (answer == KS_RESULT_NO) {
         hasData = mpPileData != nullptr;
-        auto slot = std::make_unique<TPIn_Data>();
-        // The current pile is read again from its file, as it was saved. A
-        // record without a file on disk gives an empty page rather than a
-        // load failure that would empty the window's own graph.
-        if (mpPileData && QFileInfo::exists(mpPileData->mFilePath)) {
+        std::unique_ptr<TPIn_Data> slot;
+        if (mpPileData && mbSaved && QFileInfo::exists(mpPileData->mFilePath)) {
+            // The current pile is read again from its file, as it was saved.
             // The snapshot is made whatever the read gives.
+            slot = std::make_unique<TPIn_Data>();
             static_cast<void>(mfLoadForPrint(mpPileData->mFilePath, mrSetup, mrSoilColumn, slot, true, true));
+        } else if (mpPileData) {
+            // No file holds the pile as it is shown (the disk refused it, it
+            // came from a log, rows were bound to it, it changed or is being
+            // recorded): the page shows a copy of it, whose balloons the
+            // preview moves while the pile itself goes on.
+            slot = clonePileRecord(*mpPileData);
         }
         if (!slot)
             slot = std::make_unique<TPIn_Data>();

@@ -1,6 +1,13 @@
 #include "core/data/PInData.h"
 
+#include "core/files/PilxWriter.h"
+#include "core/platform/TextFile.h"
+#include "core/settings/NVOXSetup.h"
+#include "support/GoldenRecord.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace talvero;
 
@@ -20,6 +27,91 @@ TPIn_Unit& addLive(TPIn_Data& d, int time, int depth, std::initializer_list<int>
     }
     d.ApplyLiveUnit(split);
     return u;
+}
+
+// The record as a .pilx text, with its own soil column as the borehole log.
+std::string pilxText(TPIn_Data& record)
+{
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    TextWriter out;
+    writePilxText(out, settings, record, &record.mHistogram);
+    return out.bytes().toStdString();
+}
+
+// A record in which every field differs from a new record's, also those
+// that no file holds.
+void fillEveryField(TPIn_Data& d)
+{
+    goldenrecord::fill(d);
+    d.mPileNum = 7;
+    d.mLastTime = goldenrecord::timeTenths(goldenrecord::kRows - 1);
+    d.mLastDepth = goldenrecord::depthMm(goldenrecord::kRows - 1);
+    d.mResumeTime = 600;
+    d.mResumeDepth = 1200;
+    d.mWaterTotal = 512.75;
+    d.mChuckUpCount = 3;
+    d.mChuckDownCount = 4;
+    d.mChuckOpenCount = 5;
+    d.mChuckCloseCount = 6;
+    d.mStartDepth = 30;
+    d.mMinDepth = -2;
+    d.mMaxDepth = 253;
+    d.mLatitude = 35.25;
+    d.mLongitude = -139.5;
+    d.mTimeColumn = 0;
+    d.mPilerName = QStringLiteral("SP-150");
+    d.mPilerNumber = QStringLiteral("0421");
+    d.mFilePath = QStringLiteral("/piles/P-12.pild");
+    d.mStartDateTime = 45356.25;
+    d.mRunStartDateTime = 45356.375;
+    d.mTimeLabels = {{100, 600, QStringLiteral("00:01:00"), 0}, {180, 720, QStringLiteral("00:01:12"), 1}};
+    d.mWaterLabels = {{100, 40, QStringLiteral("40 L"), 0}};
+    d.mTimeLabelState = {180, 720, QStringLiteral("00:01:12"), 1};
+    d.mWaterLabelState = {150, 55, QStringLiteral("55 L"), 1};
+    for (int kind = 0; kind < TPIn_Data::BalloonKinds; ++kind) {
+        TBalloon b;
+        b.mUnused = kind;
+        b.mState = 1;
+        b.mAnchorX = 10 + kind;
+        b.mAnchorY = 20 + kind;
+        b.mElbowX = 30 + kind;
+        b.mElbowY = 40 + kind;
+        b.mLabelX = 50 + kind;
+        b.mLabelY = 60 + kind;
+        b.mTextHeight = 14;
+        b.mLineColor = 0x336699;
+        b.mMoved = 1;
+        d.mBalloons[static_cast<std::size_t>(kind)] = {b, TBalloon{}};
+    }
+    TPIn_Histogram& soil = d.mHistogram;
+    soil.figures.push_back({1000, TPIn_Figure::ColourClass, QStringLiteral("Brown"), QString(), 0x336699});
+    TPIn_Histogram::AddHGUnit(soil.Layers(), 0.0, 3.5, 0, 0, 1000, QStringLiteral("Fill"), true);
+    soil.Layers().back().descriptionLines = {QStringLiteral("Loose")};
+    soil.Layers().back().commentLines = {QStringLiteral("Brick pieces")};
+    TPIn_Histogram::AddHGUnit(soil.NValues(), 1.5, 12, 0, 0, 0, QString(), false);
+    TPIn_Histogram::AddHGUnit(soil.WaterLevels(), 2.0, 0, 0, 0, 0, QString(), false);
+    soil.blocks[0].columnKind = 12;
+    TPIn_Histogram::AddHGUnit(soil.blocks[1].second, 1.0, 8, 0, 0, 0, QString(), false);
+}
+
+bool sameBalloon(const TBalloon& a, const TBalloon& b)
+{
+    return a.mUnused == b.mUnused && a.mState == b.mState && a.mAnchorX == b.mAnchorX
+           && a.mAnchorY == b.mAnchorY && a.mElbowX == b.mElbowX && a.mElbowY == b.mElbowY
+           && a.mLabelX == b.mLabelX && a.mLabelY == b.mLabelY && a.mTextHeight == b.mTextHeight
+           && a.mLineColor == b.mLineColor && a.mMoved == b.mMoved;
+}
+
+bool sameLabel(const TGraphString& a, const TGraphString& b)
+{
+    return a.mDepth == b.mDepth && a.mValue == b.mValue && a.mText == b.mText && a.mFlag == b.mFlag;
+}
+
+template <typename List, typename Same>
+bool sameList(const List& a, const List& b, Same same)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
 }
 
 } // namespace
@@ -323,4 +415,50 @@ TEST(PInData, OperationsOnAnEmptyRecordDoNothing)
     EXPECT_EQ(d.mWaterTotal, 0.0);
     d.mStartDepth = -40;
     EXPECT_EQ(d.GetMaxDepth(), -40);
+}
+
+// A print snapshot of a pile that no file holds takes a clone: it must show
+// what the record shows, and the preview's changes to it, or the record's
+// later samples, must stay on their own side.
+TEST(PInData, ACloneHoldsEveryFieldAndIsARecordOfItsOwn)
+{
+    TPIn_Data original;
+    fillEveryField(original);
+    const std::string written = pilxText(original);
+    const std::unique_ptr<TPIn_Data> clone = clonePileRecord(original);
+    ASSERT_NE(clone, nullptr);
+
+    EXPECT_EQ(pilxText(*clone), written);
+    // What the file does not hold: the print reads the labels, balloons,
+    // start depth and path; the water total to its fraction; the resume
+    // offsets and the depth range go on with live samples.
+    EXPECT_EQ(clone->mFilePath, original.mFilePath);
+    EXPECT_EQ(clone->mStartDepth, original.mStartDepth);
+    EXPECT_EQ(clone->mWaterTotal, original.mWaterTotal);
+    EXPECT_EQ(clone->mResumeTime, original.mResumeTime);
+    EXPECT_EQ(clone->mResumeDepth, original.mResumeDepth);
+    EXPECT_EQ(clone->mMinDepth, original.mMinDepth);
+    EXPECT_EQ(clone->mMaxDepth, original.mMaxDepth);
+    EXPECT_TRUE(sameList(clone->mTimeLabels, original.mTimeLabels, sameLabel));
+    EXPECT_TRUE(sameList(clone->mWaterLabels, original.mWaterLabels, sameLabel));
+    EXPECT_TRUE(sameLabel(clone->mTimeLabelState, original.mTimeLabelState));
+    EXPECT_TRUE(sameLabel(clone->mWaterLabelState, original.mWaterLabelState));
+    for (int kind = 0; kind < TPIn_Data::BalloonKinds; ++kind) {
+        const auto k = static_cast<std::size_t>(kind);
+        EXPECT_TRUE(sameList(clone->mBalloons[k], original.mBalloons[k], sameBalloon)) << kind;
+    }
+
+    // Changed through and through, the clone leaves the original as it was.
+    clone->AddUnit(9000, 9000);
+    clone->mUnits.front()->mCur.mAcqTime = 1;
+    EXPECT_TRUE(clone->mUnits[1]->SetItemValue(500, 4242));
+    clone->mBalloons[0].front().mLabelX = 999;
+    clone->mBalloons[3].clear();
+    clone->mTimeLabels.front().mText = QStringLiteral("changed");
+    clone->mHistogram.Layers().front().descriptionLines = {QStringLiteral("changed")};
+    EXPECT_EQ(pilxText(original), written);
+    EXPECT_EQ(original.GetCount(), goldenrecord::kRows);
+    EXPECT_EQ(original.mBalloons[0].front().mLabelX, 50);
+    EXPECT_EQ(original.mBalloons[3].size(), 2u);
+    EXPECT_EQ(original.mTimeLabels.front().mText, QStringLiteral("00:01:00"));
 }

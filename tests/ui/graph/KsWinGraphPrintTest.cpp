@@ -1,11 +1,17 @@
+#include "MachineSim.h"
 #include "core/app/MsgBoxLayout.h"
 #include "core/data/PInData.h"
 #include "core/files/PilxWriter.h"
 #include "core/graph/DataLines.h"
+#include "core/graph/DrawGraph.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/platform/TextFile.h"
+#include "core/print/PdfPrinter.h"
+#include "core/print/PressInHeader.h"
+#include "core/print/ReportHeaderTexts.h"
+#include "support/FailingSaveCalls.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
@@ -15,16 +21,41 @@
 #include "ui/widgets/KsWinMsg.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace talvero;
 
 namespace {
+
+QString pdfText(const QString& file)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The deepest point of the lines the preview last drew its page with, in
+// centimetres; -1 without a point.
+int deepestDrawnDepth(TKsWin_Preview& preview)
+{
+    int deepest = -1;
+    for (const auto& line : preview.Surface().mLines) {
+        for (const TLineData& point : line->mPoints)
+            deepest = std::max(deepest, point.mDepth);
+    }
+    return deepest;
+}
 
 // The main window's side: records the notices the preview posts.
 class MainWindow : public QWidget {
@@ -47,6 +78,13 @@ protected:
     {
         mMain.resize(1200, 800);
         mMain.show();
+        newWindow();
+    }
+
+    // A new graph window in place of the one before.
+    void newWindow()
+    {
+        mGraph.reset();
         mGraph = std::make_unique<TKsWin_Graph>(&mMain, &mMain, &mSetup, &mSoil, &mNow, &mSet, &mLinkMode,
                                                 mDialogs);
         addMainLines(*mGraph->mpGraph, mSetup);
@@ -60,13 +98,15 @@ protected:
 
     TKsWin_Graph& g() { return *mGraph; }
 
-    // A press-in file of the project name; rows every 1 cm.
+    // A press-in file of the project name, begun on 5 March 2024 at 06:00;
+    // rows every 1 cm and 1 s.
     QString writePile(const QString& name, int rows = 5, const QString& project = QStringLiteral("From file"))
     {
         TNVOXSetup settings;
         settings.SetDefault(0);
         settings.PrjName = project;
         TPIn_Data record;
+        record.mStartDateTime = 45356.25;
         record.mPilerName = QStringLiteral("PX");
         record.mPilerNumber = QStringLiteral("12");
         for (int i = 0; i < rows; ++i) {
@@ -91,6 +131,61 @@ protected:
             mBoxTexts << box->mLbl1->text();
             box->Button(button)->click();
         });
+    }
+
+    // The ways the window comes to show a pile that no file holds.
+
+    // Recorded live, 2.5 m deep; the disk takes neither of its files.
+    void recordRefusedPile()
+    {
+        g().mpBtnStart->Click();
+        const Pile pile = generatedPile(2500);
+        for (const LiveSample& sample : pile)
+            ASSERT_EQ(send(sample), 1);
+        LiveSample last = pile.back();
+        ASSERT_TRUE(last.setFlag(14, false));
+        answer(MsgButton::Ok);
+        {
+            const FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+            ASSERT_EQ(send(last), -1);
+        }
+        ASSERT_TRUE(g().mbLiveUnwritten);
+    }
+
+    // Menu > Open of a temporary log of 31 rows down to 3 m.
+    void openLogPile()
+    {
+        TPIn_Data rows;
+        QByteArray text;
+        for (int i = 0; i <= 30; ++i) {
+            rows.AddUnit(i * 10, i * 100);
+            ASSERT_TRUE(rows.GetLastUnit()->SetItemValue(302, 100 + i));
+            rows.ApplyLiveUnit(true);
+            text += rows.GetCsvLine(i).toUtf8() + "\r\n";
+        }
+        const QString log = mUser.filePath(QStringLiteral("20240305060708TMPDATA"));
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        mDialogs.thenFiles({log});
+        g().mfOpenClick();
+        ASSERT_FALSE(g().msRecoveredLog.isEmpty());
+    }
+
+    // A pile of 4 cm opened, and a file of 3 m bound to it.
+    void bindUnsaved()
+    {
+        mDialogs.thenFiles({writePile(QStringLiteral("first.pilx"))});
+        g().mfOpenClick();
+        mDialogs.thenFiles({writePile(QStringLiteral("second.pilx"), 301)});
+        g().mfBindingClick(nullptr);
+        ASSERT_TRUE(g().mbBound);
+    }
+
+    int send(const LiveSample& sample)
+    {
+        const std::vector<std::uint8_t> frame = MachineSim::liveFrame(sample);
+        return g().mfRecvPressInData(frame.data(), static_cast<int>(frame.size()));
     }
 
     bool previewShown() const { return mGraph->mpPreview && mGraph->mpPreview->isVisible(); }
@@ -266,6 +361,61 @@ TEST_F(GraphPrint, CancelWhileLoadingKeepsTheSnapshotsMadeAndShowsNoPreview)
     EXPECT_EQ(g().mvStock.size(), 1u);
     EXPECT_EQ(g().mpPreview, nullptr);
     EXPECT_EQ(g().mpProgressBox, nullptr);
+}
+
+// "This pile" of a pile that no file holds as the window shows it is the
+// pile shown: its date, times and lines on the page and on paper, not an
+// empty page of 30 December 1899 or the file it was first read from.
+TEST_F(GraphPrint, APileNoFileHoldsPreviewsAndPrintsAsShown)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"a pile the disk refused", [this] { recordRefusedPile(); }},
+        {"a temporary log's pile", [this] { openLogPile(); }},
+        {"rows bound and not saved", [this] { bindUnsaved(); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newWindow();
+        const QString pdf = mDir.filePath(QStringLiteral("report%1.pdf").arg(++n));
+        g().mPrinterFactory = [pdf] { return std::make_unique<PdfPrinter>(pdf, 96); };
+        c.show();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(g().mpPileData, nullptr);
+        const TPIn_Data& shown = *g().mpPileData;
+        ASSERT_GT(shown.GetCount(), 0);
+        ASSERT_GT(shown.mStartDateTime, 1.0);
+        EXPECT_FALSE(g().mbSaved);
+
+        answer(MsgButton::No);
+        g().mfPrintPreview();
+        ASSERT_TRUE(previewShown());
+        ASSERT_EQ(g().mvStock.size(), 1u);
+        const TPIn_Data& printed = *g().mvStock[0]->mpPileData;
+        EXPECT_EQ(printed.GetCount(), shown.GetCount());
+        EXPECT_EQ(deepestDrawnDepth(*g().mpPreview), shown.GetLastUnit()->GetDepth());
+        EXPECT_TRUE(g().mpPreview->Pager().hasData());
+
+        g().mpPreview->mbtPrint->click();
+        const QString text = pdfText(pdf);
+        const QDateTime start = recordStartDateTime(shown.mStartDateTime);
+        for (const QString& expected :
+             {recordDateText(start), startTimeText(start), elapsedTimeText(shown.mLastTime),
+              catalogueText(kLangEnglish, 2914) + QString::number(shown.mChuckDownCount)}) {
+            EXPECT_TRUE(text.contains(expected)) << qPrintable(expected) << " not in\n" << qPrintable(text);
+        }
+        // The preview placed its balloons on a copy of its own.
+        EXPECT_NE(&printed, &shown);
+        EXPECT_FALSE(printed.mBalloons[0].empty());
+        for (const auto& balloons : shown.mBalloons)
+            EXPECT_TRUE(balloons.empty());
+        g().mpPreview->mbtCloseClick();
+    }
 }
 
 } // namespace
