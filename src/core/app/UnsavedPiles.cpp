@@ -96,9 +96,10 @@ QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles)
 QString unsavedPileText(int languageBase, const TPIn_Data& record, const QStringList& logs, bool logsWhole,
                         const QString& error)
 {
+    // A log the disk gave no row holds none of the samples: not named.
     QStringList existing;
     for (const QString& log : logs) {
-        if (QFileInfo::exists(log))
+        if (QFileInfo(log).size() > 0)
             existing << QStringLiteral("  ") + QDir::toNativeSeparators(log);
     }
     QStringList lines{QFileInfo(unsavedPileFileName(record)).fileName()};

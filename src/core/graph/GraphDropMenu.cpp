@@ -11,12 +11,12 @@ constexpr int kLinkRelay = 2;
 
 } // namespace
 
-DropMenuEnables dropMenuEnables(int linkMode, const QString* recordFile)
+DropMenuEnables dropMenuEnables(int linkMode, const QString* recordFile, bool ownName)
 {
     DropMenuEnables enables;
     enables.download = linkMode == kLinkUsb || linkMode == kLinkRelay;
     const bool fileExists = recordFile != nullptr && !recordFile->isEmpty() && QFileInfo::exists(*recordFile);
-    enables.save = fileExists;
+    enables.save = fileExists || (recordFile != nullptr && ownName);
     enables.binding = fileExists && recordFile->toUpper().endsWith(QLatin1String(".PILX"));
     return enables;
 }

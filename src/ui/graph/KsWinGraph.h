@@ -569,10 +569,20 @@ private:
     // user chooses: its log's name in the data folder, or, when a pile's file
     // has that name already, the first free name beside it.
     QString mfRecoveredFileName() const;
-    // Save for a record read from a temporary log: under its log's name when
-    // that is free, else through the save dialog proposing a free one. False
-    // when the user cancelled or the files could not be written (shown).
-    bool mfSaveRecoveredRecord();
+    // Save, also the save-changes question's Yes: a bound record through the
+    // dialog proposing its new name; a record in no file of its own yet (read
+    // from a temporary log, or recorded live without a name) under the name
+    // it takes when no file has it, else through the dialog proposing a free
+    // one; any other record over its file. False when the user cancelled or
+    // the files could not be written (shown).
+    bool mfSaveRecord();
+    // The name Save gives a record that is in no file of its own yet (bound,
+    // read from a temporary log, or recorded live without a name), never
+    // that of a file that exists; empty for any other record.
+    QString mfOwnFileName() const;
+    // The automatic name of the current record's start time, with the
+    // extension (".pilx" or ".pild").
+    QString mfAutomaticFileName(const QString& extension) const;
     // The current record's logs hold every one of its rows.
     bool mfRecordLogsWhole() const;
     // Closes the temporary log of the current record, which keeps whether

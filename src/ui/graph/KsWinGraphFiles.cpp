@@ -61,6 +61,9 @@ constexpr int kFilterTemporaryLog = 83;
 // "These piles could not be saved. Do you want to save them in another
 // place? Select 'No' to quit without them."
 constexpr int kTextUnsavedAtExit = 85;
+// "This pile could not be saved. Do you want to save it in another place?
+// Select 'No' to quit without it."
+constexpr int kTextUnsavedPileAtExit = 90;
 // "The log is not deleted and stays where it is: the rows from that line on
 // are not in the pile shown."
 constexpr int kTextDamagedLogStays = 63;
@@ -603,13 +606,13 @@ bool TKsWin_Graph::mfFileMissing(const QString& fileName, bool show)
 void TKsWin_Graph::mfMakePilxFileName(int kind, QString& name) const
 {
     if (takesAutomaticName(kind, name, msLogName))
-        name = automaticPileFileName(mpPileData ? mpPileData->mStartDateTime : 0.0, QStringLiteral(".pilx"));
+        name = mfAutomaticFileName(QStringLiteral(".pilx"));
 }
 
 void TKsWin_Graph::mfMakePildFileName(int kind, QString& name) const
 {
     if (takesAutomaticName(kind, name, msLogName))
-        name = automaticPileFileName(mpPileData ? mpPileData->mStartDateTime : 0.0, QStringLiteral(".pild"));
+        name = mfAutomaticFileName(QStringLiteral(".pild"));
 }
 
 bool TKsWin_Graph::mfAskAddToGraph()
@@ -622,25 +625,66 @@ void TKsWin_Graph::mfSaveClick(TKsBtn* sender)
 {
     mpnDropBar->hide();
     const bool descriptionOnly = mpPileData && isDescriptionFileName(mpPileData->mFilePath);
-    if (sender == mpDropBtns[kDropSave] && mbBound) {
-        // Never over the file the rows were bound to.
-        static_cast<void>(mfSaveBoundRecord());
-    } else if (sender == mpDropBtns[kDropSave] && !msRecoveredLog.isEmpty()) {
-        // Never over a pile's file that exists.
-        static_cast<void>(mfSaveRecoveredRecord());
-    } else if (sender == mpDropBtns[kDropSave]) {
+    if (sender == mpDropBtns[kDropSave]) {
         // Save needs a record; without one there is nothing to write.
         if (mpPileData)
-            static_cast<void>(mfSavePileFiles(mpPileData->mFilePath, mpPileData.get(), descriptionOnly));
+            static_cast<void>(mfSaveRecord());
     } else if (sender == mpDropBtns[kDropSaveAs]) {
-        msdSave.filter = catalogueText(miLang, descriptionOnly ? kFilterSaveDescription : kFilterSavePressIn);
-        const QString fileName = mDialogs.saveFileName(this, msdSave);
-        msdSave.filter = catalogueText(miLang, kFilterSave);
+        FileDialogSettings dialog = msdSave;
+        dialog.filter = catalogueText(miLang, descriptionOnly ? kFilterSaveDescription : kFilterSavePressIn);
+        // A record in no file of its own yet starts from the name Save would
+        // give it.
+        const QString proposal = mfOwnFileName();
+        if (!proposal.isEmpty()) {
+            const QFileInfo proposed(proposal);
+            dialog.folder = proposed.absolutePath();
+            dialog.fileName = proposed.fileName();
+        }
+        const QString fileName = mDialogs.saveFileName(this, dialog);
         if (!fileName.isEmpty())
             static_cast<void>(mfSavePileFiles(fileName, mpPileData.get(), descriptionOnly));
     }
     // A failed save was shown by mfSavePileFiles; the record stays unsaved.
     mpnDropBar->hide();
+}
+
+bool TKsWin_Graph::mfSaveRecord()
+{
+    if (!mpPileData)
+        return false;
+    // Never over the file the rows were bound to.
+    if (mbBound)
+        return mfSaveBoundRecord();
+    const QString own = mfOwnFileName();
+    if (own.isEmpty())
+        return mfSavePileFiles(mpPileData->mFilePath, mpPileData.get(),
+                               isDescriptionFileName(mpPileData->mFilePath));
+    // Never over a pile's file that exists: the user then chooses, a free
+    // name proposed.
+    const QString unnumbered = !msRecoveredLog.isEmpty() ? temporaryLogPileFileName(msRecoveredLog)
+                                                         : mfAutomaticFileName(QStringLiteral(".pilx"));
+    if (own == unnumbered)
+        return mfSavePileFiles(own, mpPileData.get(), false);
+    return mfSaveAsProposing(own);
+}
+
+QString TKsWin_Graph::mfOwnFileName() const
+{
+    if (!mpPileData)
+        return QString();
+    if (mbBound)
+        return mfBoundFileName();
+    if (!msRecoveredLog.isEmpty())
+        return mfRecoveredFileName();
+    if (takesAutomaticName(1, mpPileData->mFilePath, msLogName)
+        && !isDescriptionFileName(mpPileData->mFilePath))
+        return freePileFileName(mfAutomaticFileName(QStringLiteral(".pilx")));
+    return QString();
+}
+
+QString TKsWin_Graph::mfAutomaticFileName(const QString& extension) const
+{
+    return automaticPileFileName(mpPileData ? mpPileData->mStartDateTime : 0.0, extension);
 }
 
 int TKsWin_Graph::mfAskSave()
@@ -652,11 +696,7 @@ int TKsWin_Graph::mfAskSave()
         mfMsgBox(nullptr, kSaveQuestionFlags, QString(),
                  catalogueText(miLang, descriptionOnly ? kTextSaveDescription : kTextSavePressIn));
     if (answer == KS_RESULT_YES) {
-        const bool saved = mbBound ? mfSaveBoundRecord()
-                           : !msRecoveredLog.isEmpty()
-                               ? mfSaveRecoveredRecord()
-                               : mfSavePileFiles(mpPileData->mFilePath, mpPileData.get(), descriptionOnly);
-        if (!saved)
+        if (!mfSaveRecord())
             return KS_RESULT_CANCEL;
         mfSetSaved(true);
     }
@@ -673,7 +713,7 @@ QString TKsWin_Graph::mfBoundFileName() const
 {
     const QString first = mpPileData ? mpPileData->mFilePath : QString();
     if (takesAutomaticName(1, first, msLogName))
-        return automaticPileFileName(mpPileData ? mpPileData->mStartDateTime : 0.0, QStringLiteral(".pilx"));
+        return mfAutomaticFileName(QStringLiteral(".pilx"));
     return boundPileFileName(first);
 }
 
@@ -700,19 +740,6 @@ QString TKsWin_Graph::mfRecoveredFileName() const
     return freePileFileName(temporaryLogPileFileName(msRecoveredLog));
 }
 
-bool TKsWin_Graph::mfSaveRecoveredRecord()
-{
-    if (!mpPileData)
-        return false;
-    const QString own = temporaryLogPileFileName(msRecoveredLog);
-    const QString proposal = freePileFileName(own);
-    if (proposal == own)
-        return mfSavePileFiles(own, mpPileData.get(), false);
-    // A pile's file has the log's name already (the pile was saved before,
-    // and may have been edited since): the user chooses, a free name proposed.
-    return mfSaveAsProposing(proposal);
-}
-
 bool TKsWin_Graph::mfCloseQuery()
 {
     // A record changed since it was read: the save-changes question.
@@ -730,8 +757,9 @@ bool TKsWin_Graph::mfCloseQuery()
         piles << unsavedPileText(miLang, *mpPileData, mvRecordLogs, mfRecordLogsWhole(), msUnwrittenReason);
     for (const UnsavedPile& pile : mvUnsavedPiles)
         piles << unsavedPileText(miLang, *pile.record, pile.logs, pile.logsWhole, pile.error);
-    const int answer = mfMsgBox(nullptr, kSaveQuestionFlags, piles.join(QLatin1Char('\n')),
-                                catalogueText(miLang, kTextUnsavedAtExit));
+    const int answer =
+        mfMsgBox(nullptr, kSaveQuestionFlags, piles.join(QLatin1Char('\n')),
+                 catalogueText(miLang, piles.size() == 1 ? kTextUnsavedPileAtExit : kTextUnsavedAtExit));
     if (answer == KS_RESULT_YES)
         return mfSaveUnsavedPilesElsewhere();
     // No quits without them; their logs stay for the next start.

@@ -50,6 +50,10 @@ constexpr int kTextPileOnlyInMemory = 76;
 // "The pile shown could not be saved. It is kept in memory and saved when
 // the disk takes it; Exit asks what to do with it until then."
 constexpr int kTextPileHeld = 84;
+// "The pile before this one could not be saved. It is kept in memory and
+// saved as soon as the disk takes it; until then Exit asks what to do with
+// it:"
+constexpr int kTextEarlierPileHeld = 89;
 // "The pile was saved, but this temporary log could not be deleted. Please
 // delete it yourself:"
 constexpr int kTextLogStays = 64;
@@ -486,10 +490,13 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
     // The disk may have room now.
     if (mfHoldsUnwrittenPile() && !mfWriteRecordFiles(&error)) {
         held = true;
+        // The box names the pile, where its samples are and why it was not
+        // written: told later, another pile is on the screen by then.
+        const QString pile = unsavedPileText(miLang, *mpPileData, mvRecordLogs, mbLogsWhole, error);
         if (notice == HeldNotice::Now)
-            mfMsgBox(nullptr, kPileKeptFlags, error, catalogueText(miLang, kTextPileHeld));
+            mfMsgBox(nullptr, kPileKeptFlags, pile, catalogueText(miLang, kTextPileHeld));
         else if (notice == HeldNotice::Later)
-            mfTellPileLater(kPileKeptFlags, error, catalogueText(miLang, kTextPileHeld));
+            mfTellPileLater(kPileKeptFlags, pile, catalogueText(miLang, kTextEarlierPileHeld));
     }
     // A log without a row holds nothing to keep.
     if (mpPileData->GetCount() == 0)

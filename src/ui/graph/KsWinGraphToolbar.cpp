@@ -357,7 +357,10 @@ void TKsWin_Graph::mfMenuClick(TKsBtn*)
     mpnDropBar->show();
     mpnDropBar->raise();
     const QString* recordFile = mpPileData ? &mpPileData->mFilePath : nullptr;
-    const DropMenuEnables enables = dropMenuEnables(mpLinkMode ? *mpLinkMode : 0, recordFile);
+    // A pile read from a temporary log, or recorded live and refused by the
+    // disk, is in no file yet: Save writes it under the name it takes.
+    const bool ownName = !msRecoveredLog.isEmpty() || (mfHoldsUnwrittenPile() && !mbRecordOpen);
+    const DropMenuEnables enables = dropMenuEnables(mpLinkMode ? *mpLinkMode : 0, recordFile, ownName);
     for (int i = 0; i < kDropButtonCount; ++i) {
         bool enabled = true;
         if (i == kDropDownload)

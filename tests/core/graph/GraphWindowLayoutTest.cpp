@@ -133,6 +133,11 @@ TEST(GraphDropMenu, CommandsOfferedByLinkAndRecord)
     for (const Case& c : cases)
         EXPECT_EQ(dropMenuEnables(c.link, c.file), c.expected)
             << "link " << c.link << ", " << (c.file ? qPrintable(*c.file) : "no record");
+    // A record in no file yet whose name Save knows (a log's pile, a pile the
+    // disk refused) can be saved, not bound; without a record nothing is saved.
+    EXPECT_EQ(dropMenuEnables(0, &empty, true), (DropMenuEnables{false, true, false}));
+    EXPECT_EQ(dropMenuEnables(0, &gone, true), (DropMenuEnables{false, true, false}));
+    EXPECT_EQ(dropMenuEnables(0, nullptr, true), (DropMenuEnables{false, false, false}));
 }
 
 TEST(GraphDropMenu, OnlyTheInsideOfThePanelKeepsItOpen)

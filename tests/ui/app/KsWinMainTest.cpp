@@ -598,7 +598,7 @@ TEST_F(MainWindowFolder, ExitSavesTheLivePileThroughTheGraphWindowOrStaysOpen)
     w.mfExit();
     EXPECT_TRUE(w.isVisible()) << "a pile that could not be saved keeps the program open";
     EXPECT_TRUE(shownError.contains(pildFileName(expected))) << qPrintable(shownError);
-    EXPECT_TRUE(shownError.startsWith(catalogueText(kLangEnglish, 85))) << qPrintable(shownError);
+    EXPECT_TRUE(shownError.startsWith(catalogueText(kLangEnglish, 90))) << qPrintable(shownError);
     EXPECT_FALSE(graph->mbSaved);
     EXPECT_TRUE(graph->mbNoEndPopup) << "the user chose to quit: no end-of-acquisition popup";
     EXPECT_FALSE(QFile::exists(path("5365747570"))) << "nothing of the close ran";

@@ -5,6 +5,7 @@
 // user chooses at Exit, and the log of the program killed in the middle of a
 // pile holds every row it took, is named at the next start and opens as the
 // pile, to be saved.
+#include "core/app/UnsavedPiles.h"
 #include "core/data/PInData.h"
 #include "core/files/PildWriter.h"
 #include "core/platform/Catalogue.h"
@@ -151,6 +152,8 @@ struct TwoRefusedPiles {
     }();
     Rig rig{Via::Com, options, {first, second}};
     QStringList texts;
+    // Each box's two texts.
+    QStringList wholeTexts;
 
     void record()
     {
@@ -159,6 +162,7 @@ struct TwoRefusedPiles {
             auto* box = qobject_cast<TKsWin_Msg*>(&d);
             ASSERT_NE(box, nullptr);
             texts << box->mLbl1->text();
+            wholeTexts << box->mLbl1->text() + QLatin1Char('\n') + box->mLbl2->text();
             box->Button(MsgButton::Ok)->click();
         });
         graph(rig).mpBtnStart->Click();
@@ -286,7 +290,15 @@ TEST(PileRecovery, PilesTheDiskRefusedAreSavedAtExitOnceItTakesThem)
         // the first once more when the data button started the second and it
         // still could not be saved.
         ASSERT_EQ(piles.texts.size(), 5) << qPrintable(piles.texts.join(QLatin1Char('\n')));
-        EXPECT_TRUE(piles.texts[2].startsWith(catalogueText(kLangEnglish, 84))) << qPrintable(piles.texts[2]);
+        // That box comes with the second pile on the screen: it names the first.
+        EXPECT_TRUE(piles.texts[2].startsWith(catalogueText(kLangEnglish, 89))) << qPrintable(piles.texts[2]);
+        ASSERT_EQ(graph(piles.rig).mvUnsavedPiles.size(), 1u);
+        const QString firstName =
+            QFileInfo(unsavedPileFileName(*graph(piles.rig).mvUnsavedPiles[0].record)).fileName();
+        const QString secondName = QFileInfo(unsavedPileFileName(*graph(piles.rig).mpPileData)).fileName();
+        ASSERT_NE(firstName, secondName);
+        EXPECT_TRUE(piles.wholeTexts[2].contains(firstName)) << qPrintable(piles.wholeTexts[2]);
+        EXPECT_FALSE(piles.wholeTexts[2].contains(secondName)) << qPrintable(piles.wholeTexts[2]);
         EXPECT_TRUE(pilxFiles(dataFolder()).isEmpty());
 
         // The folders take files again: Exit saves both, with every row.
@@ -596,7 +608,8 @@ TEST(PileRecovery, ExitDuringAPileOnAFullDiskAsksItsQuestionsBeforeTellingOfTheP
     ASSERT_TRUE(waitUntil([&] { return texts.size() == 3; }, 10s))
         << qPrintable(texts.join(QLatin1Char('\n')));
     EXPECT_TRUE(texts[0].contains(catalogueText(kLangEnglish, 684))) << qPrintable(texts[0]);
-    EXPECT_TRUE(texts[1].startsWith(catalogueText(kLangEnglish, 85))) << qPrintable(texts[1]);
+    // One pile: the question in the singular.
+    EXPECT_TRUE(texts[1].startsWith(catalogueText(kLangEnglish, 90))) << qPrintable(texts[1]);
     EXPECT_TRUE(texts[2].startsWith(catalogueText(kLangEnglish, 62))) << qPrintable(texts[2]);
     settle(300ms);
     EXPECT_EQ(texts.size(), 3);

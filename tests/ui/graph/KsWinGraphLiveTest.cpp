@@ -15,6 +15,7 @@
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "support/FailingSaveCalls.h"
+#include "support/PileFiles.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
 #include "ui/graph/KsWinGraph.h"
@@ -652,6 +653,81 @@ TEST_F(GraphLive, ALogStillShortAtTheEndIsNotCalledComplete)
     EXPECT_TRUE(mBoxTexts[1].startsWith(catalogueText(kLangEnglish, 75))) << qPrintable(mBoxTexts[1]);
     EXPECT_EQ(fileLines(g().msLogName).size(), 10);
     EXPECT_FALSE(g().mbSaved);
+}
+
+TEST_F(GraphLive, SaveWritesAPileTheDiskRefusedNeverOverAFileThatHasItsAutomaticName)
+{
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    feed(pile);
+    const QString log = g().msLogName;
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        ASSERT_EQ(sendEnd(pile), -1);
+    }
+    ASSERT_FALSE(g().mbSaved);
+    // Meanwhile another pile's file took the automatic name (a clock set
+    // back at boot makes names recur).
+    const QString own = automaticName(".pilx");
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+    {
+        QFile other(own);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("another pile\r\n");
+    }
+    const QString free = QFileInfo(own).completeBaseName() + QStringLiteral("_2.pilx");
+
+    g().mfMenuClick(g().mpDropBtns[0]);
+    EXPECT_TRUE(g().mpDropBtns[2]->IsEnabled()) << "Save is offered for the pile";
+    g().mfMenuClick(g().mpDropBtns[0]);
+
+    // Save asks for a name, a free one proposed; cancelled, nothing is written.
+    mDialogs.thenFile(QString());
+    g().mfSaveClick(g().mpDropBtns[2]);
+    ASSERT_EQ(mDialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(mDialogs.fileDialogs[0].fileName, free);
+    EXPECT_FALSE(g().mbSaved);
+
+    mDialogs.thenFile(QDir(dataFolder()).filePath(free));
+    g().mfSaveClick(g().mpDropBtns[2]);
+    EXPECT_TRUE(g().mbSaved);
+    EXPECT_EQ(fileLines(own), QStringList{QStringLiteral("another pile")});
+    const auto saved = readPressInFile(QDir(dataFolder()).filePath(free));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(recordRows(*saved), recordRows(record()));
+    EXPECT_FALSE(QFile::exists(log)) << "saved: the log goes";
+}
+
+TEST_F(GraphLive, ALogTheDiskGaveNoRowIsNotOfferedAsHoldingSamplesAtExit)
+{
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    const QString log = g().msLogName;
+    ASSERT_TRUE(QFile::exists(log));
+    // The disk is full for the whole pile, its save and Exit.
+    const FailingSaveCalls full(FailingSaveCalls::Step::Write, ENOSPC);
+    answer(MsgButton::Ok);
+    answer(MsgButton::Ok);
+    feed(pile);
+    ASSERT_EQ(sendEnd(pile), -1);
+    QApplication::processEvents();
+    ASSERT_EQ(mBoxTexts.size(), 2);
+    ASSERT_EQ(QFileInfo(log).size(), 0);
+
+    QString question;
+    mDialogs.then([&question](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        ASSERT_NE(box, nullptr);
+        question = box->mLbl1->text() + QLatin1Char('\n') + box->mLbl2->text();
+        box->Button(MsgButton::Cancel)->click();
+    });
+    EXPECT_FALSE(g().mfCloseQuery());
+    // One pile: the question speaks of it alone.
+    EXPECT_TRUE(question.startsWith(catalogueText(kLangEnglish, 90))) << qPrintable(question);
+    EXPECT_TRUE(question.contains(catalogueText(kLangEnglish, 87))) << qPrintable(question);
+    EXPECT_FALSE(question.contains(catalogueText(kLangEnglish, 88))) << qPrintable(question);
+    EXPECT_FALSE(question.contains(QDir::toNativeSeparators(log))) << qPrintable(question);
 }
 
 TEST_F(GraphLive, LocationFramesSetThePositionOfTheCurrentRecord)

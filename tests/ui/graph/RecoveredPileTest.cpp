@@ -235,6 +235,56 @@ TEST_F(RecoveredPile, ALogsPileIsNeverWrittenOverAPilesFileThatExists)
     EXPECT_FALSE(QFileInfo::exists(log)) << "saved whole: the log goes";
 }
 
+TEST_F(RecoveredPile, SaveIsOfferedForALogsPileAndSaveAsStartsFromTheNameSaveWouldTake)
+{
+    const QString pilx = dataFolder() + QStringLiteral("/20240305060708.pilx");
+    struct Case {
+        const char* name;
+        bool fileExists;
+        const char* proposed;
+    };
+    for (const Case c : {Case{"no file has the log's name", false, "20240305060708.pilx"},
+                         Case{"a pile's file has the log's name", true, "20240305060708_2.pilx"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.fileExists) {
+            ASSERT_TRUE(QDir().mkpath(dataFolder()));
+            ASSERT_TRUE(writeFile(pilx, "another pile\r\n"));
+        }
+        const QString log = writeLog(logLines(mLive));
+        g().mfOpenStartupFile(log);
+        ASSERT_NE(g().mpPileData, nullptr);
+
+        g().mfMenuClick(g().mpDropBtns[0]);
+        EXPECT_TRUE(g().mpDropBtns[2]->IsEnabled()) << "Save";
+        EXPECT_FALSE(g().mpDropBtns[7]->IsEnabled()) << "Binding: no file to bind to yet";
+        g().mfMenuClick(g().mpDropBtns[0]);
+
+        mDialogs.fileDialogs.clear();
+        mDialogs.thenFile(QString());
+        g().mfSaveClick(g().mpDropBtns[3]);
+        ASSERT_EQ(mDialogs.fileDialogs.size(), 1u);
+        EXPECT_EQ(mDialogs.fileDialogs[0].fileName, QString::fromLatin1(c.proposed));
+        EXPECT_EQ(QDir(mDialogs.fileDialogs[0].folder), QDir(dataFolder()));
+        EXPECT_FALSE(g().mbSaved);
+
+        // Save itself: under the log's name, or through the dialog.
+        mDialogs.fileDialogs.clear();
+        if (c.fileExists)
+            mDialogs.thenFile(QString());
+        g().mfSaveClick(g().mpDropBtns[2]);
+        EXPECT_EQ(g().mbSaved, !c.fileExists);
+        EXPECT_EQ(mDialogs.fileDialogs.size(), c.fileExists ? 1u : 0u);
+        if (c.fileExists)
+            EXPECT_EQ(contents(pilx), "another pile\r\n");
+        else
+            EXPECT_EQ(readPressInFile(pilx)->GetCount(), kLogRows);
+
+        QFile::remove(log);
+        QFile::remove(pilx);
+        QFile::remove(pildFileName(pilx));
+    }
+}
+
 TEST_F(RecoveredPile, ALogWhoseNameHoldsNoDateIsSavedUnderItsOwnName)
 {
     const QString log = writeLog(logLines(mLive), "99999999999999TMPDATA");
