@@ -45,15 +45,21 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     action.sa_handler = passSignalOn;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kSignals.size(); ++i)
-        ::sigaction(kSignals[i], &action, &mOld[i]);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        // Ignored when the program starts, a signal was meant for others:
+        // nohup's SIGHUP when the terminal closes, a shell's SIGINT for the
+        // script whose background job the program is.
+        if (::sigaction(kSignals[i], nullptr, &mOld[i]) != 0 || mOld[i].sa_handler == SIG_IGN)
+            continue;
+        mInstalled[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+    }
     mCaught = true;
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    if (mCaught) {
-        for (std::size_t i = 0; i < kSignals.size(); ++i)
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        if (mInstalled[i])
             ::sigaction(kSignals[i], &mOld[i], nullptr);
     }
     gWriteFd.store(-1);

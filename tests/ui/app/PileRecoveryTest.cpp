@@ -24,6 +24,8 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
 #include <signal.h>
 
 using namespace linked_window;
@@ -184,7 +186,9 @@ struct ProgramInFolders {
     QString home = root.filePath(QStringLiteral("home"));
     QProcess program;
 
-    void start(PtyMachine& piler)
+    // inChild runs in the program's process before it starts, as a shell's
+    // settings before it starts a command.
+    void start(PtyMachine& piler, const std::function<void()>& inChild = {})
     {
         ASSERT_TRUE(root.isValid());
         for (const char* folder : {"data/Talvero", "home", "run"})
@@ -203,6 +207,8 @@ struct ProgramInFolders {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TALVERO_EXTRA_COM_PORTS"), piler.portPath());
         program.setProcessEnvironment(env);
+        if (inChild)
+            program.setChildProcessModifier(inChild);
         program.start(QStringLiteral(TALVERO_BIN_DIR "/talvero"), {});
         ASSERT_TRUE(program.waitForStarted(10000));
     }
@@ -542,6 +548,49 @@ TEST(PileRecovery, ASignalToEndSavesThePileTheDiskRefusedAndTheSettingsWithoutAs
     EXPECT_FALSE(QFileInfo::exists(log)) << "saved: its log goes";
     // The settings were written as at Exit.
     EXPECT_TRUE(QFileInfo::exists(QDir(run.user).filePath(QStringLiteral("5365747570"))));
+}
+
+TEST(PileRecovery, SignalsIgnoredWhenTheProgramStartsLeaveTheRecordingGoingOn)
+{
+    // As under nohup in a script's background job: the terminal closing and
+    // a Ctrl+C meant for the script are not the program's to act on.
+    MachineSim machine({generatedPile(20000, 500)}, SimOptions{.rateHz = 100});
+    PtyMachine piler(machine);
+    QString error;
+    ASSERT_TRUE(piler.start(&error)) << qPrintable(error);
+    ProgramInFolders run;
+    run.start(piler, [] {
+        std::signal(SIGHUP, SIG_IGN);
+        std::signal(SIGINT, SIG_IGN);
+    });
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const auto rows = [&run] {
+        const QStringList logs = logsIn(run.user);
+        return logs.size() == 1 ? fileLines(logs.first()).size() : 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rows() >= 50; }, 60s))
+        << run.program.readAllStandardError().constData();
+    const auto pid = static_cast<pid_t>(run.program.processId());
+    ::kill(pid, SIGHUP);
+    ::kill(pid, SIGINT);
+    settle(300ms);
+    const qsizetype before = rows();
+    ASSERT_TRUE(waitUntil([&] { return rows() >= before + 50; }, 30s))
+        << run.program.readAllStandardError().constData();
+    EXPECT_EQ(run.program.state(), QProcess::Running);
+
+    // A signal it does not ignore still ends it as Exit would.
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(run.program.waitForFinished(30000));
+    piler.stop();
+    EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.program.exitCode(), 0);
+    const QStringList files = pilxFiles(run.home + QStringLiteral("/Documents/TORVA/N-VOX/Data"));
+    ASSERT_EQ(files.size(), 1) << run.program.readAllStandardError().constData();
+    const auto saved = readPressInFile(files.first());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_GE(saved->GetCount(), before + 50);
 }
 
 TEST(PileRecovery, ExitDuringAPileOnAFullDiskAsksItsQuestionsBeforeTellingOfThePile)
