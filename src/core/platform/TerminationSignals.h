@@ -29,6 +29,11 @@ public:
 
     bool caught() const { return mCaught; }
 
+    // The program's end is under way: from now on each of the signals ends
+    // the process at once, as it would without this object, so that an end
+    // that hangs still ends by a second request.
+    void markEnding();
+
 signals:
     void received(int signalNumber);
 

@@ -55,12 +55,14 @@ int main(int argc, char* argv[])
     registerFontSubstitutions();
     // A shutdown, a logout or Ctrl+C ends the program as Exit does, without
     // its questions; one that comes while the window is still being made
-    // ends it once it is made.
+    // ends it once it is made. Once the end is under way, a further signal
+    // ends the program at once: the end may hang on a stuck link.
     TerminationSignals ends;
     QPointer<TKsWin_Main> made;
     bool endRequested = false;
-    QObject::connect(&ends, &TerminationSignals::received, &app, [&made, &endRequested](int) {
+    QObject::connect(&ends, &TerminationSignals::received, &app, [&ends, &made, &endRequested](int) {
         endRequested = true;
+        ends.markEnding();
         if (made)
             made->mfEndSession();
         else

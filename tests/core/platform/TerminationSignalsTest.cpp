@@ -1,13 +1,17 @@
 // The signals that ask the program to end reach it as Qt signals, in the
 // event loop, instead of ending the process where it stands; those it was
-// started to ignore stay ignored.
+// started to ignore stay ignored, and once its end is under way the next
+// one ends it at once.
 #include "core/platform/TerminationSignals.h"
 #include "support/EventWait.h"
 
 #include <QObject>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace talvero;
@@ -64,5 +68,55 @@ TEST(TerminationSignals, ASignalIgnoredWhenTheObjectIsMadeStaysIgnored)
         struct sigaction after {};
         ASSERT_EQ(::sigaction(ignored, &before, &after), 0);
         EXPECT_EQ(after.sa_handler, SIG_IGN);
+    }
+}
+
+namespace {
+
+struct HangingEnd {
+    const char* name;
+    int ignoredAtStart; // 0: none
+    int first;          // starts the end
+    std::vector<int> later;
+    int endsBy;
+};
+
+// Run in a child process: the first signal starts an end that blocks in a
+// system call, as ending the communication thread on a stuck link does,
+// and the later signals come while it blocks. Exits normally when nothing
+// ended the process within a few seconds.
+[[noreturn]] void endThatHangs(const HangingEnd& c)
+{
+    if (c.ignoredAtStart != 0)
+        std::signal(c.ignoredAtStart, SIG_IGN);
+    TerminationSignals ends;
+    QObject::connect(&ends, &TerminationSignals::received, [&ends, &c](int) {
+        ends.markEnding();
+        for (int s : c.later)
+            ::kill(::getpid(), s);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline)
+            ::poll(nullptr, 0, 100);
+        std::exit(0);
+    });
+    std::raise(c.first);
+    event_wait::settle(std::chrono::seconds(5));
+    std::exit(1);
+}
+
+} // namespace
+
+TEST(TerminationSignalsDeathTest, ASecondSignalWhileTheEndHangsEndsTheProcessByThatSignal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<HangingEnd> cases{
+        {"SIGTERM twice", 0, SIGTERM, {SIGTERM}, SIGTERM},
+        {"Ctrl+C, then the terminal goes", 0, SIGINT, {SIGHUP}, SIGHUP},
+        {"the terminal goes, then Ctrl+C", 0, SIGHUP, {SIGINT}, SIGINT},
+        {"an ignored SIGHUP stays ignored during the end", SIGHUP, SIGTERM, {SIGHUP, SIGTERM}, SIGTERM},
+    };
+    for (const HangingEnd& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(endThatHangs(c), ::testing::KilledBySignal(c.endsBy), "");
     }
 }
