@@ -177,6 +177,23 @@ struct TwoRefusedPiles {
     }
 };
 
+// The files the flushes of saves and logs reach, while the object lives.
+class FlushedFiles : public SaveCalls {
+public:
+    FlushedFiles() : mScope(*this) {}
+
+    int flushData(int fd) override
+    {
+        paths << QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).canonicalFilePath();
+        return SaveCalls::flushData(fd);
+    }
+
+    QStringList paths;
+
+private:
+    ScopedSaveCalls mScope;
+};
+
 // The program as a process of its own, in folders of its own, with the
 // stored COM port on the simulated piler: it connects at start and records
 // by itself.
@@ -653,4 +670,119 @@ TEST(PileRecovery, ExitDuringAPileOnAFullDiskAsksItsQuestionsBeforeTellingOfTheP
     EXPECT_GE(samples(rig), 20);
     EXPECT_FALSE(graph(rig).mbSaved);
     EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 1);
+}
+
+TEST(PileRecovery, ASessionSaveDuringAPileWritesThePileTheDiskRefusedAndRecordingGoesOn)
+{
+    // A pile the disk refused is held while the next one is recorded, when
+    // the session manager saves the session (a logout that may still be
+    // cancelled, or a save of the session alone).
+    const Pile first = generatedPile(9000, 500);
+    const Pile second = generatedPile(2500, 500);
+    constexpr int kSamplesBeforeTheSave = 20;
+    SimOptions options = fastMachine();
+    options.buttonDelayMs = 200;
+    Rig rig(Via::Com, options, {first, second});
+    int terminated = 0;
+    rig.w().mTerminate = [&terminated] { ++terminated; };
+    rig.connect();
+    QStringList texts;
+    rig.dialogs.always([&texts](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        ASSERT_NE(box, nullptr);
+        texts << box->mLbl1->text();
+        box->Button(MsgButton::Ok)->click();
+    });
+    const QString settingsFile = rig.user.filePath(QStringLiteral("5365747570"));
+    QString liveLog;
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        // Held after the first pile, the frame that ends it and this many
+        // samples of the second.
+        rig.machine.holdAfter(static_cast<int>(first.size()) + 1 + kSamplesBeforeTheSave);
+        graph(rig).mpBtnStart->Click();
+        waitForLiveStart(rig, 2);
+        ASSERT_TRUE(
+            waitUntil([&] { return rig.machine.holding() && samples(rig) == kSamplesBeforeTheSave; }, 30s))
+            << samples(rig);
+        ASSERT_TRUE(waitUntil([&] { return texts.size() == 2; }, 10s))
+            << qPrintable(texts.join(QLatin1Char('\n')));
+        ASSERT_EQ(graph(rig).mfUnsavedPileCount(), 2);
+        liveLog = graph(rig).msLogName;
+        ASSERT_EQ(temporaryLogs(rig).size(), 2);
+        ASSERT_FALSE(QFileInfo::exists(settingsFile));
+
+        // Still full: nothing is written, and no box says so.
+        rig.w().mfSaveSession();
+        settle(300ms);
+        EXPECT_EQ(texts.size(), 2) << qPrintable(texts.join(QLatin1Char('\n')));
+        EXPECT_TRUE(pilxFiles(dataFolder()).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(settingsFile));
+    }
+
+    // The disk has room again: the held pile and the settings are written,
+    // the recording's log reaches the disk, and nothing stops.
+    FlushedFiles flushes;
+    rig.w().mfSaveSession();
+    EXPECT_TRUE(flushes.paths.contains(QFileInfo(liveLog).canonicalFilePath()))
+        << qPrintable(flushes.paths.join(QLatin1Char('\n')));
+    const QStringList saved = pilxFiles(dataFolder());
+    ASSERT_EQ(saved.size(), 1);
+    expectPileOfScript(readPileFile(graph(rig), saved.first()).get(), first);
+    EXPECT_EQ(temporaryLogs(rig), QStringList{QFileInfo(liveLog).fileName()})
+        << "the held pile's log is gone";
+    EXPECT_TRUE(QFileInfo::exists(settingsFile));
+    EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 1) << "only the pile being recorded";
+    EXPECT_TRUE(graph(rig).mbRecordOpen);
+    EXPECT_EQ(rig.w().CurrentUiState(), kUiReceiving);
+    EXPECT_EQ(terminated, 0);
+    EXPECT_EQ(texts.size(), 2);
+
+    // The machine goes on: its frames still become samples, and the pile is
+    // saved at its end.
+    rig.machine.release();
+    ASSERT_TRUE(waitUntil(
+        [&] { return samples(rig) == static_cast<int>(second.size()) && !graph(rig).mbRecordOpen; }, 30s))
+        << samples(rig);
+    ASSERT_TRUE(waitUntil([&] { return pilxFiles(dataFolder()).size() == 2; }, 10s));
+    expectPileOfScript(readPileFile(graph(rig), pilxFiles(dataFolder()).last()).get(), second);
+    EXPECT_TRUE(temporaryLogs(rig).isEmpty());
+    EXPECT_EQ(terminated, 0);
+    EXPECT_EQ(texts.size(), 2);
+}
+
+TEST(PileRecovery, ASessionSaveWritesTheEndedPileTheDiskRefusedWithoutABox)
+{
+    const Pile pile = generatedPile(3000, 500);
+    SimOptions options = fastMachine();
+    options.buttonDelayMs = 1000000; // only the test presses it
+    Rig rig(Via::Com, options, {pile, pile});
+    int terminated = 0;
+    rig.w().mTerminate = [&terminated] { ++terminated; };
+    rig.connect();
+    QStringList texts;
+    answerOk(rig.dialogs, &texts);
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        graph(rig).mpBtnStart->Click();
+        ASSERT_TRUE(waitUntil([&] { return texts.size() == 1 && !graph(rig).mbRecordOpen; }, 30s));
+    }
+    const QString log = graph(rig).msLogName;
+    ASSERT_TRUE(QFileInfo::exists(log));
+    ASSERT_FALSE(graph(rig).mbSaved);
+
+    rig.w().mfSaveSession();
+    const QStringList files = pilxFiles(dataFolder());
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(QFileInfo(files.first()).fileName(),
+              QFileInfo(log).fileName().left(14) + QStringLiteral(".pilx"));
+    expectPileOfScript(readPileFile(graph(rig), files.first()).get(), pile);
+    EXPECT_TRUE(graph(rig).mbSaved);
+    EXPECT_FALSE(QFileInfo::exists(log));
+    EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 0);
+    // The link stays, and the program with it.
+    EXPECT_NE(rig.w().CommThread(), nullptr);
+    EXPECT_EQ(terminated, 0);
+    settle(300ms);
+    EXPECT_EQ(rig.dialogs.shown(), 1);
 }
