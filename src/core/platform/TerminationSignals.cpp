@@ -16,10 +16,28 @@ constexpr std::array<int, 3> kSignals{SIGTERM, SIGHUP, SIGINT};
 // The end the handler writes to; a handler may only make calls that are
 // safe in a signal handler, and write is one.
 std::atomic<int> gWriteFd{-1};
+// Set once the program's end is under way.
+std::atomic<bool> gEnding{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "a signal handler may only use lock-free atomics");
 
 extern "C" void passSignalOn(int signalNumber)
 {
     const int saved = errno;
+    if (gEnding.load()) {
+        // The end may hang (ending the communication thread on a link stuck
+        // in a system call): this request ends the process as the signal
+        // does by default. The signal is blocked while its handler runs, so
+        // that it arrives once the handler returns. sigaction and raise are
+        // safe in a signal handler.
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigemptyset(&byDefault.sa_mask);
+        ::sigaction(signalNumber, &byDefault, nullptr);
+        ::raise(signalNumber);
+        errno = saved;
+        return;
+    }
     const auto byte = static_cast<unsigned char>(signalNumber);
     const int fd = gWriteFd.load();
     if (fd >= 0)
@@ -45,23 +63,35 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     action.sa_handler = passSignalOn;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kSignals.size(); ++i)
-        ::sigaction(kSignals[i], &action, &mOld[i]);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        // Ignored when the program starts, a signal was meant for others:
+        // nohup's SIGHUP when the terminal closes, a shell's SIGINT for the
+        // script whose background job the program is.
+        if (::sigaction(kSignals[i], nullptr, &mOld[i]) != 0 || mOld[i].sa_handler == SIG_IGN)
+            continue;
+        mInstalled[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+    }
     mCaught = true;
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    if (mCaught) {
-        for (std::size_t i = 0; i < kSignals.size(); ++i)
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        if (mInstalled[i])
             ::sigaction(kSignals[i], &mOld[i], nullptr);
     }
+    gEnding.store(false);
     gWriteFd.store(-1);
     delete mNotifier;
     for (int fd : mFds) {
         if (fd >= 0)
             ::close(fd);
     }
+}
+
+void TerminationSignals::markEnding()
+{
+    gEnding.store(true);
 }
 
 void TerminationSignals::readSignals()

@@ -787,6 +787,22 @@ void TKsWin_Main::mfEndSession()
     mTerminate();
 }
 
+void TKsWin_Main::mfSaveSession()
+{
+    // Only a program at work has a session to save: not one still starting,
+    // waiting for an update's installer, or already ending.
+    if (!mWindowsCreated || mStartupState >= kStartupUpdateAccepted || mSessionEnding || mClosed)
+        return;
+    mGraph->mfSaveForSession();
+    // Text still being typed stays in the editor: the session goes on.
+    const QStringList failures = mfWriteClosingFiles();
+    // The session manager lets no box up unasked: the reasons go to the
+    // error output, and the files are tried again at close.
+    if (!failures.isEmpty())
+        std::fprintf(stderr, "%s\n%s\n", qUtf8Printable(catalogueText(mLangBase, kTextSaveFailed)),
+                     qUtf8Printable(failures.join(QLatin1Char('\n'))));
+}
+
 bool TKsWin_Main::FormCloseQuery()
 {
     if (!mCloseAllowed)
@@ -808,16 +824,22 @@ void TKsWin_Main::FormClose()
     mGraph->mfCloseLogAtExit();
     // Text still being typed into a layer belongs to the borehole log saved below.
     mMakeGram->mfCommitTextEditor();
-    QStringList failures;
-    for (const ClosingFile& file : saveFilesAtClose(mSetupData, mSoilColumn, mDamagedSettings)) {
-        if (!file.written)
-            failures << file.error;
-    }
+    const QStringList failures = mfWriteClosingFiles();
     // The program closes anyway: these are settings, not pile data, and the
     // user is told which files kept their old contents.
     if (!failures.isEmpty())
         mfMsgBox(KS_MSG_ERROR | KS_MSG_OK, failures.join(QLatin1Char('\n')),
                  catalogueText(mLangBase, kTextSaveFailed));
+}
+
+QStringList TKsWin_Main::mfWriteClosingFiles()
+{
+    QStringList failures;
+    for (const ClosingFile& file : saveFilesAtClose(mSetupData, mSoilColumn, mDamagedSettings)) {
+        if (!file.written)
+            failures << file.error;
+    }
+    return failures;
 }
 
 void TKsWin_Main::closeEvent(QCloseEvent* event)

@@ -91,6 +91,11 @@ public:
     // again, the settings files are written, and the program ends; what
     // cannot be written keeps its logs. Only the first request counts.
     void mfEndSession();
+    // The session is saved, which is no end of it (a logout may still be
+    // cancelled): what can be saved is, without a question, a box or a stop.
+    // A recording goes on, its log flushed; the piles the disk refused are
+    // tried again; the settings files are written as at close.
+    void mfSaveSession();
 
     void mfSetUiState(int state);
     void mfSetLanguage(int languageBase);
@@ -268,6 +273,8 @@ private:
     void FormKeyDown(QKeyEvent* event);
     bool FormCloseQuery();
     void FormClose();
+    // Writes the files of the close; returns why each that failed did.
+    QStringList mfWriteClosingFiles();
     // Exit's questions and what follows from the answers.
     void mfExitAsked();
     void mfShowScreen(QWidget* shown);

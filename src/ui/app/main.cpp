@@ -1,6 +1,7 @@
 // Entry point: one running copy at a time, then the main window and its
 // message loop.
 #include "core/platform/Catalogue.h"
+#include "core/platform/SessionQuit.h"
 #include "core/platform/SingleInstance.h"
 #include "core/platform/TerminationSignals.h"
 #include "ui/app/KsWinMain.h"
@@ -53,19 +54,25 @@ int main(int argc, char* argv[])
     }
 
     registerFontSubstitutions();
-    // A shutdown, a logout or Ctrl+C ends the program as Exit does, without
-    // its questions; one that comes while the window is still being made
-    // ends it once it is made.
+    // A shutdown or a logout (a signal, or the session manager's quit at the
+    // session's end) or Ctrl+C ends the program as Exit does, without its
+    // questions; one that comes while the window is still being made
+    // ends it once it is made. Once the end is under way, a further signal
+    // ends the program at once: the end may hang on a stuck link.
     TerminationSignals ends;
+    SessionQuit sessionQuit;
     QPointer<TKsWin_Main> made;
     bool endRequested = false;
-    QObject::connect(&ends, &TerminationSignals::received, &app, [&made, &endRequested](int) {
+    const auto endSession = [&ends, &made, &endRequested] {
         endRequested = true;
+        ends.markEnding();
         if (made)
             made->mfEndSession();
         else
             QCoreApplication::exit(0);
-    });
+    };
+    QObject::connect(&ends, &TerminationSignals::received, &app, [&endSession](int) { endSession(); });
+    QObject::connect(&sessionQuit, &SessionQuit::requested, &app, endSession);
     try {
         DialogProvider dialogs;
         TKsWin_Main window(QApplication::arguments().mid(1), dialogs);
@@ -76,9 +83,10 @@ int main(int argc, char* argv[])
             window.mfEndSession();
             return 0;
         }
-        // The session manager's end of the session, where it sends one.
+        // The session manager's save of the session comes before its end,
+        // and also without one (a save, a logout cancelled): nothing stops.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                         [&window](QSessionManager&) { window.mfEndSession(); });
+                         [&window](QSessionManager&) { window.mfSaveSession(); });
         window.showMaximized();
         // A second application form, as the program always had; the graph
         // window makes the popups it shows.

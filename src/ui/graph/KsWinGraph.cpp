@@ -254,9 +254,9 @@ std::vector<TKsBtn*> TKsWin_Graph::mfAllButtons() const
 
 int TKsWin_Graph::mfMsgBox(TKsWin_Msg* box, unsigned flags, const QString& detail, const QString& message)
 {
-    // Nobody answers a box while the session ends, and it would hold up the
-    // end: what it says goes to the error output.
-    if (mbSessionEnding) {
+    // Nobody answers a box while the session ends or is saved, and it would
+    // hold up the session manager: what it says goes to the error output.
+    if (mbSessionEnding || mbSessionSaving) {
         std::fprintf(stderr, "%s\n%s\n", qUtf8Printable(message), qUtf8Printable(detail));
         return KS_RESULT_CANCEL;
     }

@@ -257,6 +257,13 @@ public:
     // tried again; what still cannot be written keeps its logs. From here
     // on no box is shown.
     void mfSaveAtSessionEnd();
+    // The session is saved (the session manager's save, which a logout that
+    // is then cancelled also makes): what can be saved without asking is,
+    // and nothing stops. A recording goes on, its temporary log flushed to
+    // the disk; the piles the disk refused, and the current one once it has
+    // ended, are tried again. No box is shown meanwhile: what one would say
+    // goes to the error output.
+    void mfSaveForSession();
     // While Exit asks its questions the boxes about piles (a pile that
     // ended meanwhile and could not be saved, a log that failed) wait; when
     // the program stays open they are shown, one after the other.
@@ -471,6 +478,8 @@ public:
     bool mbLogFailTold = false;
     // The session ends: no box any more.
     bool mbSessionEnding = false;
+    // The session is being saved: no box meanwhile.
+    bool mbSessionSaving = false;
     // Piles recorded live whose files could not be written, replaced on the
     // screen by another record.
     std::vector<talvero::UnsavedPile> mvUnsavedPiles;

@@ -12,6 +12,7 @@
 #include "core/files/TemporaryLog.h"
 #include "core/graph/CompareData.h"
 #include "core/platform/Catalogue.h"
+#include "core/platform/FileFlush.h"
 #include "core/platform/FileRestore.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
@@ -21,6 +22,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -424,6 +426,21 @@ void TKsWin_Graph::mfSaveAtSessionEnd()
         std::fprintf(
             stderr, "%s\n",
             qUtf8Printable(unsavedPileText(miLang, *pile.record, pile.logs, pile.logsWhole, pile.error)));
+}
+
+void TKsWin_Graph::mfSaveForSession()
+{
+    const QScopedValueRollback<bool> quiet(mbSessionSaving, true);
+    // The log is written through line by line; the disk gets what the
+    // system still holds of it now, not within the next second.
+    QString error;
+    if (mpLogWriter && mpLogWriter->created() && !flushFileData(mpLogWriter->path(), &error))
+        std::fprintf(stderr, "%s\n", qUtf8Printable(error));
+    // A pile being recorded is saved at its end; one that ended and could
+    // not be saved may go to the disk now.
+    if (!mbRecordOpen && mfHoldsUnwrittenPile())
+        static_cast<void>(mfWriteRecordFiles(&error)); // not written, it stays held with the reason
+    mfTellStayingLogs(retryUnsavedPiles(mvUnsavedPiles));
 }
 
 void TKsWin_Graph::mfCloseLogAtExit()

@@ -25,6 +25,8 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
 #include <signal.h>
 
 using namespace linked_window;
@@ -179,6 +181,23 @@ struct TwoRefusedPiles {
     }
 };
 
+// The files the flushes of saves and logs reach, while the object lives.
+class FlushedFiles : public SaveCalls {
+public:
+    FlushedFiles() : mScope(*this) {}
+
+    int flushData(int fd) override
+    {
+        paths << QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).canonicalFilePath();
+        return SaveCalls::flushData(fd);
+    }
+
+    QStringList paths;
+
+private:
+    ScopedSaveCalls mScope;
+};
+
 // The program as a process of its own, in folders of its own, with the
 // stored COM port on the simulated piler: it connects at start and records
 // by itself.
@@ -188,7 +207,9 @@ struct ProgramInFolders {
     QString home = root.filePath(QStringLiteral("home"));
     QProcess program;
 
-    void start(PtyMachine& piler)
+    // inChild runs in the program's process before it starts, as a shell's
+    // settings before it starts a command.
+    void start(PtyMachine& piler, const std::function<void()>& inChild = {})
     {
         ASSERT_TRUE(root.isValid());
         for (const char* folder : {"data/Talvero", "home", "run"})
@@ -207,6 +228,8 @@ struct ProgramInFolders {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TALVERO_EXTRA_COM_PORTS"), piler.portPath());
         program.setProcessEnvironment(env);
+        if (inChild)
+            program.setChildProcessModifier(inChild);
         program.start(QStringLiteral(TALVERO_BIN_DIR "/talvero"), {});
         ASSERT_TRUE(program.waitForStarted(10000));
     }
@@ -556,6 +579,49 @@ TEST(PileRecovery, ASignalToEndSavesThePileTheDiskRefusedAndTheSettingsWithoutAs
     EXPECT_TRUE(QFileInfo::exists(QDir(run.user).filePath(QStringLiteral("5365747570"))));
 }
 
+TEST(PileRecovery, SignalsIgnoredWhenTheProgramStartsLeaveTheRecordingGoingOn)
+{
+    // As under nohup in a script's background job: the terminal closing and
+    // a Ctrl+C meant for the script are not the program's to act on.
+    MachineSim machine({generatedPile(20000, 500)}, SimOptions{.rateHz = 100});
+    PtyMachine piler(machine);
+    QString error;
+    ASSERT_TRUE(piler.start(&error)) << qPrintable(error);
+    ProgramInFolders run;
+    run.start(piler, [] {
+        std::signal(SIGHUP, SIG_IGN);
+        std::signal(SIGINT, SIG_IGN);
+    });
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const auto rows = [&run] {
+        const QStringList logs = logsIn(run.user);
+        return logs.size() == 1 ? fileLines(logs.first()).size() : 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rows() >= 50; }, 60s))
+        << run.program.readAllStandardError().constData();
+    const auto pid = static_cast<pid_t>(run.program.processId());
+    ::kill(pid, SIGHUP);
+    ::kill(pid, SIGINT);
+    settle(300ms);
+    const qsizetype before = rows();
+    ASSERT_TRUE(waitUntil([&] { return rows() >= before + 50; }, 30s))
+        << run.program.readAllStandardError().constData();
+    EXPECT_EQ(run.program.state(), QProcess::Running);
+
+    // A signal it does not ignore still ends it as Exit would.
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(run.program.waitForFinished(30000));
+    piler.stop();
+    EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.program.exitCode(), 0);
+    const QStringList files = pilxFiles(run.home + QStringLiteral("/Documents/TORVA/N-VOX/Data"));
+    ASSERT_EQ(files.size(), 1) << run.program.readAllStandardError().constData();
+    const auto saved = readPressInFile(files.first());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_GE(saved->GetCount(), before + 50);
+}
+
 TEST(PileRecovery, ExitDuringAPileOnAFullDiskAsksItsQuestionsBeforeTellingOfThePile)
 {
     const Pile pile = generatedPile(3000, 500);
@@ -617,4 +683,119 @@ TEST(PileRecovery, ExitDuringAPileOnAFullDiskAsksItsQuestionsBeforeTellingOfTheP
     EXPECT_GE(samples(rig), 20);
     EXPECT_FALSE(graph(rig).mbSaved);
     EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 1);
+}
+
+TEST(PileRecovery, ASessionSaveDuringAPileWritesThePileTheDiskRefusedAndRecordingGoesOn)
+{
+    // A pile the disk refused is held while the next one is recorded, when
+    // the session manager saves the session (a logout that may still be
+    // cancelled, or a save of the session alone).
+    const Pile first = generatedPile(9000, 500);
+    const Pile second = generatedPile(2500, 500);
+    constexpr int kSamplesBeforeTheSave = 20;
+    SimOptions options = fastMachine();
+    options.buttonDelayMs = 200;
+    Rig rig(Via::Com, options, {first, second});
+    int terminated = 0;
+    rig.w().mTerminate = [&terminated] { ++terminated; };
+    rig.connect();
+    QStringList texts;
+    rig.dialogs.always([&texts](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        ASSERT_NE(box, nullptr);
+        texts << box->mLbl1->text();
+        box->Button(MsgButton::Ok)->click();
+    });
+    const QString settingsFile = rig.user.filePath(QStringLiteral("5365747570"));
+    QString liveLog;
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        // Held after the first pile, the frame that ends it and this many
+        // samples of the second.
+        rig.machine.holdAfter(static_cast<int>(first.size()) + 1 + kSamplesBeforeTheSave);
+        graph(rig).mpBtnStart->Click();
+        waitForLiveStart(rig, 2);
+        ASSERT_TRUE(
+            waitUntil([&] { return rig.machine.holding() && samples(rig) == kSamplesBeforeTheSave; }, 30s))
+            << samples(rig);
+        ASSERT_TRUE(waitUntil([&] { return texts.size() == 2; }, 10s))
+            << qPrintable(texts.join(QLatin1Char('\n')));
+        ASSERT_EQ(graph(rig).mfUnsavedPileCount(), 2);
+        liveLog = graph(rig).msLogName;
+        ASSERT_EQ(temporaryLogs(rig).size(), 2);
+        ASSERT_FALSE(QFileInfo::exists(settingsFile));
+
+        // Still full: nothing is written, and no box says so.
+        rig.w().mfSaveSession();
+        settle(300ms);
+        EXPECT_EQ(texts.size(), 2) << qPrintable(texts.join(QLatin1Char('\n')));
+        EXPECT_TRUE(pilxFiles(dataFolder()).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(settingsFile));
+    }
+
+    // The disk has room again: the held pile and the settings are written,
+    // the recording's log reaches the disk, and nothing stops.
+    FlushedFiles flushes;
+    rig.w().mfSaveSession();
+    EXPECT_TRUE(flushes.paths.contains(QFileInfo(liveLog).canonicalFilePath()))
+        << qPrintable(flushes.paths.join(QLatin1Char('\n')));
+    const QStringList saved = pilxFiles(dataFolder());
+    ASSERT_EQ(saved.size(), 1);
+    expectPileOfScript(readPileFile(graph(rig), saved.first()).get(), first);
+    EXPECT_EQ(temporaryLogs(rig), QStringList{QFileInfo(liveLog).fileName()})
+        << "the held pile's log is gone";
+    EXPECT_TRUE(QFileInfo::exists(settingsFile));
+    EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 1) << "only the pile being recorded";
+    EXPECT_TRUE(graph(rig).mbRecordOpen);
+    EXPECT_EQ(rig.w().CurrentUiState(), kUiReceiving);
+    EXPECT_EQ(terminated, 0);
+    EXPECT_EQ(texts.size(), 2);
+
+    // The machine goes on: its frames still become samples, and the pile is
+    // saved at its end.
+    rig.machine.release();
+    ASSERT_TRUE(waitUntil(
+        [&] { return samples(rig) == static_cast<int>(second.size()) && !graph(rig).mbRecordOpen; }, 30s))
+        << samples(rig);
+    ASSERT_TRUE(waitUntil([&] { return pilxFiles(dataFolder()).size() == 2; }, 10s));
+    expectPileOfScript(readPileFile(graph(rig), pilxFiles(dataFolder()).last()).get(), second);
+    EXPECT_TRUE(temporaryLogs(rig).isEmpty());
+    EXPECT_EQ(terminated, 0);
+    EXPECT_EQ(texts.size(), 2);
+}
+
+TEST(PileRecovery, ASessionSaveWritesTheEndedPileTheDiskRefusedWithoutABox)
+{
+    const Pile pile = generatedPile(3000, 500);
+    SimOptions options = fastMachine();
+    options.buttonDelayMs = 1000000; // only the test presses it
+    Rig rig(Via::Com, options, {pile, pile});
+    int terminated = 0;
+    rig.w().mTerminate = [&terminated] { ++terminated; };
+    rig.connect();
+    QStringList texts;
+    answerOk(rig.dialogs, &texts);
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        graph(rig).mpBtnStart->Click();
+        ASSERT_TRUE(waitUntil([&] { return texts.size() == 1 && !graph(rig).mbRecordOpen; }, 30s));
+    }
+    const QString log = graph(rig).msLogName;
+    ASSERT_TRUE(QFileInfo::exists(log));
+    ASSERT_FALSE(graph(rig).mbSaved);
+
+    rig.w().mfSaveSession();
+    const QStringList files = pilxFiles(dataFolder());
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(QFileInfo(files.first()).fileName(),
+              QFileInfo(log).fileName().left(14) + QStringLiteral(".pilx"));
+    expectPileOfScript(readPileFile(graph(rig), files.first()).get(), pile);
+    EXPECT_TRUE(graph(rig).mbSaved);
+    EXPECT_FALSE(QFileInfo::exists(log));
+    EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 0);
+    // The link stays, and the program with it.
+    EXPECT_NE(rig.w().CommThread(), nullptr);
+    EXPECT_EQ(terminated, 0);
+    settle(300ms);
+    EXPECT_EQ(rig.dialogs.shown(), 1);
 }
