@@ -1,4 +1,5 @@
 #include "core/platform/AtomicSave.h"
+#include "core/platform/Catalogue.h"
 #include "core/platform/FileRestore.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/TextFile.h"
@@ -300,4 +301,69 @@ TEST(FilePair, TheFirstFileIsPutBackWhenTheSecondCannotBeWritten)
     QString error;
     EXPECT_FALSE(writeFilePair(first, FileWrite(refuse), write(second, "data"), &error));
     EXPECT_FALSE(QFileInfo::exists(second));
+}
+
+namespace {
+
+// Sets the language of the core's sentences while it lives.
+class ScopedCoreLanguage {
+public:
+    explicit ScopedCoreLanguage(int base) : mPrevious(coreLanguage()) { setCoreLanguage(base); }
+    ~ScopedCoreLanguage() { setCoreLanguage(mPrevious); }
+    ScopedCoreLanguage(const ScopedCoreLanguage&) = delete;
+    ScopedCoreLanguage& operator=(const ScopedCoreLanguage&) = delete;
+
+private:
+    int mPrevious;
+};
+
+} // namespace
+
+// The reasons of a save or a read that failed are in the language the user
+// chose, sentence for sentence; only the system's own reason stays as the
+// system gives it. English is the default, and the English texts are those
+// the other tests match.
+TEST_F(AtomicSave, ReasonsAreInTheChosenLanguage)
+{
+    ASSERT_TRUE(programCatalogueError().isEmpty()) << programCatalogueError().toStdString();
+    const QString missing = mDir.filePath(QStringLiteral("no/such/folder/file.ini"));
+    const QString unreadable = mDir.filePath(QStringLiteral("missing.txt"));
+    const QString noSuchFile = qt_error_string(ENOENT);
+    const struct {
+        const char* name;
+        int base;
+    } languages[] = {
+        {"Japanese", kLangJapanese},
+        {"Chinese", kLangChinese},
+        {"Portuguese", kLangPortuguese},
+        {"English", kLangEnglish},
+    };
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.name);
+        const ScopedCoreLanguage language(l.base);
+
+        QString refused;
+        EXPECT_FALSE(saveBytesAtomic(missing, "x", &refused));
+        EXPECT_EQ(refused, catalogueText(l.base, 65).arg(missing, noSuchFile));
+
+        QString notOnDisk;
+        {
+            FailingSaveCalls calls(Step::FlushData, EIO);
+            EXPECT_FALSE(saveBytesAtomic(mPath, "new contents", &notOnDisk));
+        }
+        EXPECT_EQ(notOnDisk, catalogueText(l.base, 66).arg(mPath, qt_error_string(EIO)));
+
+        QString text;
+        QString unread;
+        EXPECT_FALSE(readTextFile(unreadable, TextFallback::Utf8, &text, &unread));
+        EXPECT_TRUE(unread.startsWith(catalogueText(l.base, 81).arg(unreadable, QString())))
+            << qPrintable(unread);
+
+        if (l.base == kLangEnglish) {
+            EXPECT_EQ(refused, QStringLiteral("Cannot write %1: %2").arg(missing, noSuchFile));
+            continue;
+        }
+        for (const QString& reason : {refused, notOnDisk, unread})
+            EXPECT_FALSE(reason.contains(QLatin1String("Cannot"))) << qPrintable(reason);
+    }
 }
