@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace talvero {
 
@@ -23,6 +24,8 @@ SaveCalls& systemCalls()
 }
 
 std::atomic<SaveCalls*> gCalls{nullptr};
+
+thread_local SaveWarnings* tWarnings = nullptr;
 
 // The sentences of the reasons: catalogue id and English text.
 struct Sentence {
@@ -111,6 +114,13 @@ ScopedSaveCalls::~ScopedSaveCalls()
     gCalls.store(mPrevious);
 }
 
+SaveWarnings::SaveWarnings() : mPrevious(std::exchange(tWarnings, this)) {}
+
+SaveWarnings::~SaveWarnings()
+{
+    tWarnings = mPrevious;
+}
+
 bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
 {
     SaveCalls& calls = saveCalls();
@@ -181,17 +191,26 @@ bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* erro
     if (calls.rename(temporary.constData(), target.constData()) != 0)
         return abandon(kCannotReplace, errno);
 
-    // Until the folder is on disk, a power cut may bring the old file back.
+    // The new file is in place: the save is made. Until the folder is on
+    // disk a power cut may still bring the old file back; the user is warned
+    // of that, and nothing is undone.
+    const auto warn = [&](int code) {
+        const QString warning = reason(kCannotFlushFolder, code);
+        qWarning("%s", qUtf8Printable(warning));
+        if (tWarnings)
+            tWarnings->mLines << warning;
+        return true;
+    };
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
     const int folderFd = calls.openFolder(folder.constData());
     if (folderFd < 0)
-        return fail(kCannotFlushFolder, errno);
+        return warn(errno);
     const int flushed = calls.flushFolder(folderFd);
     const int flushError = errno;
     ::close(folderFd);
     // EINVAL: the file system keeps no folder to flush.
     if (flushed != 0 && flushError != EINVAL)
-        return fail(kCannotFlushFolder, flushError);
+        return warn(flushError);
     return true;
 }
 

@@ -654,6 +654,31 @@ TEST_F(GraphLive, ALogStillShortAtTheEndIsNotCalledComplete)
     EXPECT_FALSE(g().mbSaved);
 }
 
+// The folder cannot be flushed after the pile's files are renamed into
+// place: the pile is saved (a warning goes to the log), with no box, and the
+// data button and Exit after it write nothing more.
+TEST_F(GraphLive, AFolderThatCannotBeFlushedStillSavesThePileOnce)
+{
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    feed(pile);
+    const QString log = g().msLogName;
+    {
+        FailingSaveCalls folderNotFlushed(FailingSaveCalls::Step::FlushFolder, EIO);
+        ASSERT_EQ(sendEnd(pile), -1);
+        EXPECT_TRUE(g().mbSaved);
+        EXPECT_EQ(record().mFilePath, automaticName(".pilx"));
+        EXPECT_FALSE(QFile::exists(log));
+        const QStringList pair{QFileInfo(automaticName(".pild")).fileName(),
+                               QFileInfo(automaticName(".pilx")).fileName()};
+        ASSERT_EQ(g().mfStartRecord(1), 1);
+        EXPECT_TRUE(g().mfCloseQuery());
+        EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files, QDir::Name), pair);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(mDialogs.shown(), 0);
+}
+
 TEST_F(GraphLive, LocationFramesSetThePositionOfTheCurrentRecord)
 {
     const std::vector<std::uint8_t> south = MachineSim::locationFrame(-33.8688, -70.6693, 17, 64);
