@@ -1,5 +1,6 @@
 // Piles recorded live whose files the disk refused, tried again: a file in
-// place counts as written, so that retries never leave a pair beside a pair.
+// place counts as written, and a retry writes where the pile's first attempt
+// did, so that retries never leave a pair beside a pair.
 #include "core/app/UnsavedPiles.h"
 #include "core/data/PInData.h"
 #include "core/files/AutoFileName.h"
@@ -90,4 +91,35 @@ TEST(UnsavedPiles, AFolderThatCannotBeFlushedStillWritesThePairOnce)
         EXPECT_TRUE(contents(pildFileName(c.written)).startsWith("\xEF\xBB\xBF"))
             << "the new description file";
     }
+}
+
+// A pile's first attempt left a description file under its name, as a pair
+// whose undo could not remove it does: the next attempt writes over it, not
+// beside it under the next free name.
+TEST(UnsavedPiles, ARetryWritesUnderTheNameTheFirstAttemptTook)
+{
+    ScopedUserFolder user;
+    const QString automatic = automaticPileFileName(kStart, QStringLiteral(".pilx"));
+    std::vector<UnsavedPile> piles;
+    piles.push_back(heldPile());
+    {
+        FailingSaveCalls refusing(FailingSaveCalls::Step::CreateTemporary, EACCES);
+        EXPECT_TRUE(retryUnsavedPiles(piles).isEmpty());
+    }
+    ASSERT_EQ(piles.size(), 1u);
+    EXPECT_TRUE(piles[0].error.contains(qt_error_string(EACCES))) << qPrintable(piles[0].error);
+    {
+        QFile left(pildFileName(automatic));
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        ASSERT_EQ(left.write("left by the first attempt"), 25);
+    }
+
+    EXPECT_TRUE(retryUnsavedPiles(piles).isEmpty());
+    EXPECT_TRUE(piles.empty());
+    EXPECT_EQ(filesIn(dataFolder()),
+              (QStringList{QFileInfo(pildFileName(automatic)).fileName(), QFileInfo(automatic).fileName()}));
+    EXPECT_NE(contents(pildFileName(automatic)), QByteArray("left by the first attempt"));
+    const std::unique_ptr<TPIn_Data> read = readPressInFile(automatic);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetCount(), 6);
 }

@@ -679,6 +679,63 @@ TEST_F(GraphLive, AFolderThatCannotBeFlushedStillSavesThePileOnce)
     EXPECT_EQ(mDialogs.shown(), 0);
 }
 
+// A pile whose files could not be written is tried again under the name its
+// first attempt took, also after the data button put it aside for the next
+// pile, however often it is tried: a description file that a failed attempt
+// left under that name is written over, not stepped past.
+TEST_F(GraphLive, APileTheDiskRefusedIsWrittenWhereItsFirstAttemptWas)
+{
+    const auto leftBehind = [](const QString& pilx) {
+        QFile file(pildFileName(pilx));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("left by a failed attempt"), 24);
+    };
+    const Pile pile = generatedPile(kPileDepthMm);
+    start();
+    feed(pile);
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        ASSERT_EQ(sendEnd(pile), -1);
+    }
+    const QString first = automaticName(".pilx");
+    leftBehind(first);
+
+    // The data button starts the next pile while the disk still refuses.
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        ASSERT_EQ(g().mfStartRecord(1), 1);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(g().mfUnsavedPileCount(), 1);
+    feed(pile);
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        ASSERT_EQ(sendEnd(pile), -1);
+    }
+    const QString second = g().msUnwrittenName;
+    ASSERT_FALSE(second.isEmpty());
+    leftBehind(second);
+    ASSERT_EQ(mBoxTexts.size(), 3);
+    ASSERT_EQ(g().mfUnsavedPileCount(), 2);
+
+    // The disk takes files again.
+    g().mfSaveInterruptedPile();
+    EXPECT_TRUE(g().mbSaved);
+    EXPECT_EQ(g().mfUnsavedPileCount(), 0);
+    EXPECT_EQ(record().mFilePath, second);
+    QStringList pairs;
+    for (const QString& pilx : {first, second})
+        pairs << QFileInfo(pildFileName(pilx)).fileName() << QFileInfo(pilx).fileName();
+    pairs.sort();
+    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files, QDir::Name), pairs);
+    for (const QString& pilx : {first, second})
+        EXPECT_NE(fileLines(pildFileName(pilx)), QStringList{QStringLiteral("left by a failed attempt")});
+    EXPECT_EQ(mBoxTexts.size(), 3);
+}
+
 TEST_F(GraphLive, LocationFramesSetThePositionOfTheCurrentRecord)
 {
     const std::vector<std::uint8_t> south = MachineSim::locationFrame(-33.8688, -70.6693, 17, 64);
