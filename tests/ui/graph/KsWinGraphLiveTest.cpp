@@ -14,6 +14,7 @@
 #include "core/platform/Folders.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
+#include "core/platform/RepeatingTimer.h"
 #include "support/FailingSaveCalls.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
@@ -651,6 +652,44 @@ TEST_F(GraphLive, ALogStillShortAtTheEndIsNotCalledComplete)
     EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 76))) << qPrintable(mBoxTexts[0]);
     EXPECT_TRUE(mBoxTexts[1].startsWith(catalogueText(kLangEnglish, 75))) << qPrintable(mBoxTexts[1]);
     EXPECT_EQ(fileLines(g().msLogName).size(), 10);
+    EXPECT_FALSE(g().mbSaved);
+}
+
+// A flush of the log failed in the middle of the pile and the next ones went
+// through: the system may have dropped rows of it, so when the pile cannot
+// be saved the box does not send the user to the log.
+TEST_F(GraphLive, ALogWhoseFlushFailedIsNotCalledCompleteAtTheEnd)
+{
+    ManualClock clock;
+    g().mpLogClock = &clock;
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    const auto part = [&pile](std::size_t from, std::size_t to) {
+        return Pile(pile.begin() + static_cast<std::ptrdiff_t>(from),
+                    pile.begin() + static_cast<std::ptrdiff_t>(to));
+    };
+    feed(part(0, 10));
+    answer(MsgButton::Ok);
+    clock.advance(1000);
+    {
+        FailingSaveCalls failing(FailingSaveCalls::Step::FlushData, EIO);
+        feed(part(10, 12));
+    }
+    clock.advance(1000);
+    feed(part(12, pile.size()));
+    QApplication::processEvents();
+    ASSERT_EQ(mBoxTexts.size(), 1);
+    EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 75))) << qPrintable(mBoxTexts[0]);
+    EXPECT_EQ(fileLines(g().msLogName), recordRows(record())) << "every row written, not every one kept";
+
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        ASSERT_EQ(sendEnd(pile), -1);
+    }
+    ASSERT_EQ(mBoxTexts.size(), 2);
+    EXPECT_TRUE(mBoxTexts[1].startsWith(catalogueText(kLangEnglish, 76))) << qPrintable(mBoxTexts[1]);
+    EXPECT_FALSE(g().mbLogsWhole);
     EXPECT_FALSE(g().mbSaved);
 }
 
