@@ -88,7 +88,9 @@ QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles)
 {
     QStringList staying;
     std::erase_if(piles, [&staying](UnsavedPile& pile) {
-        return writeUnsavedPile(pile, unsavedPileFileName(*pile.record), &pile.error, &staying);
+        if (pile.fileName.isEmpty())
+            pile.fileName = unsavedPileFileName(*pile.record);
+        return writeUnsavedPile(pile, pile.fileName, &pile.error, &staying);
     });
     return staying;
 }

@@ -26,6 +26,9 @@ struct UnsavedPile {
     bool logsWhole = false;
     // Why the last save failed.
     QString error;
+    // The .pilx name its files took when they were first tried: every retry
+    // writes there, not past what an earlier attempt may have left.
+    QString fileName;
 };
 
 // The .pilx name a pile that is not on the screen is saved under without
@@ -46,7 +49,8 @@ QString unsavedPileFileName(const TPIn_Data& record);
 // which stay (and are warned of).
 QStringList removeTemporaryLogs(const QStringList& logs);
 
-// Tries every pile again under its own or automatic name. Piles written
+// Tries every pile again under the name its first attempt took (its own or
+// automatic name when it has not been tried yet). Piles written
 // leave the list and their logs are deleted; the others keep their reason.
 // Returns the logs of written piles that could not be deleted.
 QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles);

@@ -126,6 +126,7 @@ bool TemporaryLog::create(double beginDateTime, QString* error)
     mCreated = false;
     mBroken = false;
     mFlushFailed = false;
+    mFlushLost = false;
     mHeld.clear();
     mError.clear();
     mBegin = beginDateTime;
@@ -170,9 +171,9 @@ bool TemporaryLog::writeLine(const QString& line)
     }
     if (!writeHeld())
         return false;
-    if (mFlushFailed || nowMs() - mLastFlushMs >= kFlushInterval.count())
+    if (nowMs() - mLastFlushMs >= kFlushInterval.count())
         return flush();
-    return true;
+    return !mFlushFailed;
 }
 
 bool TemporaryLog::writeHeld()
@@ -225,7 +226,7 @@ void TemporaryLog::close()
         static_cast<void>(flush()); // a failure is kept in the log's state
     if (saveCalls().close(mFd) != 0) {
         fail(qt_error_string(errno));
-        mFlushFailed = true;
+        mFlushFailed = mFlushLost = true;
     }
     mFd = -1;
 }
@@ -253,7 +254,7 @@ bool TemporaryLog::flush()
     mLastFlushMs = nowMs();
     if (saveCalls().flushData(mFd) != 0) {
         fail(qt_error_string(errno));
-        mFlushFailed = true;
+        mFlushFailed = mFlushLost = true;
         return false;
     }
     mFlushFailed = false;

@@ -78,10 +78,10 @@ public:
     [[nodiscard]] bool create(double beginDateTime, QString* error = nullptr);
     // One line, CR LF, written through after the lines held before it, and
     // the file flushed to the disk when the last flush is kFlushInterval
-    // old. False when a line could not be written whole (the file then ends
-    // with the line before it: that line and the ones after it are held) or
-    // the flush failed; the log then counts as failed until every held line
-    // is written and flushed.
+    // old (also while flushes fail: the retry waits as long). False when a
+    // line could not be written whole (the file then ends with the line
+    // before it: that line and the ones after it are held; the log counts as
+    // failed until every held line is written) or the last flush failed.
     [[nodiscard]] bool writeLine(const QString& line);
     // Every sample of the record, in order.
     [[nodiscard]] bool writeRecord(const TPIn_Data& record);
@@ -99,7 +99,10 @@ public:
     // The file was made by create.
     bool created() const { return mCreated; }
     // The file was made and holds every line so far, whole, on the disk.
-    bool intact() const { return mCreated && mHeld.empty() && !mBroken && !mFlushFailed; }
+    // Never again after a flush failed: the system may have dropped the
+    // lines it could not write, and the next flush reports success without
+    // them.
+    bool intact() const { return mCreated && mHeld.empty() && !mBroken && !mFlushLost; }
     const QString& errorText() const { return mError; }
 
 private:
@@ -120,7 +123,10 @@ private:
     std::deque<QByteArray> mHeld;
     // Part of a line stays in the file: it could not be cut off again.
     bool mBroken = false;
+    // The last flush failed: one is due at the next line or the close.
     bool mFlushFailed = false;
+    // A flush failed once: lines may be missing from the file.
+    bool mFlushLost = false;
     std::int64_t mSize = 0;
     std::int64_t mFlushedSize = 0;
     std::int64_t mLastFlushMs = 0;

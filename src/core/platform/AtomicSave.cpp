@@ -1,5 +1,7 @@
 #include "core/platform/AtomicSave.h"
 
+#include "core/platform/Catalogue.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace talvero {
 
@@ -21,6 +24,18 @@ SaveCalls& systemCalls()
 }
 
 std::atomic<SaveCalls*> gCalls{nullptr};
+
+thread_local SaveWarnings* tWarnings = nullptr;
+
+// The sentences of the reasons: catalogue id and English text.
+struct Sentence {
+    int id;
+    const char* english;
+};
+constexpr Sentence kCannotWrite{65, "Cannot write %1: %2"};
+constexpr Sentence kCannotFlush{66, "Cannot write %1 to disk: %2"};
+constexpr Sentence kCannotReplace{67, "Cannot replace %1: %2"};
+constexpr Sentence kCannotFlushFolder{68, "Cannot write the folder of %1 to disk: %2"};
 
 // A link is followed to the file it names, so that the link stays a link.
 QString resolvedTarget(const QString& path)
@@ -99,12 +114,22 @@ ScopedSaveCalls::~ScopedSaveCalls()
     gCalls.store(mPrevious);
 }
 
+SaveWarnings::SaveWarnings() : mPrevious(std::exchange(tWarnings, this)) {}
+
+SaveWarnings::~SaveWarnings()
+{
+    tWarnings = mPrevious;
+}
+
 bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
 {
     SaveCalls& calls = saveCalls();
-    const auto fail = [&](const char* what, int code) {
+    const auto reason = [&](Sentence sentence, int code) {
+        return coreText(sentence.id, sentence.english).arg(path, qt_error_string(code));
+    };
+    const auto fail = [&](Sentence sentence, int code) {
         if (error)
-            *error = QString::fromLatin1(what).arg(path, qt_error_string(code));
+            *error = reason(sentence, code);
         return false;
     };
 
@@ -112,10 +137,10 @@ bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* erro
     struct stat old {};
     const bool exists = ::stat(target.constData(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
-        return fail("Cannot write %1: %2", EISDIR);
+        return fail(kCannotWrite, EISDIR);
     // A file its owner made read-only stays as it is.
     if (exists && ::access(target.constData(), W_OK) != 0)
-        return fail("Cannot write %1: %2", errno);
+        return fail(kCannotWrite, errno);
 
     QByteArray temporary;
     int fd = -1;
@@ -126,18 +151,18 @@ bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* erro
             break;
     }
     if (fd < 0)
-        return fail("Cannot write %1: %2", errno);
+        return fail(kCannotWrite, errno);
 
     // Every failure before the rename ends here: the old file is untouched.
-    const auto abandon = [&](const char* what, int code) {
+    const auto abandon = [&](Sentence sentence, int code) {
         if (fd >= 0)
             ::close(fd);
         ::unlink(temporary.constData());
-        return fail(what, code);
+        return fail(sentence, code);
     };
 
     if (exists && calls.setMode(fd, old.st_mode & 07777) != 0)
-        return abandon("Cannot write %1: %2", errno);
+        return abandon(kCannotWrite, errno);
 
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
@@ -147,36 +172,45 @@ bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* erro
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
-            return abandon("Cannot write %1: %2", errno);
+            return abandon(kCannotWrite, errno);
         if (written == 0)
-            return abandon("Cannot write %1: %2", ENOSPC);
+            return abandon(kCannotWrite, ENOSPC);
         data += written;
         left -= written;
     }
     if (calls.flushData(fd) != 0)
-        return abandon("Cannot write %1 to disk: %2", errno);
+        return abandon(kCannotFlush, errno);
     // A failing close may be the first report of a write that never reached
     // the disk (network file systems, quotas). The descriptor is gone either way.
     const int closed = calls.close(fd);
     const int closeError = errno;
     fd = -1;
     if (closed != 0)
-        return abandon("Cannot write %1: %2", closeError);
+        return abandon(kCannotWrite, closeError);
 
     if (calls.rename(temporary.constData(), target.constData()) != 0)
-        return abandon("Cannot replace %1: %2", errno);
+        return abandon(kCannotReplace, errno);
 
-    // Until the folder is on disk, a power cut may bring the old file back.
+    // The new file is in place: the save is made. Until the folder is on
+    // disk a power cut may still bring the old file back; the user is warned
+    // of that, and nothing is undone.
+    const auto warn = [&](int code) {
+        const QString warning = reason(kCannotFlushFolder, code);
+        qWarning("%s", qUtf8Printable(warning));
+        if (tWarnings)
+            tWarnings->mLines << warning;
+        return true;
+    };
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
     const int folderFd = calls.openFolder(folder.constData());
     if (folderFd < 0)
-        return fail("Cannot write the folder of %1 to disk: %2", errno);
+        return warn(errno);
     const int flushed = calls.flushFolder(folderFd);
     const int flushError = errno;
     ::close(folderFd);
     // EINVAL: the file system keeps no folder to flush.
     if (flushed != 0 && flushError != EINVAL)
-        return fail("Cannot write the folder of %1 to disk: %2", flushError);
+        return warn(flushError);
     return true;
 }
 

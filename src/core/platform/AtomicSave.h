@@ -7,12 +7,35 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <sys/types.h>
 
 namespace talvero {
 
-// Writes bytes to a file atomically. False, with a reason, on any failure.
+// Writes bytes to a file atomically. False, with a reason, on any failure
+// before the new file is in place. Once it is, the file is written: a folder
+// that cannot be flushed after the rename (the new name may not survive a
+// power cut) is a warning, logged and handed to the SaveWarnings of this
+// thread, not a failure, since undoing the save would be no safer.
 [[nodiscard]] bool saveBytesAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Collects, while it lives, the warnings of the saves this thread makes, a
+// line each, for a window that tells of a save. Of two alive on a thread,
+// the one made last collects.
+class SaveWarnings {
+public:
+    SaveWarnings();
+    ~SaveWarnings();
+    SaveWarnings(const SaveWarnings&) = delete;
+    SaveWarnings& operator=(const SaveWarnings&) = delete;
+
+    const QStringList& lines() const { return mLines; }
+
+private:
+    friend bool saveBytesAtomic(const QString&, const QByteArray&, QString*);
+    QStringList mLines;
+    SaveWarnings* mPrevious;
+};
 
 // The system calls a save makes, in the order it makes them. Each returns
 // what its system call returns and leaves errno set on failure. Tests replace

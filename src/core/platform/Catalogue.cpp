@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QLoggingCategory>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <optional>
 
@@ -51,6 +52,11 @@ std::optional<QString> unescapeCell(QStringView cell)
     return out;
 }
 
+std::atomic<int> gCoreLanguage{kLangEnglish};
+// Set on the thread that reads the program's catalogue while it does: a
+// reason of that reading cannot come from the catalogue.
+thread_local bool tReadingCatalogue = false;
+
 struct ProgramCatalogue {
     Catalogue catalogue;
     QString error;
@@ -62,8 +68,11 @@ const ProgramCatalogue& programState()
 {
     static const ProgramCatalogue state = [] {
         ProgramCatalogue loaded;
-        if (!loaded.catalogue.load(pathBeside(resourceFolder(), QString::fromLatin1(kCatalogueFileName)),
-                                   &loaded.error))
+        tReadingCatalogue = true;
+        const bool read = loaded.catalogue.load(
+            pathBeside(resourceFolder(), QString::fromLatin1(kCatalogueFileName)), &loaded.error);
+        tReadingCatalogue = false;
+        if (!read)
             qWarning("Message catalogue not loaded: %s", qUtf8Printable(loaded.error));
         return loaded;
     }();
@@ -141,6 +150,26 @@ QString programCatalogueError()
 QString catalogueText(int base, int id)
 {
     return programCatalogue().text(base + id);
+}
+
+void setCoreLanguage(int base)
+{
+    gCoreLanguage.store(base);
+}
+
+int coreLanguage()
+{
+    return gCoreLanguage.load();
+}
+
+QString coreText(int id, const char* english)
+{
+    if (!tReadingCatalogue) {
+        QString text = catalogueText(coreLanguage(), id);
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString::fromUtf8(english);
 }
 
 int nextLanguageBase(int base)

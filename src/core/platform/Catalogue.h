@@ -48,6 +48,18 @@ QString programCatalogueError();
 // Text of base + id from the program's catalogue; empty when absent.
 QString catalogueText(int base, int id);
 
+// The language of the sentences core code puts into its reasons (why a file
+// could not be saved or read), which windows show as they are: the language
+// the user chose, once the main window sets it; English until then. Any
+// thread may read it.
+void setCoreLanguage(int base);
+int coreLanguage();
+
+// One of those sentences: text id in the core language, else the English
+// given, which is the catalogue's English text (while the catalogue is read,
+// and when it could not be).
+QString coreText(int id, const char* english);
+
 // The Language button's order: Japanese -> English -> Chinese -> Portuguese
 // -> Japanese; any other base gives Japanese.
 int nextLanguageBase(int base);

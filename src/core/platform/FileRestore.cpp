@@ -1,6 +1,7 @@
 #include "core/platform/FileRestore.h"
 
 #include "core/platform/AtomicSave.h"
+#include "core/platform/Catalogue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,12 +28,12 @@ bool FileRestore::restore(QString* error) const
         if (!file.exists() || file.remove())
             return true;
         if (error)
-            *error = QStringLiteral("Cannot remove %1: %2").arg(mPath, file.errorString());
+            *error = coreText(69, "Cannot remove %1: %2").arg(mPath, file.errorString());
         return false;
     }
     if (!mRead) {
         if (error)
-            *error = QStringLiteral("Cannot restore %1: its old contents could not be read").arg(mPath);
+            *error = coreText(80, "Cannot restore %1: its old contents could not be read").arg(mPath);
         return false;
     }
     return saveBytesAtomic(mPath, mBytes, error);

@@ -1,6 +1,7 @@
 #include "core/platform/TextFile.h"
 
 #include "core/platform/AtomicSave.h"
+#include "core/platform/Catalogue.h"
 #include "core/platform/CodePage.h"
 
 #include <QFile>
@@ -48,18 +49,18 @@ bool talvero::readTextFile(const QString& path, TextFallback fallback, QString* 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+            *error = coreText(81, "Cannot open %1: %2").arg(path, file.errorString());
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError) {
         if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+            *error = coreText(70, "Cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
     if (!decodeText(bytes, fallback, text)) {
         if (error)
-            *error = QStringLiteral("Cannot decode %1").arg(path);
+            *error = coreText(98, "Cannot decode %1").arg(path);
         return false;
     }
     return true;

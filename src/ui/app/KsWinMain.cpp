@@ -135,6 +135,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     if (const std::optional<DamagedSettingsFile> damaged = loadAppModeAtStart(mSetupData))
         mDamagedSettings.append(*damaged);
     mLangBase = mSetupData.LanguageBase;
+    setCoreLanguage(mLangBase);
     mComName = mSetupData.COM;
 
     if (firstStart && !mfSelectLanguage()) {
@@ -257,6 +258,7 @@ void TKsWin_Main::FormCreate()
     mMenuBar->mfLayout();
 
     mLangBase = mSetupData.LanguageBase;
+    setCoreLanguage(mLangBase);
     mfApplyQtTranslations(mLangBase);
     mMenuBar->mfSetLanguage(mLangBase);
     mStatus->mfSetLanguage(mLangBase);
@@ -500,6 +502,7 @@ void TKsWin_Main::mfSetLanguage(int languageBase)
     mMsg2->mfSetLanguage(languageBase);
     mErrMsg->mfSetLanguage(languageBase);
     mLangBase = languageBase;
+    setCoreLanguage(mLangBase);
     FormResize();
 }
 
@@ -542,6 +545,7 @@ bool TKsWin_Main::mfSelectLanguage()
     if (mDialogs.exec(dialog) != QDialog::Accepted)
         return false;
     mLangBase = languages->currentIndex() * 10000;
+    setCoreLanguage(mLangBase);
     mSetupData.LanguageBase = mLangBase;
     return true;
 }

@@ -465,6 +465,9 @@ public:
     bool mbLiveUnwritten = false;
     // Why the current record's files could not be written, when they could not.
     QString msUnwrittenReason;
+    // The .pilx name the current record's files took when they could not be
+    // written: tried again under it, not past what that attempt left.
+    QString msUnwrittenName;
     // Rows of another file were bound to the current record: it is saved
     // under a name of its own, never over the file it was read from.
     bool mbBound = false;

@@ -15,6 +15,7 @@
 #include "core/files/TemporaryLog.h"
 #include "core/files/TextFormatReader.h"
 #include "core/graph/GraphTexts.h"
+#include "core/platform/AtomicSave.h"
 #include "core/platform/Catalogue.h"
 #include "core/platform/FileDialogSettings.h"
 #include "core/platform/FileRestore.h"
@@ -67,6 +68,9 @@ constexpr int kTextUnsavedPileAtExit = 90;
 // "The log is not deleted and stays where it is: the rows from that line on
 // are not in the pile shown."
 constexpr int kTextDamagedLogStays = 63;
+// "The file was saved, but the disk did not confirm it: it may be lost if
+// the power is cut."
+constexpr int kTextSavedUnconfirmed = 99;
 // The rows of a temporary log are those of the current layout.
 constexpr int kCurrentDataMode = 11;
 
@@ -80,6 +84,7 @@ constexpr unsigned kBindFlags = KS_MSG_ALERT | KS_MSG_YES | KS_MSG_NO; // 0x10C
 constexpr unsigned kSaveQuestionFlags = 2062; // question, Yes, No, Cancel side by side
 constexpr unsigned kAddToGraphFlags = KS_MSG_INFO | KS_MSG_YES | KS_MSG_NO;
 constexpr unsigned kSaveFailedFlags = KS_MSG_ERROR | KS_MSG_OK;
+constexpr unsigned kSaveWarnedFlags = KS_MSG_ALERT | KS_MSG_OK;
 
 // While a file loads the window takes no dropped files and the wait cursor
 // shows; both come back however the load ends.
@@ -803,6 +808,7 @@ bool TKsWin_Graph::mfSavePileFiles(const QString& fileName, TPIn_Data* record, b
     const QString recordPath = record ? record->mFilePath : QString();
     QString error;
     bool written = false;
+    const SaveWarnings warnings;
     if (descriptionOnly) {
         written = mfWritePild(fileName, record, true, &error);
     } else {
@@ -816,8 +822,13 @@ bool TKsWin_Graph::mfSavePileFiles(const QString& fileName, TPIn_Data* record, b
             pildFileName(name), [&](QString* reason) { return mfWritePild(name, record, false, reason); },
             [&](QString* reason) { return mfWritePilx(pilxFileNameOf(name), record, true, reason); }, &error);
     }
-    if (written)
+    if (written) {
+        // In place, but maybe not for good.
+        if (!warnings.lines().isEmpty())
+            mfMsgBox(nullptr, kSaveWarnedFlags, warnings.lines().join(QLatin1Char('\n')),
+                     catalogueText(miLang, kTextSavedUnconfirmed));
         return true;
+    }
     if (mpPileData)
         mpPileData->mFilePath = currentPath;
     if (record)

@@ -520,13 +520,15 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
         mfRemoveRecordLogs();
     std::shared_ptr<TPIn_Data> record(std::move(mpPileData));
     if (held)
-        mvUnsavedPiles.push_back({record, *mpSetup, *mpSoilColumn, mvRecordLogs, mbLogsWhole, error});
+        mvUnsavedPiles.push_back(
+            {record, *mpSetup, *mpSoilColumn, mvRecordLogs, mbLogsWhole, error, msUnwrittenName});
     mvRecordLogs.clear();
     mbLiveUnwritten = false;
     mbBound = false;
     msRecoveredLog.clear();
     mbLogsWhole = false;
     msUnwrittenReason.clear();
+    msUnwrittenName.clear();
     return record;
 }
 
@@ -536,6 +538,7 @@ void TKsWin_Graph::mfPileWritten()
     mbBound = false;
     msRecoveredLog.clear();
     msUnwrittenReason.clear();
+    msUnwrittenName.clear();
     // While the pile is recorded its log goes on.
     if (!mbRecordOpen)
         mfRemoveRecordLogs();
@@ -580,13 +583,16 @@ bool TKsWin_Graph::mfWriteRecordFiles(QString* error)
     // name of its own takes the automatic name of its start time (or a free
     // one beside it); a bound record one beside the file it was read from;
     // a record read from a temporary log its log's name, or a free one
-    // beside it.
+    // beside it. A retry takes the name of the first attempt again.
     const QString before = mpPileData->mFilePath;
-    QString name = mbBound ? mfBoundFileName() : !msRecoveredLog.isEmpty() ? mfRecoveredFileName() : before;
-    // An automatic name never replaces a file that has it already.
-    if (takesAutomaticName(1, name, msLogName)) {
-        mfMakePilxFileName(1, name);
-        name = freePileFileName(name);
+    QString name = msUnwrittenName;
+    if (name.isEmpty()) {
+        name = mbBound ? mfBoundFileName() : !msRecoveredLog.isEmpty() ? mfRecoveredFileName() : before;
+        // An automatic name never replaces a file that has it already.
+        if (takesAutomaticName(1, name, msLogName)) {
+            mfMakePilxFileName(1, name);
+            name = freePileFileName(name);
+        }
     }
     mpPileData->mFilePath = name;
     const bool descriptionOnly = isDescriptionFileName(name);
@@ -597,9 +603,12 @@ bool TKsWin_Graph::mfWriteRecordFiles(QString* error)
         return descriptionOnly || mfWritePilx(name, mpPileData.get(), true, reason);
     };
     // Both files or neither: a description file alone would look like a pile.
-    if (writeFilePair(pildFileName(name), writePild, writePilx, error))
+    if (writeFilePair(pildFileName(name), writePild, writePilx, error)) {
+        msUnwrittenName.clear();
         return true;
+    }
     mpPileData->mFilePath = before;
+    msUnwrittenName = name;
     if (error)
         msUnwrittenReason = *error;
     return false;

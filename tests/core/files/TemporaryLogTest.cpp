@@ -275,6 +275,52 @@ TEST(TemporaryLog, AFailedFlushLeavesTheLogFailed)
     EXPECT_FALSE(other.intact());
 }
 
+// A flush that failed may have cost lines that the system then drops, and
+// its next flush reports success without them: the log is never called
+// whole again. The retries keep to the flush interval, however fast lines
+// come.
+TEST(TemporaryLog, AFailedFlushIsRetriedOnceASecondAndTheLogIsNotWholeAfterIt)
+{
+    ScopedUserFolder user;
+    ManualClock clock;
+    TemporaryLog log;
+    log.useClock(&clock);
+    ASSERT_TRUE(log.create(kBegin));
+    ASSERT_TRUE(log.writeLine(QStringLiteral("first")));
+    clock.advance(1000);
+    {
+        FailingSaveCalls calls(FailingSaveCalls::Step::FlushData, EIO);
+        EXPECT_FALSE(log.writeLine(QStringLiteral("second")));
+        // Twenty lines within the same millisecond: no flush among them.
+        for (int i = 0; i < 20; ++i)
+            EXPECT_FALSE(log.writeLine(QString::number(i))) << "the last flush failed";
+        EXPECT_EQ(flushesAfterWrites(calls.steps()), std::vector<int>{1});
+        clock.advance(999);
+        EXPECT_FALSE(log.writeLine(QStringLiteral("within the second")));
+        EXPECT_EQ(flushesAfterWrites(calls.steps()), std::vector<int>{1});
+        clock.advance(1);
+        EXPECT_FALSE(log.writeLine(QStringLiteral("a second later")));
+        EXPECT_EQ(flushesAfterWrites(calls.steps()), (std::vector<int>{1, 23}));
+    }
+    EXPECT_FALSE(log.intact());
+    clock.advance(1000);
+    {
+        FailingSaveCalls calls;
+        EXPECT_TRUE(log.writeLine(QStringLiteral("the disk takes it again")));
+        EXPECT_EQ(flushesAfterWrites(calls.steps()), std::vector<int>{1});
+    }
+    EXPECT_FALSE(log.intact()) << "one failed, then one good flush";
+    log.close();
+    EXPECT_FALSE(log.intact());
+    EXPECT_TRUE(log.errorText().contains(QStringLiteral("Input/output error")))
+        << qPrintable(log.errorText());
+
+    // A new log of the next pile starts whole.
+    ASSERT_TRUE(log.create(kBegin + 1));
+    ASSERT_TRUE(log.writeLine(QStringLiteral("row")));
+    EXPECT_TRUE(log.intact());
+}
+
 TEST(TemporaryLog, RemoveSaysWhenTheFileStays)
 {
     ScopedUserFolder user;

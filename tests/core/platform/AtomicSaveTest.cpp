@@ -1,4 +1,5 @@
 #include "core/platform/AtomicSave.h"
+#include "core/platform/Catalogue.h"
 #include "core/platform/FileRestore.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/TextFile.h"
@@ -145,23 +146,36 @@ TEST_F(AtomicSave, EveryFailureBeforeTheRenameIsReportedAndKeepsTheOldFile)
     }
 }
 
-// After the rename the new contents are whole in place; a folder that
-// cannot be flushed is still reported, since a power cut could undo the save.
-TEST_F(AtomicSave, AFolderThatCannotBeFlushedIsReported)
+// After the rename the new contents are whole in place: the file is saved.
+// A folder that cannot be flushed then is a warning, since a power cut could
+// still bring the old name back, given with the path and the system's reason.
+TEST_F(AtomicSave, AFolderThatCannotBeFlushedAfterTheRenameIsAWarningNotAFailure)
 {
     for (Step step : {Step::OpenFolder, Step::FlushFolder}) {
+        SCOPED_TRACE(step == Step::OpenFolder ? "open folder" : "flush folder");
         QString error;
-        bool saved = true;
+        bool saved = false;
+        const SaveWarnings warnings;
         {
             FailingSaveCalls calls(step, EIO);
             saved = saveBytesAtomic(mPath, "new contents", &error);
         }
-        EXPECT_FALSE(saved);
-        EXPECT_TRUE(error.contains(QLatin1String("Input/output error"))) << error.toStdString();
-        EXPECT_TRUE(error.contains(mPath)) << error.toStdString();
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(warnings.lines(), QStringList{QStringLiteral("Cannot write the folder of %1 to disk: %2")
+                                                    .arg(mPath, QLatin1String("Input/output error"))});
         EXPECT_EQ(readAll(mPath), QByteArray("new contents"));
         EXPECT_TRUE(leftovers(mDir, mPath).isEmpty());
     }
+    // Outside the scope of a collector a warning goes to the log only; a
+    // save without a warning gives none.
+    {
+        FailingSaveCalls calls(Step::FlushFolder, EIO);
+        EXPECT_TRUE(saveBytesAtomic(mPath, "newer contents"));
+    }
+    const SaveWarnings warnings;
+    ASSERT_TRUE(saveBytesAtomic(mPath, "newest contents"));
+    EXPECT_TRUE(warnings.lines().isEmpty());
 }
 
 // A save that the disk cuts short (here a file-size limit) must fail and
@@ -300,4 +314,112 @@ TEST(FilePair, TheFirstFileIsPutBackWhenTheSecondCannotBeWritten)
     QString error;
     EXPECT_FALSE(writeFilePair(first, FileWrite(refuse), write(second, "data"), &error));
     EXPECT_FALSE(QFileInfo::exists(second));
+}
+
+// A folder that cannot be flushed after each file is in place: both files
+// count as written, the new pair is on the disk, nothing is put back.
+TEST(FilePair, AFolderThatCannotBeFlushedLeavesTheNewPairWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString first = dir.filePath(QStringLiteral("pile.pild"));
+    const QString second = dir.filePath(QStringLiteral("pile.pilx"));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        return [path, bytes](QString* error) { return saveBytesAtomic(path, bytes, error); };
+    };
+    for (const bool pairExisted : {false, true}) {
+        SCOPED_TRACE(pairExisted ? "old pair written over" : "new pair");
+        QFile::remove(first);
+        QFile::remove(second);
+        if (pairExisted) {
+            ASSERT_TRUE(saveBytesAtomic(first, "old description"));
+            ASSERT_TRUE(saveBytesAtomic(second, "old data"));
+        }
+        QString error;
+        bool written = false;
+        const SaveWarnings warnings;
+        {
+            FailingSaveCalls calls(Step::FlushFolder, EIO);
+            written =
+                writeFilePair(first, write(first, "new description"), write(second, "new data"), &error);
+        }
+        EXPECT_TRUE(written) << error.toStdString();
+        EXPECT_EQ(readAll(first), "new description");
+        EXPECT_EQ(readAll(second), "new data");
+        ASSERT_EQ(warnings.lines().size(), 2);
+        EXPECT_TRUE(warnings.lines()[0].contains(first)) << warnings.lines()[0].toStdString();
+        EXPECT_TRUE(warnings.lines()[1].contains(second)) << warnings.lines()[1].toStdString();
+    }
+}
+
+namespace {
+
+// Sets the language of the core's sentences while it lives.
+class ScopedCoreLanguage {
+public:
+    explicit ScopedCoreLanguage(int base) : mPrevious(coreLanguage()) { setCoreLanguage(base); }
+    ~ScopedCoreLanguage() { setCoreLanguage(mPrevious); }
+    ScopedCoreLanguage(const ScopedCoreLanguage&) = delete;
+    ScopedCoreLanguage& operator=(const ScopedCoreLanguage&) = delete;
+
+private:
+    int mPrevious;
+};
+
+} // namespace
+
+// The reasons of a save or a read that failed are in the language the user
+// chose, sentence for sentence; only the system's own reason stays as the
+// system gives it. English is the default, and the English texts are those
+// the other tests match.
+TEST_F(AtomicSave, ReasonsAreInTheChosenLanguage)
+{
+    ASSERT_TRUE(programCatalogueError().isEmpty()) << programCatalogueError().toStdString();
+    const QString missing = mDir.filePath(QStringLiteral("no/such/folder/file.ini"));
+    const QString unreadable = mDir.filePath(QStringLiteral("missing.txt"));
+    const QString noSuchFile = qt_error_string(ENOENT);
+    const struct {
+        const char* name;
+        int base;
+    } languages[] = {
+        {"Japanese", kLangJapanese},
+        {"Chinese", kLangChinese},
+        {"Portuguese", kLangPortuguese},
+        {"English", kLangEnglish},
+    };
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.name);
+        const ScopedCoreLanguage language(l.base);
+
+        QString refused;
+        EXPECT_FALSE(saveBytesAtomic(missing, "x", &refused));
+        EXPECT_EQ(refused, catalogueText(l.base, 65).arg(missing, noSuchFile));
+
+        QString notOnDisk;
+        {
+            FailingSaveCalls calls(Step::FlushData, EIO);
+            EXPECT_FALSE(saveBytesAtomic(mPath, "new contents", &notOnDisk));
+        }
+        EXPECT_EQ(notOnDisk, catalogueText(l.base, 66).arg(mPath, qt_error_string(EIO)));
+
+        const SaveWarnings warnings;
+        {
+            FailingSaveCalls calls(Step::FlushFolder, EIO);
+            EXPECT_TRUE(saveBytesAtomic(mPath, "new contents"));
+        }
+        EXPECT_EQ(warnings.lines(), QStringList{catalogueText(l.base, 68).arg(mPath, qt_error_string(EIO))});
+
+        QString text;
+        QString unread;
+        EXPECT_FALSE(readTextFile(unreadable, TextFallback::Utf8, &text, &unread));
+        EXPECT_TRUE(unread.startsWith(catalogueText(l.base, 81).arg(unreadable, QString())))
+            << qPrintable(unread);
+
+        if (l.base == kLangEnglish) {
+            EXPECT_EQ(refused, QStringLiteral("Cannot write %1: %2").arg(missing, noSuchFile));
+            continue;
+        }
+        for (const QString& reason : {refused, notOnDisk, warnings.lines().value(0), unread})
+            EXPECT_FALSE(reason.contains(QLatin1String("Cannot"))) << qPrintable(reason);
+    }
 }

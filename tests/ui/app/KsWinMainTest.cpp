@@ -355,6 +355,7 @@ TEST_F(MainWindowFolder, LanguageReachesEveryWindow)
         EXPECT_EQ(w.SecondBox()->LanguageBase(), base);
         EXPECT_EQ(w.Graph()->miLang, base);
         EXPECT_EQ(w.Graph()->mpBtnStart->Caption(), catalogueText(base, 5200)) << base;
+        EXPECT_EQ(coreLanguage(), base) << "the reasons of the core";
     }
     EXPECT_EQ(catalogueText(10000, 5890), QStringLiteral("Exit"));
     w.mfExit();
@@ -663,6 +664,39 @@ TEST_F(MainWindowFolder, ASettingsFileThatCannotBeWrittenIsNamedAtClose)
     EXPECT_TRUE(shown.contains(path("5365747570"))) << qPrintable(shown);
     EXPECT_TRUE(shown.contains(QStringLiteral("The file could not be saved."))) << qPrintable(shown);
     EXPECT_EQ(storedLanguage(), QStringLiteral("EN")) << "the other files are still written";
+}
+
+// The reason a save was refused is in the user's language, as the box
+// around it is: only the system's own reason is as the system gives it.
+TEST_F(MainWindowFolder, ARefusedSaveIsToldInTheChosenLanguage)
+{
+    const struct {
+        const char* code;
+        int base;
+    } languages[] = {{"JP", kLangJapanese}, {"CH", kLangChinese}, {"PT", kLangPortuguese}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.code);
+        writeAppMode(l.code);
+        TKsWin_Main w({QStringLiteral("x.txt")}, mDialogs);
+        EXPECT_EQ(coreLanguage(), l.base);
+        w.show();
+        // A folder where the settings file belongs cannot be replaced by a file.
+        ASSERT_TRUE(QDir(mUser.path()).mkdir(QStringLiteral("5365747570")));
+        QString shown;
+        mDialogs.then([&](QDialog& d) {
+            auto* box = qobject_cast<TKsWin_Msg*>(&d);
+            ASSERT_NE(box, nullptr);
+            shown = box->mLbl1->text();
+            box->Button(MsgButton::Ok)->click();
+        });
+        w.mfExit();
+        EXPECT_TRUE(shown.contains(catalogueText(l.base, 60))) << qPrintable(shown);
+        EXPECT_TRUE(
+            shown.contains(catalogueText(l.base, 65).arg(path("5365747570"), qt_error_string(EISDIR))))
+            << qPrintable(shown);
+        EXPECT_FALSE(shown.contains(QStringLiteral("Cannot write"))) << qPrintable(shown);
+        ASSERT_TRUE(QDir(mUser.path()).rmdir(QStringLiteral("5365747570")));
+    }
 }
 
 // A settings file that cannot be decoded is named at start with the copy of

@@ -8,6 +8,8 @@
 #include "core/platform/CodePage.h"
 #include "core/platform/Folders.h"
 #include "core/platform/TextFile.h"
+#include "support/FailingSaveCalls.h"
+#include "support/PileFiles.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UserFolder.h"
 #include "ui/graph/KsWinGraph.h"
@@ -826,6 +828,32 @@ TEST_F(GraphFiles, SaveAndSaveAsWriteTheFilesOfTheRecordsKind)
     EXPECT_EQ(g().mpPileData->mFilePath, automatic);
     EXPECT_TRUE(g().mbSaved);
     EXPECT_FALSE(g().mpnDropBar->isVisible());
+}
+
+// Save as onto a folder that cannot be flushed after the files are renamed
+// into place: the pair is saved and the record with it, and the box says
+// that the disk did not confirm it, naming the files and the reason.
+TEST_F(GraphFiles, SaveAsWhereTheFolderCannotBeFlushedSavesAndWarns)
+{
+    ASSERT_TRUE(open(writePile("pile.pilx")));
+    g().mfSetSaved(false);
+    mDialogs.thenFile(path("copy.pilx"));
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls folderNotFlushed(FailingSaveCalls::Step::FlushFolder, EIO);
+        g().mpDropBtns[3]->Click();
+    }
+    EXPECT_TRUE(g().mbSaved);
+    EXPECT_EQ(g().mpPileData->mFilePath, path("copy.pilx"));
+    const std::unique_ptr<TPIn_Data> read = readPressInFile(path("copy.pilx"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetCount(), kRows);
+    EXPECT_TRUE(QFile::exists(path("copy.pild")));
+    ASSERT_EQ(mBoxTexts.size(), 1);
+    EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 99))) << qPrintable(mBoxTexts[0]);
+    for (const char* file : {"copy.pild", "copy.pilx"})
+        EXPECT_TRUE(mBoxTexts[0].contains(path(file))) << qPrintable(mBoxTexts[0]);
+    EXPECT_TRUE(mBoxTexts[0].contains(QStringLiteral("Input/output error"))) << qPrintable(mBoxTexts[0]);
 }
 
 TEST_F(GraphFiles, AutomaticNamesAndTheAddToGraphQuestion)

@@ -14,6 +14,7 @@
 #include "core/platform/Folders.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
+#include "core/platform/RepeatingTimer.h"
 #include "support/FailingSaveCalls.h"
 #include "support/PileFiles.h"
 #include "support/ScriptedDialogs.h"
@@ -728,6 +729,126 @@ TEST_F(GraphLive, ALogTheDiskGaveNoRowIsNotOfferedAsHoldingSamplesAtExit)
     EXPECT_TRUE(question.contains(catalogueText(kLangEnglish, 87))) << qPrintable(question);
     EXPECT_FALSE(question.contains(catalogueText(kLangEnglish, 88))) << qPrintable(question);
     EXPECT_FALSE(question.contains(QDir::toNativeSeparators(log))) << qPrintable(question);
+}
+
+// A flush of the log failed in the middle of the pile and the next ones went
+// through: the system may have dropped rows of it, so when the pile cannot
+// be saved the box does not send the user to the log.
+TEST_F(GraphLive, ALogWhoseFlushFailedIsNotCalledCompleteAtTheEnd)
+{
+    ManualClock clock;
+    g().mpLogClock = &clock;
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    const auto part = [&pile](std::size_t from, std::size_t to) {
+        return Pile(pile.begin() + static_cast<std::ptrdiff_t>(from),
+                    pile.begin() + static_cast<std::ptrdiff_t>(to));
+    };
+    feed(part(0, 10));
+    answer(MsgButton::Ok);
+    clock.advance(1000);
+    {
+        FailingSaveCalls failing(FailingSaveCalls::Step::FlushData, EIO);
+        feed(part(10, 12));
+    }
+    clock.advance(1000);
+    feed(part(12, pile.size()));
+    QApplication::processEvents();
+    ASSERT_EQ(mBoxTexts.size(), 1);
+    EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 75))) << qPrintable(mBoxTexts[0]);
+    EXPECT_EQ(fileLines(g().msLogName), recordRows(record())) << "every row written, not every one kept";
+
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        ASSERT_EQ(sendEnd(pile), -1);
+    }
+    ASSERT_EQ(mBoxTexts.size(), 2);
+    EXPECT_TRUE(mBoxTexts[1].startsWith(catalogueText(kLangEnglish, 76))) << qPrintable(mBoxTexts[1]);
+    EXPECT_FALSE(g().mbLogsWhole);
+    EXPECT_FALSE(g().mbSaved);
+}
+
+// The folder cannot be flushed after the pile's files are renamed into
+// place: the pile is saved (a warning goes to the log), with no box, and the
+// data button and Exit after it write nothing more.
+TEST_F(GraphLive, AFolderThatCannotBeFlushedStillSavesThePileOnce)
+{
+    start();
+    const Pile pile = generatedPile(kPileDepthMm);
+    feed(pile);
+    const QString log = g().msLogName;
+    {
+        FailingSaveCalls folderNotFlushed(FailingSaveCalls::Step::FlushFolder, EIO);
+        ASSERT_EQ(sendEnd(pile), -1);
+        EXPECT_TRUE(g().mbSaved);
+        EXPECT_EQ(record().mFilePath, automaticName(".pilx"));
+        EXPECT_FALSE(QFile::exists(log));
+        const QStringList pair{QFileInfo(automaticName(".pild")).fileName(),
+                               QFileInfo(automaticName(".pilx")).fileName()};
+        ASSERT_EQ(g().mfStartRecord(1), 1);
+        EXPECT_TRUE(g().mfCloseQuery());
+        EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files, QDir::Name), pair);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(mDialogs.shown(), 0);
+}
+
+// A pile whose files could not be written is tried again under the name its
+// first attempt took, also after the data button put it aside for the next
+// pile, however often it is tried: a description file that a failed attempt
+// left under that name is written over, not stepped past.
+TEST_F(GraphLive, APileTheDiskRefusedIsWrittenWhereItsFirstAttemptWas)
+{
+    const auto leftBehind = [](const QString& pilx) {
+        QFile file(pildFileName(pilx));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("left by a failed attempt"), 24);
+    };
+    const Pile pile = generatedPile(kPileDepthMm);
+    start();
+    feed(pile);
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        ASSERT_EQ(sendEnd(pile), -1);
+    }
+    const QString first = automaticName(".pilx");
+    leftBehind(first);
+
+    // The data button starts the next pile while the disk still refuses.
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        ASSERT_EQ(g().mfStartRecord(1), 1);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(g().mfUnsavedPileCount(), 1);
+    feed(pile);
+    answer(MsgButton::Ok);
+    {
+        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        ASSERT_EQ(sendEnd(pile), -1);
+    }
+    const QString second = g().msUnwrittenName;
+    ASSERT_FALSE(second.isEmpty());
+    leftBehind(second);
+    ASSERT_EQ(mBoxTexts.size(), 3);
+    ASSERT_EQ(g().mfUnsavedPileCount(), 2);
+
+    // The disk takes files again.
+    g().mfSaveInterruptedPile();
+    EXPECT_TRUE(g().mbSaved);
+    EXPECT_EQ(g().mfUnsavedPileCount(), 0);
+    EXPECT_EQ(record().mFilePath, second);
+    QStringList pairs;
+    for (const QString& pilx : {first, second})
+        pairs << QFileInfo(pildFileName(pilx)).fileName() << QFileInfo(pilx).fileName();
+    pairs.sort();
+    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files, QDir::Name), pairs);
+    for (const QString& pilx : {first, second})
+        EXPECT_NE(fileLines(pildFileName(pilx)), QStringList{QStringLiteral("left by a failed attempt")});
+    EXPECT_EQ(mBoxTexts.size(), 3);
 }
 
 TEST_F(GraphLive, LocationFramesSetThePositionOfTheCurrentRecord)
