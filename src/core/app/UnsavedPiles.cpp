@@ -89,13 +89,18 @@ QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles)
     QStringList staying;
     std::erase_if(piles, [&staying](UnsavedPile& pile) {
         if (pile.fileName.isEmpty())
-            pile.fileName = unsavedPileFileName(*pile.record);
+            pile.fileName = unsavedPileFileName(pile);
         return writeUnsavedPile(pile, pile.fileName, &pile.error, &staying);
     });
     return staying;
 }
 
-QString unsavedPileText(int languageBase, const TPIn_Data& record, const QStringList& logs, bool logsWhole,
+QString unsavedPileFileName(const UnsavedPile& pile)
+{
+    return pile.fileName.isEmpty() ? unsavedPileFileName(*pile.record) : pile.fileName;
+}
+
+QString unsavedPileText(int languageBase, const QString& fileName, const QStringList& logs, bool logsWhole,
                         const QString& error)
 {
     // A log the disk gave no row holds none of the samples: not named.
@@ -104,7 +109,7 @@ QString unsavedPileText(int languageBase, const TPIn_Data& record, const QString
         if (QFileInfo(log).size() > 0)
             existing << QStringLiteral("  ") + QDir::toNativeSeparators(log);
     }
-    QStringList lines{QFileInfo(unsavedPileFileName(record)).fileName()};
+    QStringList lines{QFileInfo(fileName).fileName()};
     if (logsWhole && !existing.isEmpty()) {
         lines << QStringLiteral("  ") + catalogueText(languageBase, kTextEverySampleInLog) << existing;
     } else {

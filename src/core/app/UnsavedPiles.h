@@ -55,10 +55,14 @@ QStringList removeTemporaryLogs(const QStringList& logs);
 // Returns the logs of written piles that could not be deleted.
 QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles);
 
-// A pile for a message, in the language: the name it would be saved under,
-// where its samples are (every one also in its logs, or only in memory), and
-// why it could not be saved, a line each.
-QString unsavedPileText(int languageBase, const TPIn_Data& record, const QStringList& logs, bool logsWhole,
+// The .pilx name a kept pile is saved under without asking: the one its
+// first attempt took, else that of unsavedPileFileName.
+QString unsavedPileFileName(const UnsavedPile& pile);
+
+// A pile for a message, in the language: the .pilx name it would be saved
+// under, where its samples are (every one also in its logs, or only in
+// memory), and why it could not be saved, a line each.
+QString unsavedPileText(int languageBase, const QString& fileName, const QStringList& logs, bool logsWhole,
                         const QString& error);
 
 } // namespace talvero

@@ -231,6 +231,14 @@ void TemporaryLog::close()
     mFd = -1;
 }
 
+bool TemporaryLog::flushNow()
+{
+    if (mFd < 0)
+        return false;
+    const bool written = writeHeld();
+    return flush() && written;
+}
+
 bool TemporaryLog::remove()
 {
     close();

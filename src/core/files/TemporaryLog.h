@@ -88,6 +88,11 @@ public:
     // Writes the held lines if the disk takes them, flushes what it does not
     // hold yet, and closes the file. Lines still held then are not in it.
     void close();
+    // Writes the held lines if the disk takes them and flushes the file to
+    // the disk now, not within the next second; the log stays open. False
+    // when the log is not open or a line or the flush failed, which the
+    // log's state keeps as any failure.
+    [[nodiscard]] bool flushNow();
     // Deletes the file this log made (closed first); false when it stays.
     [[nodiscard]] bool remove();
 

@@ -563,6 +563,9 @@ private:
     void mfPileWritten();
     // The current record holds live samples that no file holds.
     bool mfHoldsUnwrittenPile() const;
+    // The .pilx name such a record is written under without asking: the one
+    // its first attempt took, else its own or automatic one.
+    QString mfUnwrittenFileName() const;
     // Deletes the logs of the current record's rows.
     void mfRemoveRecordLogs();
     // The name a bound record is saved under unless the user chooses: beside
@@ -592,6 +595,10 @@ private:
     // read from a temporary log, or recorded live without a name), never
     // that of a file that exists; empty for any other record.
     QString mfOwnFileName() const;
+    // The same before a file that has it is stepped past: a log's pile its
+    // log's name, a pile recorded live the name its files took when the disk
+    // refused them, else its automatic one; empty for any other record.
+    QString mfFirstOwnFileName() const;
     // The automatic name of the current record's start time, with the
     // extension (".pilx" or ".pild").
     QString mfAutomaticFileName(const QString& extension) const;

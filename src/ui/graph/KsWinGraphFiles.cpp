@@ -660,30 +660,36 @@ bool TKsWin_Graph::mfSaveRecord()
     // Never over the file the rows were bound to.
     if (mbBound)
         return mfSaveBoundRecord();
-    const QString own = mfOwnFileName();
-    if (own.isEmpty())
+    const QString first = mfFirstOwnFileName();
+    if (first.isEmpty())
         return mfSavePileFiles(mpPileData->mFilePath, mpPileData.get(),
                                isDescriptionFileName(mpPileData->mFilePath));
     // Never over a pile's file that exists: the user then chooses, a free
     // name proposed.
-    const QString unnumbered = !msRecoveredLog.isEmpty() ? temporaryLogPileFileName(msRecoveredLog)
-                                                         : mfAutomaticFileName(QStringLiteral(".pilx"));
-    if (own == unnumbered)
+    const QString own = freePileFileName(first);
+    if (own == first)
         return mfSavePileFiles(own, mpPileData.get(), false);
     return mfSaveAsProposing(own);
 }
 
 QString TKsWin_Graph::mfOwnFileName() const
 {
+    if (mpPileData && mbBound)
+        return mfBoundFileName();
+    const QString first = mfFirstOwnFileName();
+    return first.isEmpty() ? QString() : freePileFileName(first);
+}
+
+QString TKsWin_Graph::mfFirstOwnFileName() const
+{
     if (!mpPileData)
         return QString();
-    if (mbBound)
-        return mfBoundFileName();
     if (!msRecoveredLog.isEmpty())
-        return mfRecoveredFileName();
-    if (takesAutomaticName(1, mpPileData->mFilePath, msLogName)
-        && !isDescriptionFileName(mpPileData->mFilePath))
-        return freePileFileName(mfAutomaticFileName(QStringLiteral(".pilx")));
+        return temporaryLogPileFileName(msRecoveredLog);
+    // A pile recorded live: the name its files took when the disk refused
+    // them, else the automatic one.
+    if (takesAutomaticName(1, mpPileData->mFilePath, msLogName))
+        return msUnwrittenName.isEmpty() ? mfAutomaticFileName(QStringLiteral(".pilx")) : msUnwrittenName;
     return QString();
 }
 
@@ -759,9 +765,10 @@ bool TKsWin_Graph::mfCloseQuery()
         return true;
     QStringList piles;
     if (mfHoldsUnwrittenPile())
-        piles << unsavedPileText(miLang, *mpPileData, mvRecordLogs, mfRecordLogsWhole(), msUnwrittenReason);
+        piles << unsavedPileText(miLang, mfUnwrittenFileName(), mvRecordLogs, mfRecordLogsWhole(),
+                                 msUnwrittenReason);
     for (const UnsavedPile& pile : mvUnsavedPiles)
-        piles << unsavedPileText(miLang, *pile.record, pile.logs, pile.logsWhole, pile.error);
+        piles << unsavedPileText(miLang, unsavedPileFileName(pile), pile.logs, pile.logsWhole, pile.error);
     const int answer =
         mfMsgBox(nullptr, kSaveQuestionFlags, piles.join(QLatin1Char('\n')),
                  catalogueText(miLang, piles.size() == 1 ? kTextUnsavedPileAtExit : kTextUnsavedAtExit));
@@ -775,19 +782,19 @@ bool TKsWin_Graph::mfSaveUnsavedPilesElsewhere()
 {
     FileDialogSettings dialog = msdSave;
     dialog.filter = catalogueText(miLang, kFilterSavePressIn);
-    const auto chooseName = [&](const TPIn_Data& record) {
-        dialog.fileName = QFileInfo(unsavedPileFileName(record)).fileName();
+    const auto chooseName = [&](const QString& proposal) {
+        dialog.fileName = QFileInfo(proposal).fileName();
         return pilxFileNameOf(mDialogs.saveFileName(this, dialog));
     };
     if (mfHoldsUnwrittenPile()) {
-        const QString fileName = chooseName(*mpPileData);
+        const QString fileName = chooseName(mfUnwrittenFileName());
         // A failure is shown; the record stays unsaved.
         if (fileName.isEmpty() || !mfSavePileFiles(fileName, mpPileData.get(), false))
             return false;
     }
     while (!mvUnsavedPiles.empty()) {
         UnsavedPile& pile = mvUnsavedPiles.front();
-        const QString fileName = chooseName(*pile.record);
+        const QString fileName = chooseName(unsavedPileFileName(pile));
         if (fileName.isEmpty())
             return false;
         QStringList staying;

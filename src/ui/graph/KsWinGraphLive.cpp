@@ -12,7 +12,6 @@
 #include "core/files/TemporaryLog.h"
 #include "core/graph/CompareData.h"
 #include "core/platform/Catalogue.h"
-#include "core/platform/FileFlush.h"
 #include "core/platform/FileRestore.h"
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
@@ -419,23 +418,24 @@ void TKsWin_Graph::mfSaveAtSessionEnd()
     mfTellStayingLogs(retryUnsavedPiles(mvUnsavedPiles));
     // What could not be written stays in its logs, named at the next start.
     if (mfHoldsUnwrittenPile())
-        std::fprintf(
-            stderr, "%s\n",
-            qUtf8Printable(unsavedPileText(miLang, *mpPileData, mvRecordLogs, mfRecordLogsWhole(), error)));
+        std::fprintf(stderr, "%s\n",
+                     qUtf8Printable(unsavedPileText(miLang, mfUnwrittenFileName(), mvRecordLogs,
+                                                    mfRecordLogsWhole(), error)));
     for (const UnsavedPile& pile : mvUnsavedPiles)
-        std::fprintf(
-            stderr, "%s\n",
-            qUtf8Printable(unsavedPileText(miLang, *pile.record, pile.logs, pile.logsWhole, pile.error)));
+        std::fprintf(stderr, "%s\n",
+                     qUtf8Printable(unsavedPileText(miLang, unsavedPileFileName(pile), pile.logs,
+                                                    pile.logsWhole, pile.error)));
 }
 
 void TKsWin_Graph::mfSaveForSession()
 {
     const QScopedValueRollback<bool> quiet(mbSessionSaving, true);
     // The log is written through line by line; the disk gets what the
-    // system still holds of it now, not within the next second.
+    // system still holds of it now, not within the next second. A failure
+    // stays in the log's state: it is no longer called whole.
     QString error;
-    if (mpLogWriter && mpLogWriter->created() && !flushFileData(mpLogWriter->path(), &error))
-        std::fprintf(stderr, "%s\n", qUtf8Printable(error));
+    if (mpLogWriter && mpLogWriter->created() && !mpLogWriter->flushNow())
+        std::fprintf(stderr, "%s\n", qUtf8Printable(mpLogWriter->errorText()));
     // A pile being recorded is saved at its end; one that ended and could
     // not be saved may go to the disk now.
     if (!mbRecordOpen && mfHoldsUnwrittenPile())
@@ -484,6 +484,11 @@ bool TKsWin_Graph::mfRecordLogsWhole() const
     return mpLogWriter ? mpLogWriter->intact() : mbLogsWhole;
 }
 
+QString TKsWin_Graph::mfUnwrittenFileName() const
+{
+    return msUnwrittenName.isEmpty() ? unsavedPileFileName(*mpPileData) : msUnwrittenName;
+}
+
 bool TKsWin_Graph::mfHoldsUnwrittenPile() const
 {
     return mpPileData && mbLiveUnwritten && mpPileData->GetCount() > 0;
@@ -509,7 +514,7 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
         held = true;
         // The box names the pile, where its samples are and why it was not
         // written: told later, another pile is on the screen by then.
-        const QString pile = unsavedPileText(miLang, *mpPileData, mvRecordLogs, mbLogsWhole, error);
+        const QString pile = unsavedPileText(miLang, mfUnwrittenFileName(), mvRecordLogs, mbLogsWhole, error);
         if (notice == HeldNotice::Now)
             mfMsgBox(nullptr, kPileKeptFlags, pile, catalogueText(miLang, kTextPileHeld));
         else if (notice == HeldNotice::Later)

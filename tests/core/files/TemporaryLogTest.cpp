@@ -321,6 +321,33 @@ TEST(TemporaryLog, AFailedFlushIsRetriedOnceASecondAndTheLogIsNotWholeAfterIt)
     EXPECT_TRUE(log.intact());
 }
 
+TEST(TemporaryLog, AFlushAskedForNowReachesTheDiskAndAFailureOfItIsKept)
+{
+    ScopedUserFolder user;
+    ManualClock clock;
+    TemporaryLog log;
+    log.useClock(&clock);
+    ASSERT_TRUE(log.create(kBegin));
+    ASSERT_TRUE(log.writeLine(QStringLiteral("first")));
+    ASSERT_TRUE(log.writeLine(QStringLiteral("second"))); // within the second: not flushed yet
+    {
+        FailingSaveCalls calls;
+        EXPECT_TRUE(log.flushNow());
+        EXPECT_EQ(calls.steps(), std::vector<std::string>{"flush"});
+    }
+    EXPECT_TRUE(log.intact());
+    EXPECT_TRUE(log.writeLine(QStringLiteral("third")));
+    {
+        FailingSaveCalls calls(FailingSaveCalls::Step::FlushData, EIO);
+        EXPECT_FALSE(log.flushNow());
+    }
+    EXPECT_FALSE(log.intact()) << "a failed flush may have lost lines";
+    EXPECT_TRUE(log.flushNow()) << "the log stays open";
+
+    TemporaryLog closed;
+    EXPECT_FALSE(closed.flushNow());
+}
+
 TEST(TemporaryLog, RemoveSaysWhenTheFileStays)
 {
     ScopedUserFolder user;
