@@ -645,6 +645,7 @@ void TKsWin_Graph::mfSaveClick(TKsBtn* sender)
 
 int TKsWin_Graph::mfAskSave()
 {
+    mfCommitSoilEdits();
     if (!mpPileData || mbSaved)
         return 0;
     const bool descriptionOnly = isDescriptionFileName(mpPileData->mFilePath);
@@ -667,6 +668,12 @@ void TKsWin_Graph::mfSoilColumnEdited()
 {
     if (mpPileData && !mbRecordOpen)
         mfSetSaved(false);
+}
+
+void TKsWin_Graph::mfCommitSoilEdits()
+{
+    if (OnCommitSoilEdits)
+        OnCommitSoilEdits();
 }
 
 QString TKsWin_Graph::mfBoundFileName() const

@@ -245,7 +245,9 @@ int TKsWin_Graph::mfStartRecord(int buttonState)
 void TKsWin_Graph::mfOpenRecord()
 {
     // The machine's data button starts the next pile at once: a pile that
-    // still could not be saved is told once it is under way.
+    // still could not be saved is told once it is under way. Text still
+    // being typed into a layer belongs to the ended pile's log.
+    mfCommitSoilEdits();
     mfNewLiveRecord(false, HeldNotice::Later);
     mfPrepareLiveRecord(false);
 }

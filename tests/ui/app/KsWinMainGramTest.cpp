@@ -24,11 +24,46 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace talvero;
 
 namespace {
+
+// The four-row pile with a borehole log of one layer, 0 to 2 m of the second
+// colour class, without texts.
+void writePileWithALayer(const QString& file)
+{
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    TPIn_Data record;
+    for (int i = 0; i < 4; ++i)
+        record.AddUnit(i * 300, i * 400);
+    TPIn_Histogram soil;
+    soil.blocks[0].columnKind = TPIn_Figure::ColourClass;
+    TPIn_Histogram::AddHGUnit(soil.Layers(), 0, 2, 0, 0, 1001, QString(), true);
+    ASSERT_TRUE(mfWritePilx(file, &record, settings, &soil));
+}
+
+// Answers the next message box with a button and keeps its text.
+void answerBox(ScriptedDialogs& dialogs, MsgButton button, QStringList* texts)
+{
+    dialogs.then([button, texts](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        ASSERT_NE(box, nullptr);
+        *texts << box->mLbl1->text();
+        box->Button(button)->click();
+    });
+}
+
+// Whether one of the boxes was the save-changes question of a press-in file.
+bool askedToSave(const QStringList& texts)
+{
+    const QString question = catalogueText(kLangEnglish, 2202);
+    return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(question); });
+}
 
 class MainWithEditor : public ::testing::Test {
 protected:
@@ -240,5 +275,86 @@ TEST_F(MainWithEditor, AnSptNValueAddedToAnOpenedPileIsOfferedToItsFile)
             ASSERT_TRUE(after.open(QIODevice::ReadOnly));
             EXPECT_EQ(after.readAll(), bytes);
         }
+    }
+}
+
+// Text still being typed into a layer of an opened pile's borehole log is an
+// edit of that pile, whichever screen is in front: every command that
+// replaces the pile or closes the program asks to save it first, and Yes
+// writes the text into the pile's file.
+TEST_F(MainWithEditor, TextStillBeingTypedIntoALayerIsOfferedToThePilesFileByEveryCommandThatLeavesIt)
+{
+    writeAppMode("EN");
+    const QString file = mUser.filePath(QStringLiteral("pile.pilx"));
+    const QString other = mUser.filePath(QStringLiteral("other.pilx"));
+    writeFourRowPile(other);
+    const QString typed = QStringLiteral("Loose silty sand");
+    using Command = std::function<void(TKsWin_Main&, ScriptedDialogs&, QStringList*)>;
+    const struct {
+        const char* name;
+        // Answers the save-changes question (and any box before it) with Yes
+        // and cancels what follows it.
+        Command run;
+    } commands[] = {
+        {"Exit",
+         [](TKsWin_Main& w, ScriptedDialogs& d, QStringList* texts) {
+             answerBox(d, MsgButton::Yes, texts);
+             w.mfExit();
+         }},
+        {"Open",
+         [](TKsWin_Main& w, ScriptedDialogs& d, QStringList* texts) {
+             answerBox(d, MsgButton::Yes, texts);
+             d.thenFiles({});
+             w.Graph()->mfOpenClick();
+         }},
+        {"a dropped file",
+         [&other](TKsWin_Main& w, ScriptedDialogs& d, QStringList* texts) {
+             answerBox(d, MsgButton::Yes, texts);
+             w.Graph()->mfDropFiles({other});
+         }},
+        {"Binding",
+         [](TKsWin_Main& w, ScriptedDialogs& d, QStringList* texts) {
+             answerBox(d, MsgButton::Yes, texts);
+             d.thenFiles({});
+             w.Graph()->mfBindingClick(nullptr);
+         }},
+        {"Initialize",
+         [](TKsWin_Main& w, ScriptedDialogs& d, QStringList* texts) {
+             answerBox(d, MsgButton::Yes, texts);
+             answerBox(d, MsgButton::Yes, texts);
+             w.Graph()->mfInitializeClick(nullptr);
+         }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        writePileWithALayer(file);
+        QFile::remove(mUser.filePath(QStringLiteral("536F696C")));
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ScriptedDialogs dialogs;
+        TKsWin_Main w({QStringLiteral("x.txt")}, dialogs);
+        w.show();
+        w.Graph()->mfOpenStartupFile(file);
+        ASSERT_TRUE(w.Graph()->mbSaved);
+        ASSERT_EQ(w.SoilColumn().Layers().size(), 1u);
+        w.mfShowMakeGram();
+        TKsWin_MakeGram* editor = w.MakeGram();
+        const LogFigureColumns c = editor->mfCalcColumns();
+        editor->mfImageSelect(Qt::LeftButton, (c.soilGroup.left + c.soilGroup.right) / 2,
+                              editor->mTextTop[0] + 2);
+        ASSERT_EQ(editor->EditKLayer(), 0);
+        editor->mmmStrEdit->setPlainText(typed);
+
+        QStringList texts;
+        command.run(w, dialogs, &texts);
+        EXPECT_TRUE(askedToSave(texts)) << qPrintable(texts.join(QStringLiteral(" | ")));
+        TPIn_Histogram saved;
+        ASSERT_NE(readPressInFile(file, &saved), nullptr);
+        ASSERT_EQ(saved.Layers().size(), 1u);
+        EXPECT_EQ(saved.Layers()[0].descriptionLines.join(QString()), typed);
+        // Nothing is left to ask about.
+        if (w.isVisible())
+            w.mfExit();
+        EXPECT_FALSE(w.isVisible());
     }
 }
