@@ -3,6 +3,7 @@
 // the user-interface states.
 #include "core/app/UiState.h"
 #include "core/platform/Catalogue.h"
+#include "core/platform/Colour.h"
 #include "core/soil/FigureList.h"
 #include "core/soil/PInHistogram.h"
 #include "support/PileFiles.h"
@@ -17,6 +18,7 @@
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 
+#include <QColor>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -356,5 +358,74 @@ TEST_F(MainWithEditor, TextStillBeingTypedIntoALayerIsOfferedToThePilesFileByEve
         if (w.isVisible())
             w.mfExit();
         EXPECT_FALSE(w.isVisible());
+    }
+}
+
+// Every pile's file carries the names and colours of its colour classes: a
+// class renamed or recoloured in the picker while a pile is shown is an edit
+// of that pile's borehole log, also when the picker is then cancelled, and
+// Exit offers it to the pile's file.
+TEST_F(MainWithEditor, AColourClassChangedInThePickerIsOfferedToTheShownPilesFile)
+{
+    writeAppMode("EN");
+    const QString file = mUser.filePath(QStringLiteral("pile.pilx"));
+    const QColor chosen(10, 20, 30);
+    const struct {
+        const char* name;
+        std::function<void(TKsWin_GetSoilC&, ScriptedDialogs&, int row)> change;
+        std::function<bool(const TPIn_Figure&)> saved;
+    } changes[] = {
+        {"renamed",
+         [](TKsWin_GetSoilC& picker, ScriptedDialogs&, int row) {
+             picker.mlvLegend->item(row)->setText(QStringLiteral("Fine sand"));
+         },
+         [](const TPIn_Figure& f) { return f.name == QStringLiteral("Fine sand"); }},
+        {"recoloured",
+         [&chosen](TKsWin_GetSoilC& picker, ScriptedDialogs& d, int row) {
+             d.thenColour(chosen);
+             picker.mlvClListSelectItem(row);
+             picker.mlvClListMouseUp();
+         },
+         [&chosen](const TPIn_Figure& f) { return f.colour == colourValue(chosen); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        writeFourRowPile(file);
+        QFile::remove(mUser.filePath(QStringLiteral("536F696C")));
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ScriptedDialogs dialogs;
+        TKsWin_Main w({QStringLiteral("x.txt")}, dialogs);
+        w.show();
+        w.Graph()->mfOpenStartupFile(file);
+        ASSERT_TRUE(w.Graph()->mbSaved);
+        w.mfShowMakeGram();
+        TKsWin_MakeGram* editor = w.MakeGram();
+        editor->medSoilST->setText(QStringLiteral("0"));
+        editor->medSoilED->setText(QStringLiteral("5"));
+        QStringList texts;
+        answerBox(dialogs, MsgButton::Yes, &texts); // a colour-coded log
+        editor->mkbButtons[TKsWin_MakeGram::kAddSoil]->Click();
+        TKsWin_GetSoilC& picker = *editor->mGetSoilC;
+        ASSERT_TRUE(picker.isVisible());
+        const QList<QListWidgetItem*> sand =
+            picker.mlvLegend->findItems(QStringLiteral("Sand"), Qt::MatchExactly);
+        ASSERT_EQ(sand.size(), 1);
+        ASSERT_EQ(sand[0]->data(Qt::UserRole).toInt(), 1002);
+        change.change(picker, dialogs, picker.mlvLegend->row(sand[0]));
+        picker.mbbtCancel->click();
+        ASSERT_TRUE(w.SoilColumn().Layers().empty());
+
+        texts.clear();
+        answerBox(dialogs, MsgButton::Yes, &texts);
+        w.mfExit();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(askedToSave(texts)) << qPrintable(texts.join(QStringLiteral(" | ")));
+        TPIn_Histogram saved;
+        ASSERT_TRUE(LoadFigureList(saved, QStringLiteral("bmplist_en.txt")));
+        ASSERT_NE(readPressInFile(file, &saved), nullptr);
+        const int sandClass = saved.FindFigure(1002, TPIn_Figure::ColourClass);
+        ASSERT_GE(sandClass, 0);
+        EXPECT_TRUE(change.saved(saved.figures[static_cast<std::size_t>(sandClass)]));
     }
 }
