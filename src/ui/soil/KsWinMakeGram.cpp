@@ -867,9 +867,11 @@ void TKsWin_MakeGram::mfDPSFileOpen(TKsBtn*)
     }
     mfDraw();
     setEnabled(true);
-    if (loaded)
+    // What was read before the damage replaced the column as a whole file
+    // would have; only a file of which no line was read left it as it was.
+    if (loaded || lineStopped > 0)
         mfColumnEdited();
-    else
+    if (!loaded)
         mfMessageBox(KS_MSG_ERROR | KS_MSG_CLOSE, catalogueText(mLangBase, kTextDamaged),
                      damagedFileDetail(mLangBase, path, lineStopped));
 }

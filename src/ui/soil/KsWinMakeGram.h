@@ -129,8 +129,9 @@ public:
 
     // Told of each change the user makes to the column: a layer, SPT-N value
     // or water level added or taken away, a layer's text changed, lists
-    // cleared, a log read from a file, a colour class renamed or recoloured.
-    // The pile the column belongs to then holds more than its file.
+    // cleared, a log read from a file (also one read up to its damage), a
+    // colour class renamed or recoloured. The pile the column belongs to
+    // then holds more than its file.
     std::function<void()> OnColumnEdited;
 
     // The in-place editor's layer: soil-group text (K lines) or description
