@@ -173,6 +173,7 @@ TKsWin_Main::TKsWin_Main(const QStringList& arguments, DialogProvider& dialogs, 
     mStatus->acChangeWindow = [this] { acChangeGrpStsExecute(); };
     mSetup->OnHide = [this] { mfOnSettingsChanged(); };
     mMakeGram->OnColumnEdited = [this] { mGraph->mfSoilColumnEdited(); };
+    mGraph->OnCommitSoilEdits = [this] { mMakeGram->mfCommitTextEditor(); };
 
     mfRunUpdateCheck();
 
@@ -738,10 +739,14 @@ void TKsWin_Main::mfOnUpdateListReady()
 
 void TKsWin_Main::mfExit()
 {
-    // Boxes about piles wait until the questions of Exit are answered; they
-    // are shown when the program stays open.
     if (!mGraph)
         return;
+    // Text still being typed into a layer belongs to the borehole log that
+    // Exit may save into the pile shown: it is stored before anything asks
+    // or saves.
+    mMakeGram->mfCommitTextEditor();
+    // Boxes about piles wait until the questions of Exit are answered; they
+    // are shown when the program stays open.
     mGraph->mfHoldPileBoxes(true);
     mfExitAsked();
     // Closed, the program has nothing more to tell about its piles: the
@@ -785,6 +790,8 @@ void TKsWin_Main::mfEndSession()
     if (std::exchange(mSessionEnding, true))
         return;
     if (mWindowsCreated && mStartupState < kStartupUpdateAccepted) {
+        // Text still being typed into a layer goes with what is saved now.
+        mMakeGram->mfCommitTextEditor();
         mGraph->mfSaveAtSessionEnd();
         FormClose();
     }
@@ -826,8 +833,6 @@ void TKsWin_Main::FormClose()
     mtm422ConnCheck->setEnabled(false);
     mfEndCommThread();
     mGraph->mfCloseLogAtExit();
-    // Text still being typed into a layer belongs to the borehole log saved below.
-    mMakeGram->mfCommitTextEditor();
     const QStringList failures = mfWriteClosingFiles();
     // The program closes anyway: these are settings, not pile data, and the
     // user is told which files kept their old contents.

@@ -113,9 +113,17 @@ public:
     void mfSetSaved(bool saved);
     // The borehole log on the screen was edited: a pile shown and not being
     // recorded then holds more than its file, and is offered to be saved
-    // before anything replaces it or the program closes. A pile being
-    // recorded takes the log into its files at its end.
+    // before anything replaces it or the program closes; a pile that ended
+    // live has it written into its files when the machine's data button
+    // starts the next. A pile being recorded takes the log into its files
+    // at its end.
     void mfSoilColumnEdited();
+    // Finishes an edit of the borehole log still under way (text being
+    // typed into a layer), which then tells mfSoilColumnEdited. Run before
+    // the window judges whether the shown pile holds more than its files:
+    // the save-changes question and the machine's data button. The main
+    // window sets it.
+    std::function<void()> OnCommitSoilEdits;
     void mfSetCompareEnabled(bool enabled);
     void mfSetPopupShown(bool shown);
     void mfSetNoEndPopup(bool suppress);
@@ -630,6 +638,7 @@ private:
 
     // Files (KsWinGraphFiles.cpp).
     void mfBindFileCommands();
+    void mfCommitSoilEdits();
     void mfBindPrintCommand();
     std::unique_ptr<talvero::Printer> mfMakePrinter();
     // Replaces the current record by the file's, which counts as saved; a

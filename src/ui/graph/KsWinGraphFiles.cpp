@@ -700,6 +700,7 @@ QString TKsWin_Graph::mfAutomaticFileName(const QString& extension) const
 
 int TKsWin_Graph::mfAskSave()
 {
+    mfCommitSoilEdits();
     if (!mpPileData || mbSaved)
         return 0;
     const bool descriptionOnly = isDescriptionFileName(mpPileData->mFilePath);
@@ -718,6 +719,12 @@ void TKsWin_Graph::mfSoilColumnEdited()
 {
     if (mpPileData && !mbRecordOpen)
         mfSetSaved(false);
+}
+
+void TKsWin_Graph::mfCommitSoilEdits()
+{
+    if (OnCommitSoilEdits)
+        OnCommitSoilEdits();
 }
 
 QString TKsWin_Graph::mfBoundFileName() const

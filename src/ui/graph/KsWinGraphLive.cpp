@@ -249,8 +249,15 @@ int TKsWin_Graph::mfStartRecord(int buttonState)
 
 void TKsWin_Graph::mfOpenRecord()
 {
-    // The machine's data button starts the next pile at once: a pile that
-    // still could not be saved is told once it is under way.
+    // The machine's data button starts the next pile at once, with no
+    // question: what the ended pile gained since its files were written (its
+    // borehole log edited meanwhile, text still being typed into a layer
+    // included) is not in them, as the samples of a pile the disk refused
+    // are not, and the release writes it the same way. A pile that still
+    // could not be saved is told once it is under way.
+    mfCommitSoilEdits();
+    if (mpPileData && !mbSaved)
+        mbLiveUnwritten = true;
     mfNewLiveRecord(false, HeldNotice::Later);
     mfPrepareLiveRecord(false);
 }

@@ -282,7 +282,8 @@ void TKsWin_GetSoilC::mlvLegendEdited(int row, const QString& text)
 {
     const int id = mlvLegend->item(row)->data(Qt::UserRole).toInt();
     // A class the column lacks keeps the row's new text only on the screen.
-    static_cast<void>(renameColourClass(mHist->figures, id, text));
+    if (renameColourClass(mHist->figures, id, text) && OnColumnEdited)
+        OnColumnEdited();
     if (mfIsChecked(row))
         mlbInfo->setText(text);
 }
@@ -317,7 +318,8 @@ void TKsWin_GetSoilC::mlvClListMouseUp()
     const std::int32_t colour = colourValue(*chosen);
     mColors[static_cast<std::size_t>(mRecolorRow)] = colour;
     // A class the column lacks is recoloured only on the screen.
-    static_cast<void>(recolourColourClass(mHist->figures, id, colour));
+    if (recolourColourClass(mHist->figures, id, colour) && colour != preset && OnColumnEdited)
+        OnColumnEdited();
     if (mfIsChecked(mRecolorRow))
         mfSetSampleColour(colour);
     mfPaintSwatches();

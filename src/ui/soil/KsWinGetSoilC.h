@@ -43,6 +43,10 @@ public:
 
     // Runs whenever the picker is hidden, by its buttons or by its owner.
     std::function<void()> OnHide;
+    // Told when a rename or a new colour changed a colour class of the
+    // column, whatever button then closes the picker: every pile's file
+    // carries the names and colours of its classes.
+    std::function<void()> OnColumnEdited;
 
     // A legend row's check mark changed: at most one row is checked, and the
     // chosen id, the name shown and the Select button follow it.

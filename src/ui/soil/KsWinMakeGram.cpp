@@ -224,6 +224,7 @@ TKsWin_MakeGram::~TKsWin_MakeGram()
     // The pickers go first and report to nobody on their way.
     mGetSoilB->OnHide = nullptr;
     mGetSoilC->OnHide = nullptr;
+    mGetSoilC->OnColumnEdited = nullptr;
     mGetSoilB.reset();
     mGetSoilC.reset();
     // The buttons first: their panels belong to the window's panels.
@@ -337,6 +338,7 @@ void TKsWin_MakeGram::mfMakePickers()
     mGetSoilC = std::make_unique<TKsWin_GetSoilC>(this, mHist, mDialogs);
     mGetSoilC->hide();
     mGetSoilC->OnHide = [this] { mfSetAddSoilC(); };
+    mGetSoilC->OnColumnEdited = [this] { mfColumnEdited(); };
 }
 
 TKsBtn* TKsWin_MakeGram::mfNewButton(QWidget* parent, const char* picture, int index)
@@ -865,9 +867,11 @@ void TKsWin_MakeGram::mfDPSFileOpen(TKsBtn*)
     }
     mfDraw();
     setEnabled(true);
-    if (loaded)
+    // What was read before the damage replaced the column as a whole file
+    // would have; only a file of which no line was read left it as it was.
+    if (loaded || lineStopped > 0)
         mfColumnEdited();
-    else
+    if (!loaded)
         mfMessageBox(KS_MSG_ERROR | KS_MSG_CLOSE, catalogueText(mLangBase, kTextDamaged),
                      damagedFileDetail(mLangBase, path, lineStopped));
 }

@@ -122,14 +122,16 @@ public:
     // Writes the in-place editor's text back into its layer and closes it.
     void mfStrUpDate();
     // Commits and closes the in-place editor when it is open: before the
-    // layer list changes, and before the column is saved at close, so that
-    // its text reaches the layer it was opened on.
+    // layer list changes, and before anything decides whether the column's
+    // pile is saved or saves it (the main window and the graph window ask
+    // for it), so that its text reaches the layer it was opened on.
     void mfCommitTextEditor();
 
     // Told of each change the user makes to the column: a layer, SPT-N value
     // or water level added or taken away, a layer's text changed, lists
-    // cleared, a log read from a file. The pile the column belongs to then
-    // holds more than its file.
+    // cleared, a log read from a file (also one read up to its damage), a
+    // colour class renamed or recoloured. The pile the column belongs to
+    // then holds more than its file.
     std::function<void()> OnColumnEdited;
 
     // The in-place editor's layer: soil-group text (K lines) or description

@@ -3,6 +3,7 @@
 // the user-interface states.
 #include "core/app/UiState.h"
 #include "core/platform/Catalogue.h"
+#include "core/platform/Colour.h"
 #include "core/soil/FigureList.h"
 #include "core/soil/PInHistogram.h"
 #include "support/PileFiles.h"
@@ -17,6 +18,7 @@
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 
+#include <QColor>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,11 +26,46 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace talvero;
 
 namespace {
+
+// The four-row pile with a borehole log of one layer, 0 to 2 m of the second
+// colour class, without texts.
+void writePileWithALayer(const QString& file)
+{
+    TNVOXSetup settings;
+    settings.SetDefault(0);
+    TPIn_Data record;
+    for (int i = 0; i < 4; ++i)
+        record.AddUnit(i * 300, i * 400);
+    TPIn_Histogram soil;
+    soil.blocks[0].columnKind = TPIn_Figure::ColourClass;
+    TPIn_Histogram::AddHGUnit(soil.Layers(), 0, 2, 0, 0, 1001, QString(), true);
+    ASSERT_TRUE(mfWritePilx(file, &record, settings, &soil));
+}
+
+// Answers the next message box with a button and keeps its text.
+void answerBox(ScriptedDialogs& dialogs, MsgButton button, QStringList* texts)
+{
+    dialogs.then([button, texts](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        ASSERT_NE(box, nullptr);
+        *texts << box->mLbl1->text();
+        box->Button(button)->click();
+    });
+}
+
+// Whether one of the boxes was the save-changes question of a press-in file.
+bool askedToSave(const QStringList& texts)
+{
+    const QString question = catalogueText(kLangEnglish, 2202);
+    return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(question); });
+}
 
 class MainWithEditor : public ::testing::Test {
 protected:
@@ -240,5 +277,155 @@ TEST_F(MainWithEditor, AnSptNValueAddedToAnOpenedPileIsOfferedToItsFile)
             ASSERT_TRUE(after.open(QIODevice::ReadOnly));
             EXPECT_EQ(after.readAll(), bytes);
         }
+    }
+}
+
+// Text still being typed into a layer of an opened pile's borehole log is an
+// edit of that pile, whichever screen is in front: every command that
+// replaces the pile or closes the program asks to save it first, and Yes
+// writes the text into the pile's file.
+TEST_F(MainWithEditor, TextStillBeingTypedIntoALayerIsOfferedToThePilesFileByEveryCommandThatLeavesIt)
+{
+    writeAppMode("EN");
+    const QString file = mUser.filePath(QStringLiteral("pile.pilx"));
+    const QString other = mUser.filePath(QStringLiteral("other.pilx"));
+    writeFourRowPile(other);
+    const QString typed = QStringLiteral("Loose silty sand");
+    using Command = std::function<void(TKsWin_Main&, ScriptedDialogs&, QStringList*)>;
+    const struct {
+        const char* name;
+        // Answers the save-changes question (and any box before it) with Yes
+        // and cancels what follows it.
+        Command run;
+    } commands[] = {
+        {"Exit",
+         [](TKsWin_Main& w, ScriptedDialogs& d, QStringList* texts) {
+             answerBox(d, MsgButton::Yes, texts);
+             w.mfExit();
+         }},
+        {"Open",
+         [](TKsWin_Main& w, ScriptedDialogs& d, QStringList* texts) {
+             answerBox(d, MsgButton::Yes, texts);
+             d.thenFiles({});
+             w.Graph()->mfOpenClick();
+         }},
+        {"a dropped file",
+         [&other](TKsWin_Main& w, ScriptedDialogs& d, QStringList* texts) {
+             answerBox(d, MsgButton::Yes, texts);
+             w.Graph()->mfDropFiles({other});
+         }},
+        {"Binding",
+         [](TKsWin_Main& w, ScriptedDialogs& d, QStringList* texts) {
+             answerBox(d, MsgButton::Yes, texts);
+             d.thenFiles({});
+             w.Graph()->mfBindingClick(nullptr);
+         }},
+        {"Initialize",
+         [](TKsWin_Main& w, ScriptedDialogs& d, QStringList* texts) {
+             answerBox(d, MsgButton::Yes, texts);
+             answerBox(d, MsgButton::Yes, texts);
+             w.Graph()->mfInitializeClick(nullptr);
+         }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        writePileWithALayer(file);
+        QFile::remove(mUser.filePath(QStringLiteral("536F696C")));
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ScriptedDialogs dialogs;
+        TKsWin_Main w({QStringLiteral("x.txt")}, dialogs);
+        w.show();
+        w.Graph()->mfOpenStartupFile(file);
+        ASSERT_TRUE(w.Graph()->mbSaved);
+        ASSERT_EQ(w.SoilColumn().Layers().size(), 1u);
+        w.mfShowMakeGram();
+        TKsWin_MakeGram* editor = w.MakeGram();
+        const LogFigureColumns c = editor->mfCalcColumns();
+        editor->mfImageSelect(Qt::LeftButton, (c.soilGroup.left + c.soilGroup.right) / 2,
+                              editor->mTextTop[0] + 2);
+        ASSERT_EQ(editor->EditKLayer(), 0);
+        editor->mmmStrEdit->setPlainText(typed);
+
+        QStringList texts;
+        command.run(w, dialogs, &texts);
+        EXPECT_TRUE(askedToSave(texts)) << qPrintable(texts.join(QStringLiteral(" | ")));
+        TPIn_Histogram saved;
+        ASSERT_NE(readPressInFile(file, &saved), nullptr);
+        ASSERT_EQ(saved.Layers().size(), 1u);
+        EXPECT_EQ(saved.Layers()[0].descriptionLines.join(QString()), typed);
+        // Nothing is left to ask about.
+        if (w.isVisible())
+            w.mfExit();
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+// Every pile's file carries the names and colours of its colour classes: a
+// class renamed or recoloured in the picker while a pile is shown is an edit
+// of that pile's borehole log, also when the picker is then cancelled, and
+// Exit offers it to the pile's file.
+TEST_F(MainWithEditor, AColourClassChangedInThePickerIsOfferedToTheShownPilesFile)
+{
+    writeAppMode("EN");
+    const QString file = mUser.filePath(QStringLiteral("pile.pilx"));
+    const QColor chosen(10, 20, 30);
+    const struct {
+        const char* name;
+        std::function<void(TKsWin_GetSoilC&, ScriptedDialogs&, int row)> change;
+        std::function<bool(const TPIn_Figure&)> saved;
+    } changes[] = {
+        {"renamed",
+         [](TKsWin_GetSoilC& picker, ScriptedDialogs&, int row) {
+             picker.mlvLegend->item(row)->setText(QStringLiteral("Fine sand"));
+         },
+         [](const TPIn_Figure& f) { return f.name == QStringLiteral("Fine sand"); }},
+        {"recoloured",
+         [&chosen](TKsWin_GetSoilC& picker, ScriptedDialogs& d, int row) {
+             d.thenColour(chosen);
+             picker.mlvClListSelectItem(row);
+             picker.mlvClListMouseUp();
+         },
+         [&chosen](const TPIn_Figure& f) { return f.colour == colourValue(chosen); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        writeFourRowPile(file);
+        QFile::remove(mUser.filePath(QStringLiteral("536F696C")));
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ScriptedDialogs dialogs;
+        TKsWin_Main w({QStringLiteral("x.txt")}, dialogs);
+        w.show();
+        w.Graph()->mfOpenStartupFile(file);
+        ASSERT_TRUE(w.Graph()->mbSaved);
+        w.mfShowMakeGram();
+        TKsWin_MakeGram* editor = w.MakeGram();
+        editor->medSoilST->setText(QStringLiteral("0"));
+        editor->medSoilED->setText(QStringLiteral("5"));
+        QStringList texts;
+        answerBox(dialogs, MsgButton::Yes, &texts); // a colour-coded log
+        editor->mkbButtons[TKsWin_MakeGram::kAddSoil]->Click();
+        TKsWin_GetSoilC& picker = *editor->mGetSoilC;
+        ASSERT_TRUE(picker.isVisible());
+        const QList<QListWidgetItem*> sand =
+            picker.mlvLegend->findItems(QStringLiteral("Sand"), Qt::MatchExactly);
+        ASSERT_EQ(sand.size(), 1);
+        ASSERT_EQ(sand[0]->data(Qt::UserRole).toInt(), 1002);
+        change.change(picker, dialogs, picker.mlvLegend->row(sand[0]));
+        picker.mbbtCancel->click();
+        ASSERT_TRUE(w.SoilColumn().Layers().empty());
+
+        texts.clear();
+        answerBox(dialogs, MsgButton::Yes, &texts);
+        w.mfExit();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(askedToSave(texts)) << qPrintable(texts.join(QStringLiteral(" | ")));
+        TPIn_Histogram saved;
+        ASSERT_TRUE(LoadFigureList(saved, QStringLiteral("bmplist_en.txt")));
+        ASSERT_NE(readPressInFile(file, &saved), nullptr);
+        const int sandClass = saved.FindFigure(1002, TPIn_Figure::ColourClass);
+        ASSERT_GE(sandClass, 0);
+        EXPECT_TRUE(change.saved(saved.figures[static_cast<std::size_t>(sandClass)]));
     }
 }

@@ -8,15 +8,22 @@
 #include "core/soil/PInHistogram.h"
 #include "support/FailingSaveCalls.h"
 #include "support/LinkedMainWindow.h"
+#include "support/PileFiles.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/soil/KsWinGetSoilC.h"
+#include "ui/soil/KsWinMakeGram.h"
+#include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 #include "ui/widgets/KsWinMsgStatus.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <cmath>
+#include <functional>
 
 using namespace linked_window;
 
@@ -247,6 +254,93 @@ TEST(LiveRecording, TheMachinesDataButtonStartsTheNextPile)
     EXPECT_NEAR(one->mLatitude, options.latitude, 1e-5);
     EXPECT_NEAR(one->mLongitude, options.longitude, 1e-5);
     expectSamplesOfScript(*two, second, static_cast<int>(second.size()));
+}
+
+// The borehole log edited after a pile ended and was saved, while the
+// machine waits for its data button, belongs to that pile: the button writes
+// it into the pile's files without a question, as the machine is driving,
+// and the log goes on to the next pile. So does text still being typed into
+// a layer when the button is pressed.
+TEST(LiveRecording, ALogEditedBetweenPilesReachesTheEndedPileWhenTheDataButtonStartsTheNext)
+{
+    const QString typed = QStringLiteral("Stiff clay");
+    const struct {
+        const char* name;
+        std::function<void(TKsWin_MakeGram&)> edit;
+        std::function<bool(const TPIn_Histogram&)> holds;
+    } edits[] = {
+        {"an SPT-N value added",
+         [](TKsWin_MakeGram& editor) {
+             editor.medNValDep->setText(QStringLiteral("1"));
+             editor.medNVal->setText(QStringLiteral("12"));
+             editor.mkbButtons[TKsWin_MakeGram::kAddNVal]->Click();
+         },
+         [](const TPIn_Histogram& soil) { return soil.NValues().size() == 1; }},
+        {"text still being typed into a layer",
+         [&typed](TKsWin_MakeGram& editor) {
+             const LogFigureColumns c = editor.mfCalcColumns();
+             editor.mfImageSelect(Qt::LeftButton, (c.soilGroup.left + c.soilGroup.right) / 2,
+                                  editor.mTextTop.at(0) + 2);
+             ASSERT_EQ(editor.EditKLayer(), 0);
+             editor.mmmStrEdit->setPlainText(typed);
+         },
+         [&typed](const TPIn_Histogram& soil) {
+             return soil.Layers().size() == 1 && soil.Layers()[0].descriptionLines.join(QString()) == typed;
+         }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        // Longer than a second, so that the two piles' automatic names differ.
+        const Pile first = generatedPile(9000, 500);
+        const Pile second = generatedPile(2500, 500);
+        SimOptions options = fastMachine();
+        options.buttonDelayMs = 1000000; // only the test presses it
+        Rig rig(Via::Com, options, {first, second});
+        rig.connect();
+        rig.w().show();
+        // The log of both piles has a layer, 0 to 2 m, from before the first.
+        rig.w().mfShowMakeGram();
+        TKsWin_MakeGram& editor = *rig.w().MakeGram();
+        editor.medSoilST->setText(QStringLiteral("0"));
+        editor.medSoilED->setText(QStringLiteral("2"));
+        // A colour-coded log.
+        rig.dialogs.then([](QDialog& d) { qobject_cast<TKsWin_Msg*>(&d)->Button(MsgButton::Yes)->click(); });
+        editor.mkbButtons[TKsWin_MakeGram::kAddSoil]->Click();
+        ASSERT_TRUE(editor.mGetSoilC->isVisible());
+        editor.mGetSoilC->mlvLegendSelectItem(1);
+        editor.mGetSoilC->mbbtDecision->click();
+        ASSERT_EQ(rig.w().SoilColumn().Layers().size(), 1u);
+
+        graph(rig).mpBtnStart->Click();
+        ASSERT_TRUE(waitUntil([&] { return graph(rig).mbSaved && !graph(rig).mbRecordOpen; }, 30s));
+        const QString firstFile = current(rig)->mFilePath;
+        ASSERT_TRUE(
+            waitUntil([&] { return rig.requests(isButtonCheck) >= 1 && !rig.w().mAcquisition.pausing; }));
+        const int shown = rig.dialogs.shown();
+        rig.w().mfShowMakeGram();
+        e.edit(editor);
+        if (::testing::Test::HasFatalFailure())
+            return;
+
+        rig.machine.pressDataButton();
+        ASSERT_TRUE(waitUntil([&] {
+            if (rig.requests(isLiveStart) < 2 && !rig.w().mAcquisition.pausing)
+                rig.clock.advance(2000);
+            return rig.requests(isLiveStart) == 2;
+        }));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return graph(rig).mbSaved && !graph(rig).mbRecordOpen && current(rig)->mFilePath != firstFile;
+            },
+            30s));
+        EXPECT_EQ(rig.dialogs.shown(), shown) << "nothing asks";
+        TPIn_Histogram one;
+        TPIn_Histogram two;
+        ASSERT_NE(readPressInFile(firstFile, &one), nullptr);
+        ASSERT_NE(readPressInFile(current(rig)->mFilePath, &two), nullptr);
+        EXPECT_TRUE(e.holds(one)) << "the ended pile";
+        EXPECT_TRUE(e.holds(two)) << "the next pile";
+    }
 }
 
 TEST(LiveRecording, TheLocationAskedBeforeTheStopIsSavedWithThePileInBothHemispheres)

@@ -30,8 +30,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace talvero;
@@ -430,6 +432,112 @@ TEST_F(GraphLive, TheLinesOfTheNextPileHoldOnlyItsOwnSamples)
         ASSERT_EQ(sendEnd(pile), -1);
         ASSERT_EQ(g().mfStartRecord(1), 1);
         EXPECT_TRUE(line(500).mPoints.empty()) << k;
+    }
+}
+
+// The borehole log edited after a pile ended and was saved belongs to that
+// pile: the machine's data button, which asks nothing, writes the pile's
+// files again with it before the next pile takes its place. A disk that
+// refuses them leaves the pile among those the disk refused, told once the
+// next pile is under way and named when the program is to close.
+TEST_F(GraphLive, TheDataButtonWritesALogEditedAfterThePileWasSavedIntoThatPilesFiles)
+{
+    const auto nValuesIn = [](const QString& file) {
+        TPIn_Histogram soil;
+        return readPressInFile(file, &soil) ? static_cast<int>(soil.NValues().size()) : -1;
+    };
+    start();
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the disk refuses" : "the disk takes it");
+        const Pile pile = generatedPile(kPileDepthMm);
+        feed(pile);
+        ASSERT_EQ(sendEnd(pile), -1);
+        ASSERT_TRUE(g().mbSaved);
+        const QString file = record().mFilePath;
+        const int before = nValuesIn(file);
+        ASSERT_EQ(before, static_cast<int>(mSoil.NValues().size()));
+
+        TPIn_Histogram::AddHGUnit(mSoil.NValues(), 1.0 + before, 12, 0, 0, 0, QString(), false);
+        g().mfSoilColumnEdited();
+        EXPECT_FALSE(g().mbSaved);
+        const int shown = mDialogs.shown();
+        std::optional<FailingSaveCalls> failing;
+        if (refused)
+            failing.emplace(FailingSaveCalls::Step::Rename);
+        ASSERT_EQ(g().mfStartRecord(1), 1);
+        EXPECT_EQ(record().GetCount(), 0);
+        EXPECT_EQ(mDialogs.shown(), shown) << "the machine is driving: nothing asks";
+        EXPECT_EQ(nValuesIn(file), refused ? before : before + 1);
+        EXPECT_EQ(g().mfUnsavedPileCount(), refused ? 1 : 0);
+        if (!refused)
+            continue;
+        answer(MsgButton::Ok);
+        QApplication::processEvents();
+        ASSERT_EQ(mBoxTexts.size(), 1);
+        EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 84))) << qPrintable(mBoxTexts[0]);
+        answer(MsgButton::No);
+        EXPECT_TRUE(g().mfCloseQuery());
+        ASSERT_EQ(mBoxTexts.size(), 2);
+        EXPECT_TRUE(mBoxTexts[1].contains(catalogueText(kLangEnglish, 85))) << qPrintable(mBoxTexts[1]);
+    }
+}
+
+// No to the save-changes question drops the edit it asked about: a command
+// that then replaces the ended pile leaves that pile's files as they were.
+TEST_F(GraphLive, ALogEditAnsweredNoStaysOutOfTheEndedPilesFiles)
+{
+    const QString other = QDir(mUser.path()).filePath(QStringLiteral("other.pilx"));
+    writeFourRowPile(other);
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } commands[] = {
+        {"Open",
+         [this, &other] {
+             answer(MsgButton::No);
+             mDialogs.thenFile(other);
+             g().mfOpenClick();
+         }},
+        {"a dropped file",
+         [this, &other] {
+             answer(MsgButton::No);
+             g().mfDropFiles({other});
+         }},
+        {"Initialize",
+         [this] {
+             answer(MsgButton::Yes);
+             answer(MsgButton::No);
+             g().mfInitializeClick(nullptr);
+         }},
+        {"Start, the graph not added to",
+         [this] {
+             answer(MsgButton::No);
+             answer(MsgButton::No);
+             start();
+         }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        if (g().mpPileData)
+            answer(MsgButton::No);
+        start();
+        const Pile pile = generatedPile(kPileDepthMm);
+        feed(pile);
+        ASSERT_EQ(sendEnd(pile), -1);
+        ASSERT_TRUE(g().mbSaved);
+        const QString file = record().mFilePath;
+        const QStringList written = fileLines(file);
+        TPIn_Histogram::AddHGUnit(mSoil.NValues(), 1, 12, 0, 0, 0, QString(), false);
+        g().mfSoilColumnEdited();
+
+        mBoxTexts.clear();
+        command.run();
+        EXPECT_TRUE(mBoxTexts.join(QString()).contains(catalogueText(kLangEnglish, 2202)))
+            << qPrintable(mBoxTexts.join(QStringLiteral(" | ")));
+        EXPECT_NE(g().mpPileData.get() ? g().mpPileData->mFilePath : QString(), file);
+        EXPECT_EQ(fileLines(file), written);
+        EXPECT_EQ(g().mfUnsavedPileCount(), 0);
+        mSoil.Clear(0);
     }
 }
 

@@ -436,6 +436,56 @@ TEST_F(Editor, ADamagedFileIsNamedWithTheLineWhereReadingStopped)
     EXPECT_EQ(mColumn.NValues().size(), 2u);
 }
 
+// A file read into the column is an edit of the column's pile, also when it
+// proves damaged and what came before the damage replaced the column; only a
+// file of which nothing could be read left the column as it was.
+TEST_F(Editor, AReadThatReplacedTheColumnIsToldAsAnEditEvenWhenTheFileWasDamaged)
+{
+    open(1400, 800);
+    addLog();
+    TextWriter writer;
+    mColumn.WriteDimg(&writer);
+    const QByteArray whole = writer.bytes().sliced(3);
+    QByteArray badNumber = whole;
+    badNumber.replace(whole.indexOf("215,99999"), 3, "2z5");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool damaged;
+        bool told;
+    } cases[] = {
+        {"a whole file", whole, false, true},
+        {"a bad number", badNumber, true, true},
+        {"cut inside the second layer", whole.left(whole.indexOf("350,900") + 5), true, true},
+        {"bytes that are no text", QByteArray("\x82\x0a\xff\xfe\x81", 5), true, false},
+    };
+    int edits = 0;
+    mEditor.OnColumnEdited = [&edits] { ++edits; };
+    const QString path = QDir(boreholeLogFolder()).filePath(QStringLiteral("read.dps"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        mColumn.Clear(0);
+        TPIn_Histogram::AddHGUnit(mColumn.Layers(), 0, 1, 0, 0, 1000, QStringLiteral("Mine"), true);
+        mDialogs.thenFile(path);
+        if (c.damaged)
+            mDialogs.then(
+                [](QDialog& d) { qobject_cast<TKsWin_Msg*>(&d)->Button(MsgButton::Close)->click(); });
+        const int shown = mDialogs.shown();
+        edits = 0;
+        mEditor.mkbButtons[Gram::kOpen]->Click();
+        EXPECT_EQ(mDialogs.shown(), shown + (c.damaged ? 1 : 0));
+        EXPECT_EQ(edits, c.told ? 1 : 0);
+        EXPECT_EQ(mColumn.Layers().size() == 1
+                      && mColumn.Layers()[0].descriptionLines.value(0) == QStringLiteral("Mine"),
+                  !c.told);
+    }
+}
+
 TEST_F(Editor, AFailedSaveIsShownWithItsReasonAndKeepsTheOldFile)
 {
     open(1400, 800);
