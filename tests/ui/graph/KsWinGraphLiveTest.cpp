@@ -474,11 +474,13 @@ TEST_F(GraphLive, TheDataButtonWritesALogEditedAfterThePileWasSavedIntoThatPiles
         answer(MsgButton::Ok);
         QApplication::processEvents();
         ASSERT_EQ(mBoxTexts.size(), 1);
-        EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 84))) << qPrintable(mBoxTexts[0]);
+        // Told with the next pile on the screen: it names the one held.
+        EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 89))) << qPrintable(mBoxTexts[0]);
+        EXPECT_TRUE(mBoxTexts[0].contains(QFileInfo(file).fileName())) << qPrintable(mBoxTexts[0]);
         answer(MsgButton::No);
         EXPECT_TRUE(g().mfCloseQuery());
         ASSERT_EQ(mBoxTexts.size(), 2);
-        EXPECT_TRUE(mBoxTexts[1].contains(catalogueText(kLangEnglish, 85))) << qPrintable(mBoxTexts[1]);
+        EXPECT_TRUE(mBoxTexts[1].contains(catalogueText(kLangEnglish, 90))) << qPrintable(mBoxTexts[1]);
     }
 }
 
