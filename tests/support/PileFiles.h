@@ -14,15 +14,15 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// A press-in file of four rows, 0.4 m and 30 s apart, with an empty borehole log.
-inline void writeFourRowPile(const QString& file)
+// A press-in file of four rows, 0.4 m and 30 s apart, with the borehole log
+// (empty when none is given).
+inline void writeFourRowPile(const QString& file, TPIn_Histogram soil = TPIn_Histogram())
 {
     TNVOXSetup settings;
     settings.SetDefault(0);
     TPIn_Data record;
     for (int i = 0; i < 4; ++i)
         record.AddUnit(i * 300, i * 400);
-    TPIn_Histogram soil;
     ASSERT_TRUE(mfWritePilx(file, &record, settings, &soil));
 }
 

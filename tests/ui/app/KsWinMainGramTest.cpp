@@ -38,15 +38,10 @@ namespace {
 // colour class, without texts.
 void writePileWithALayer(const QString& file)
 {
-    TNVOXSetup settings;
-    settings.SetDefault(0);
-    TPIn_Data record;
-    for (int i = 0; i < 4; ++i)
-        record.AddUnit(i * 300, i * 400);
     TPIn_Histogram soil;
     soil.blocks[0].columnKind = TPIn_Figure::ColourClass;
     TPIn_Histogram::AddHGUnit(soil.Layers(), 0, 2, 0, 0, 1001, QString(), true);
-    ASSERT_TRUE(mfWritePilx(file, &record, settings, &soil));
+    writeFourRowPile(file, soil);
 }
 
 // Answers the next message box with a button and keeps its text.
