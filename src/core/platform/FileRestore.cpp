@@ -8,6 +8,14 @@
 
 namespace talvero {
 
+namespace {
+
+// Catalogue ids of the reasons.
+constexpr int kTextCannotRemove = 69;
+constexpr int kTextCannotRestore = 80;
+
+} // namespace
+
 FileRestore::FileRestore(const QString& path) : mPath(path)
 {
     const QFileInfo info(path);
@@ -28,12 +36,13 @@ bool FileRestore::restore(QString* error) const
         if (!file.exists() || file.remove())
             return true;
         if (error)
-            *error = coreText(69, "Cannot remove %1: %2").arg(mPath, file.errorString());
+            *error = coreText(kTextCannotRemove, "Cannot remove %1: %2").arg(mPath, file.errorString());
         return false;
     }
     if (!mRead) {
         if (error)
-            *error = coreText(80, "Cannot restore %1: its old contents could not be read").arg(mPath);
+            *error = coreText(kTextCannotRestore, "Cannot restore %1: its old contents could not be read")
+                         .arg(mPath);
         return false;
     }
     return saveBytesAtomic(mPath, mBytes, error);

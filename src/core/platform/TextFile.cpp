@@ -11,7 +11,11 @@ using namespace talvero;
 
 namespace {
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
-}
+// Catalogue ids of the reasons.
+constexpr int kTextCannotOpen = 81;
+constexpr int kTextCannotRead = 70;
+constexpr int kTextCannotDecode = 98;
+} // namespace
 
 bool talvero::decodeText(const QByteArray& bytes, TextFallback fallback, QString* text)
 {
@@ -49,18 +53,18 @@ bool talvero::readTextFile(const QString& path, TextFallback fallback, QString* 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = coreText(81, "Cannot open %1: %2").arg(path, file.errorString());
+            *error = coreText(kTextCannotOpen, "Cannot open %1: %2").arg(path, file.errorString());
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError) {
         if (error)
-            *error = coreText(70, "Cannot read %1: %2").arg(path, file.errorString());
+            *error = coreText(kTextCannotRead, "Cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
     if (!decodeText(bytes, fallback, text)) {
         if (error)
-            *error = coreText(98, "Cannot decode %1").arg(path);
+            *error = coreText(kTextCannotDecode, "Cannot decode %1").arg(path);
         return false;
     }
     return true;

@@ -588,10 +588,6 @@ private:
     // Lets the user save the unsaved piles elsewhere, each through the save
     // dialog; false when one of them is still not saved.
     bool mfSaveUnsavedPilesElsewhere();
-    // The name a record read from a temporary log is saved under unless the
-    // user chooses: its log's name in the data folder, or, when a pile's file
-    // has that name already, the first free name beside it.
-    QString mfRecoveredFileName() const;
     // Save, also the save-changes question's Yes: a bound record through the
     // dialog proposing its new name; a record in no file of its own yet (read
     // from a temporary log, or recorded live without a name) under the name

@@ -753,11 +753,6 @@ bool TKsWin_Graph::mfSaveBoundRecord()
     return mfSaveAsProposing(mfBoundFileName());
 }
 
-QString TKsWin_Graph::mfRecoveredFileName() const
-{
-    return freePileFileName(temporaryLogPileFileName(msRecoveredLog));
-}
-
 bool TKsWin_Graph::mfCloseQuery()
 {
     // A record changed since it was read: the save-changes question.

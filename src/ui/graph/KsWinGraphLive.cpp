@@ -440,11 +440,11 @@ void TKsWin_Graph::mfSaveForSession()
     // The log is written through line by line; the disk gets what the
     // system still holds of it now, not within the next second. A failure
     // stays in the log's state: it is no longer called whole.
-    QString error;
     if (mpLogWriter && mpLogWriter->created() && !mpLogWriter->flushNow())
         std::fprintf(stderr, "%s\n", qUtf8Printable(mpLogWriter->errorText()));
     // A pile being recorded is saved at its end; one that ended and could
     // not be saved may go to the disk now.
+    QString error;
     if (!mbRecordOpen && mfHoldsUnwrittenPile())
         static_cast<void>(mfWriteRecordFiles(&error)); // not written, it stays held with the reason
     mfTellStayingLogs(retryUnsavedPiles(mvUnsavedPiles));
@@ -597,15 +597,12 @@ bool TKsWin_Graph::mfWriteRecordFiles(QString* error)
     // a record read from a temporary log its log's name, or a free one
     // beside it. A retry takes the name of the first attempt again.
     const QString before = mpPileData->mFilePath;
+    // An automatic name never replaces a file that has it already.
     QString name = msUnwrittenName;
-    if (name.isEmpty()) {
-        name = mbBound ? mfBoundFileName() : !msRecoveredLog.isEmpty() ? mfRecoveredFileName() : before;
-        // An automatic name never replaces a file that has it already.
-        if (takesAutomaticName(1, name, msLogName)) {
-            mfMakePilxFileName(1, name);
-            name = freePileFileName(name);
-        }
-    }
+    if (name.isEmpty())
+        name = mfOwnFileName();
+    if (name.isEmpty())
+        name = before;
     mpPileData->mFilePath = name;
     const bool descriptionOnly = isDescriptionFileName(name);
     const auto writePild = [&](QString* reason) {
