@@ -3,6 +3,8 @@
 #include <QSocketNotifier>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,20 +18,37 @@ constexpr std::array<int, 3> kSignals{SIGTERM, SIGHUP, SIGINT};
 // The end the handler writes to; a handler may only make calls that are
 // safe in a signal handler, and write is one.
 std::atomic<int> gWriteFd{-1};
-// Set once the program's end is under way.
-std::atomic<bool> gEnding{false};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+// When the program's end began, in nanoseconds of the monotonic clock; 0
+// while it has not.
+std::atomic<std::int64_t> gEndingSince{0};
+// How long the end runs before a further signal ends the process.
+std::atomic<std::int64_t> gPatience{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free,
               "a signal handler may only use lock-free atomics");
+
+// The monotonic clock, never 0; clock_gettime is safe in a signal handler.
+std::int64_t monotonicNow()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::int64_t ns = std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+    return ns > 0 ? ns : 1;
+}
 
 extern "C" void passSignalOn(int signalNumber)
 {
     const int saved = errno;
-    if (gEnding.load()) {
-        // The end may hang (ending the communication thread on a link stuck
-        // in a system call): this request ends the process as the signal
-        // does by default. The signal is blocked while its handler runs, so
-        // that it arrives once the handler returns. sigaction and raise are
-        // safe in a signal handler.
+    if (const std::int64_t since = gEndingSince.load(); since != 0) {
+        // Sooner, the signal is the request the end under way answers.
+        if (monotonicNow() - since < gPatience.load()) {
+            errno = saved;
+            return;
+        }
+        // The end hangs (ending the communication thread on a link stuck in
+        // a system call): this request ends the process as the signal does
+        // by default. The signal is blocked while its handler runs, so that
+        // it arrives once the handler returns. sigaction and raise are safe
+        // in a signal handler.
         struct sigaction byDefault {};
         byDefault.sa_handler = SIG_DFL;
         sigemptyset(&byDefault.sa_mask);
@@ -47,8 +66,10 @@ extern "C" void passSignalOn(int signalNumber)
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
+TerminationSignals::TerminationSignals(QObject* parent, std::chrono::milliseconds patience) : QObject(parent)
 {
+    gEndingSince.store(0);
+    gPatience.store(std::chrono::duration_cast<std::chrono::nanoseconds>(patience).count());
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, mFds.data()) != 0) {
         qWarning("signals to end the program cannot be caught: %s", qUtf8Printable(qt_error_string(errno)));
         return;
@@ -76,11 +97,17 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
 
 TerminationSignals::~TerminationSignals()
 {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        if (mInstalled[i])
-            ::sigaction(kSignals[i], &mOld[i], nullptr);
+    // Once the program's end is under way the handler stays to the last
+    // instruction: a further signal during the rest of that end (the
+    // program's own teardown after this object) is still the request it
+    // answers, and only one after the patience ends the process at once.
+    // The handler then passes nothing on.
+    if (gEndingSince.load() == 0) {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            if (mInstalled[i])
+                ::sigaction(kSignals[i], &mOld[i], nullptr);
+        }
     }
-    gEnding.store(false);
     gWriteFd.store(-1);
     delete mNotifier;
     for (int fd : mFds) {
@@ -91,7 +118,8 @@ TerminationSignals::~TerminationSignals()
 
 void TerminationSignals::markEnding()
 {
-    gEnding.store(true);
+    std::int64_t notYet = 0;
+    gEndingSince.compare_exchange_strong(notYet, monotonicNow());
 }
 
 void TerminationSignals::readSignals()

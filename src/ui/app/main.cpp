@@ -57,8 +57,9 @@ int main(int argc, char* argv[])
     // A shutdown or a logout (a signal, or the session manager's quit at the
     // session's end) or Ctrl+C ends the program as Exit does, without its
     // questions; one that comes while the window is still being made
-    // ends it once it is made. Once the end is under way, a further signal
-    // ends the program at once: the end may hang on a stuck link.
+    // ends it once it is made. A further signal within 10 s of the end's
+    // start is the same request; one after that ends the program at once:
+    // the end may hang on a stuck link.
     TerminationSignals ends;
     SessionQuit sessionQuit;
     QPointer<TKsWin_Main> made;

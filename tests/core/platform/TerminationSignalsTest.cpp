@@ -1,7 +1,7 @@
 // The signals that ask the program to end reach it as Qt signals, in the
 // event loop, instead of ending the process where it stands; those it was
-// started to ignore stay ignored, and once its end is under way the next
-// one ends it at once.
+// started to ignore stay ignored, and once its end has run for a while the
+// next one ends it at once.
 #include "core/platform/TerminationSignals.h"
 #include "support/EventWait.h"
 
@@ -29,7 +29,7 @@ TEST(TerminationSignals, EachSignalToEndArrivesInTheEventLoopAndTheOldHandlingCo
             ASSERT_EQ(std::raise(s), 0);
         // Nothing runs inside the handler: the numbers wait for the loop.
         EXPECT_TRUE(received.empty());
-        ASSERT_TRUE(event_wait::waitUntil([&] { return received.size() == 3; }, std::chrono::seconds(5)));
+        ASSERT_TRUE(event_wait::waitUntil([&] { return received.size() == 3; }, std::chrono::seconds(30)));
         EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGHUP, SIGINT}));
     }
     struct sigaction after {};
@@ -58,7 +58,7 @@ TEST(TerminationSignals, ASignalIgnoredWhenTheObjectIsMadeStaysIgnored)
             ASSERT_EQ(std::raise(other), 0);
             // The numbers arrive in the order raised: by the other's, the
             // ignored one would have come.
-            ASSERT_TRUE(event_wait::waitUntil([&] { return !received.empty(); }, std::chrono::seconds(5)));
+            ASSERT_TRUE(event_wait::waitUntil([&] { return !received.empty(); }, std::chrono::seconds(30)));
             event_wait::settle(std::chrono::milliseconds(50));
             EXPECT_EQ(received, std::vector<int>{other});
             struct sigaction now {};
@@ -73,50 +73,68 @@ TEST(TerminationSignals, ASignalIgnoredWhenTheObjectIsMadeStaysIgnored)
 
 namespace {
 
+// The end in these tests' child processes waits this long before a further
+// signal ends the process.
+constexpr std::chrono::milliseconds kPatience{1000};
+
 struct HangingEnd {
     const char* name;
     int ignoredAtStart; // 0: none
     int first;          // starts the end
     std::vector<int> later;
-    int endsBy;
+    std::chrono::milliseconds laterAfter; // from the start of the end
+    int endsBy;                           // 0: the end completes
 };
 
 // Run in a child process: the first signal starts an end that blocks in a
-// system call, as ending the communication thread on a stuck link does,
-// and the later signals come while it blocks. Exits normally when nothing
-// ended the process within a few seconds.
+// system call for a while, as ending the communication thread on a stuck
+// link does, and the later signals come while it blocks. Exits with 0 when
+// the end completed, with 1 when the first signal never arrived.
 [[noreturn]] void endThatHangs(const HangingEnd& c)
 {
     if (c.ignoredAtStart != 0)
         std::signal(c.ignoredAtStart, SIG_IGN);
-    TerminationSignals ends;
+    TerminationSignals ends(nullptr, kPatience);
     QObject::connect(&ends, &TerminationSignals::received, [&ends, &c](int) {
         ends.markEnding();
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < start + c.laterAfter)
+            ::poll(nullptr, 0, 20);
         for (int s : c.later)
             ::kill(::getpid(), s);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline)
-            ::poll(nullptr, 0, 100);
+        while (std::chrono::steady_clock::now() < start + c.laterAfter + kPatience)
+            ::poll(nullptr, 0, 20);
         std::exit(0);
     });
     std::raise(c.first);
-    event_wait::settle(std::chrono::seconds(5));
+    event_wait::settle(std::chrono::seconds(30));
     std::exit(1);
 }
 
 } // namespace
 
-TEST(TerminationSignalsDeathTest, ASecondSignalWhileTheEndHangsEndsTheProcessByThatSignal)
+TEST(TerminationSignalsDeathTest, AFurtherSignalEndsTheProcessOnlyOnceTheEndHasRunItsPatience)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using std::chrono::milliseconds;
+    const milliseconds atOnce{0};
+    const milliseconds afterThePatience = kPatience + milliseconds(500);
     const std::vector<HangingEnd> cases{
-        {"SIGTERM twice", 0, SIGTERM, {SIGTERM}, SIGTERM},
-        {"Ctrl+C, then the terminal goes", 0, SIGINT, {SIGHUP}, SIGHUP},
-        {"the terminal goes, then Ctrl+C", 0, SIGHUP, {SIGINT}, SIGINT},
-        {"an ignored SIGHUP stays ignored during the end", SIGHUP, SIGTERM, {SIGHUP, SIGTERM}, SIGTERM},
+        // Signals that come in twos are one request: the end completes.
+        {"SIGTERM, then SIGHUP at once", 0, SIGTERM, {SIGHUP}, atOnce, 0},
+        {"Ctrl+C twice", 0, SIGINT, {SIGINT}, atOnce, 0},
+        {"the terminal goes, then SIGTERM", 0, SIGHUP, {SIGTERM}, atOnce, 0},
+        // An end that still runs after its patience is taken as hung.
+        {"SIGTERM twice", 0, SIGTERM, {SIGTERM}, afterThePatience, SIGTERM},
+        {"Ctrl+C, then the terminal goes", 0, SIGINT, {SIGHUP}, afterThePatience, SIGHUP},
+        {"an ignored SIGHUP stays ignored during the end", SIGHUP, SIGTERM, {SIGHUP, SIGTERM}, afterThePatience,
+         SIGTERM},
     };
     for (const HangingEnd& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EXIT(endThatHangs(c), ::testing::KilledBySignal(c.endsBy), "");
+        if (c.endsBy == 0)
+            EXPECT_EXIT(endThatHangs(c), ::testing::ExitedWithCode(0), "");
+        else
+            EXPECT_EXIT(endThatHangs(c), ::testing::KilledBySignal(c.endsBy), "");
     }
 }

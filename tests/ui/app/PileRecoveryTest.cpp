@@ -579,6 +579,67 @@ TEST(PileRecovery, ASignalToEndSavesThePileTheDiskRefusedAndTheSettingsWithoutAs
     EXPECT_TRUE(QFileInfo::exists(QDir(run.user).filePath(QStringLiteral("5365747570"))));
 }
 
+// Signals to end often come in twos: a terminal that closes, a service
+// manager that stops a session with SIGTERM and SIGHUP, a double Ctrl+C.
+// Those that follow the first while its end runs (here one every 20 ms, for
+// a few seconds) are the same request: the end completes, the pile is saved
+// with every row of its log and the settings are written.
+TEST(PileRecovery, FurtherSignalsWhileTheEndRunsLetItCompleteWithThePileSaved)
+{
+    const struct {
+        const char* name;
+        int first;
+        int second;
+    } cases[] = {
+        {"SIGTERM, then SIGHUP", SIGTERM, SIGHUP},
+        {"Ctrl+C twice", SIGINT, SIGINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        constexpr int kRows = 60;
+        MachineSim machine({generatedPile(20000, 500)}, SimOptions{.rateHz = 100});
+        machine.holdAfter(kRows);
+        PtyMachine piler(machine);
+        QString error;
+        ASSERT_TRUE(piler.start(&error)) << qPrintable(error);
+        ProgramInFolders run;
+        run.start(piler);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QStringList logs = logsIn(run.user);
+                return logs.size() == 1 && fileLines(logs.first()).size() == kRows;
+            },
+            120s))
+            << run.program.readAllStandardError().constData();
+        const QString log = logsIn(run.user).first();
+        const QStringList rows = fileLines(log);
+
+        const auto pid = static_cast<pid_t>(run.program.processId());
+        ::kill(pid, c.first);
+        const auto until = std::chrono::steady_clock::now() + 4s;
+        bool finished = false;
+        while (!(finished = run.program.waitForFinished(20)) && std::chrono::steady_clock::now() < until)
+            ::kill(pid, c.second);
+        ASSERT_TRUE(finished || run.program.waitForFinished(60000));
+        piler.stop();
+        const QByteArray output = run.program.readAllStandardError();
+        ASSERT_EQ(run.program.exitStatus(), QProcess::NormalExit) << output.constData();
+        EXPECT_EQ(run.program.exitCode(), 0);
+        const QStringList files = pilxFiles(run.home + QStringLiteral("/Documents/TORVA/N-VOX/Data"));
+        ASSERT_EQ(files.size(), 1) << output.constData();
+        EXPECT_TRUE(QFileInfo::exists(pildFileName(files.first())));
+        const auto saved = readPressInFile(files.first());
+        ASSERT_NE(saved, nullptr);
+        ASSERT_EQ(saved->GetCount(), rows.size());
+        for (int i = 0; i < rows.size(); ++i)
+            ASSERT_EQ(saved->GetCsvLine(i), rows[i]) << "row " << i;
+        EXPECT_FALSE(QFileInfo::exists(log)) << "saved: its log goes";
+        EXPECT_TRUE(QFileInfo::exists(QDir(run.user).filePath(QStringLiteral("5365747570"))));
+    }
+}
+
 TEST(PileRecovery, SignalsIgnoredWhenTheProgramStartsLeaveTheRecordingGoingOn)
 {
     // As under nohup in a script's background job: the terminal closing and
