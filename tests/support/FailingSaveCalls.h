@@ -1,15 +1,20 @@
 // System calls of the atomic save in which one chosen step fails with a
-// chosen error while every other step runs for real; installed while the
-// object lives. Also records the steps in the order they were made.
+// chosen error while every other step runs for real, or in which chosen
+// folders refuse new files; installed while the object lives.
 #pragma once
 
 #include "core/platform/AtomicSave.h"
 
+#include <QFile>
+#include <QString>
+#include <QStringList>
 #include <cerrno>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
+// One step fails; the steps made are recorded in order.
 class FailingSaveCalls : public talvero::SaveCalls {
 public:
     enum class Step {
@@ -80,5 +85,28 @@ private:
     Step mFailing;
     int mError;
     std::vector<std::string> mSteps;
+    talvero::ScopedSaveCalls mScope;
+};
+
+// Folders that refuse new files, as read-only folders do: every file the
+// program writes there fails; writes elsewhere go through.
+class RefusingFolders : public talvero::SaveCalls {
+public:
+    explicit RefusingFolders(QStringList folders) : mFolders(std::move(folders)), mScope(*this) {}
+
+    int createTemporary(const char* path) override
+    {
+        const QString file = QFile::decodeName(path);
+        for (const QString& folder : mFolders) {
+            if (file.startsWith(folder + QLatin1Char('/'))) {
+                errno = EACCES;
+                return -1;
+            }
+        }
+        return talvero::SaveCalls::createTemporary(path);
+    }
+
+private:
+    QStringList mFolders;
     talvero::ScopedSaveCalls mScope;
 };

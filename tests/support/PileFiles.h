@@ -27,15 +27,17 @@ inline void writeFourRowPile(const QString& file, TPIn_Histogram soil = TPIn_His
 }
 
 // The record the file holds, null when it does not read; its borehole log
-// goes into soil when one is given.
-inline std::unique_ptr<TPIn_Data> readPressInFile(const QString& path, TPIn_Histogram* soil = nullptr)
+// goes into soil, and the settings it holds into settings, when given.
+inline std::unique_ptr<TPIn_Data> readPressInFile(const QString& path, TPIn_Histogram* soil = nullptr,
+                                                  TNVOXSetup* settings = nullptr)
 {
     auto record = std::make_unique<TPIn_Data>();
-    TNVOXSetup settings;
-    settings.SetDefault(0);
+    TNVOXSetup ownSettings;
+    TNVOXSetup& read = settings ? *settings : ownSettings;
+    read.SetDefault(0);
     TPIn_Histogram ownSoil;
     const talvero::PressInFormat format = DetectPressInFormat(path);
-    if (!mfReadSectionFormat(format.fileToRead, format.dataMode, format.formatVersion, settings,
+    if (!mfReadSectionFormat(format.fileToRead, format.dataMode, format.formatVersion, read,
                              soil ? *soil : ownSoil, record, path, false, {}))
         return nullptr;
     return record;

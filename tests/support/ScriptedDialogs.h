@@ -22,9 +22,17 @@ public:
     void then(Answer answer) { mAnswers.push_back(std::move(answer)); }
     // Answers every later dialog the same way once the script has run out.
     void always(Answer answer) { mAlways = std::move(answer); }
-    // Answers the next file chooser with these files (none: cancelled).
-    void thenFiles(QStringList files) { mFileAnswers.push_back(std::move(files)); }
-    void thenFile(const QString& file) { thenFiles(file.isEmpty() ? QStringList() : QStringList{file}); }
+    // Answers the next file chooser with these files (none: cancelled);
+    // meanwhile runs while it is open, as whatever else the program does
+    // then.
+    void thenFiles(QStringList files, std::function<void()> meanwhile = {})
+    {
+        mFileAnswers.push_back({std::move(files), std::move(meanwhile)});
+    }
+    void thenFile(const QString& file, std::function<void()> meanwhile = {})
+    {
+        thenFiles(file.isEmpty() ? QStringList() : QStringList{file}, std::move(meanwhile));
+    }
 
     int exec(QDialog& dialog) override
     {
@@ -100,13 +108,19 @@ private:
             ADD_FAILURE() << "unexpected file dialog \"" << settings.title.toStdString() << "\"";
             return {};
         }
-        QStringList files = std::move(mFileAnswers.front());
+        FileAnswer answer = std::move(mFileAnswers.front());
         mFileAnswers.pop_front();
-        return files;
+        if (answer.meanwhile)
+            answer.meanwhile();
+        return answer.files;
     }
 
+    struct FileAnswer {
+        QStringList files;
+        std::function<void()> meanwhile;
+    };
     std::deque<Answer> mAnswers;
-    std::deque<QStringList> mFileAnswers;
+    std::deque<FileAnswer> mFileAnswers;
     Answer mAlways;
     std::deque<QString> mFiles;
     std::deque<std::optional<QColor>> mColours;

@@ -84,12 +84,19 @@ QStringList removeTemporaryLogs(const QStringList& logs)
     return staying;
 }
 
+QString retryPileFileName(const QString& triedName, const TPIn_Data& record)
+{
+    if (triedName == record.mFilePath)
+        return triedName;
+    return freePileFileName(triedName);
+}
+
 QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles)
 {
     QStringList staying;
     std::erase_if(piles, [&staying](UnsavedPile& pile) {
-        if (pile.fileName.isEmpty())
-            pile.fileName = unsavedPileFileName(pile);
+        pile.fileName = pile.fileName.isEmpty() ? unsavedPileFileName(pile)
+                                                : retryPileFileName(pile.fileName, *pile.record);
         return writeUnsavedPile(pile, pile.fileName, &pile.error, &staying);
     });
     return staying;

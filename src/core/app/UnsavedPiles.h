@@ -26,8 +26,8 @@ struct UnsavedPile {
     bool logsWhole = false;
     // Why the last save failed.
     QString error;
-    // The .pilx name its files took when they were first tried: every retry
-    // writes there, not past what an earlier attempt may have left.
+    // The .pilx name its files took when they were last tried: a retry
+    // writes there while no other file has that name.
     QString fileName;
 };
 
@@ -49,14 +49,20 @@ QString unsavedPileFileName(const TPIn_Data& record);
 // which stay (and are warned of).
 QStringList removeTemporaryLogs(const QStringList& logs);
 
-// Tries every pile again under the name its first attempt took (its own or
-// automatic name when it has not been tried yet). Piles written
-// leave the list and their logs are deleted; the others keep their reason.
-// Returns the logs of written piles that could not be deleted.
+// The .pilx name a retry that asks nothing writes a pile under, given the
+// name its last attempt took: that name while no file has it (a refused
+// attempt leaves neither file), or when it is the pile's own file; else the
+// first free name beside it. No other file is ever written over unasked.
+QString retryPileFileName(const QString& triedName, const TPIn_Data& record);
+
+// Tries every pile again under the name of retryPileFileName (its own or
+// automatic name when it has not been tried yet), which it keeps. Piles
+// written leave the list and their logs are deleted; the others keep their
+// reason. Returns the logs of written piles that could not be deleted.
 QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles);
 
 // The .pilx name a kept pile is saved under without asking: the one its
-// first attempt took, else that of unsavedPileFileName.
+// last attempt took, else that of unsavedPileFileName.
 QString unsavedPileFileName(const UnsavedPile& pile);
 
 // A pile for a message, in the language: the .pilx name it would be saved

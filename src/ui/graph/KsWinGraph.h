@@ -113,16 +113,15 @@ public:
     void mfSetSaved(bool saved);
     // The borehole log on the screen was edited: a pile shown and not being
     // recorded then holds more than its file, and is offered to be saved
-    // before anything replaces it or the program closes; a pile that ended
-    // live has it written into its files when the machine's data button
-    // starts the next. A pile being recorded takes the log into its files
-    // at its end.
+    // before anything replaces it or the program closes. The machine's data
+    // button asks nothing and leaves an ended pile's files as they are: the
+    // log goes on to the next pile. A pile being recorded takes the log into
+    // its files at its end.
     void mfSoilColumnEdited();
     // Finishes an edit of the borehole log still under way (text being
     // typed into a layer), which then tells mfSoilColumnEdited. Run before
-    // the window judges whether the shown pile holds more than its files:
-    // the save-changes question and the machine's data button. The main
-    // window sets it.
+    // the save-changes question and before the machine's data button starts
+    // the next pile. The main window sets it.
     std::function<void()> OnCommitSoilEdits;
     void mfSetCompareEnabled(bool enabled);
     void mfSetPopupShown(bool shown);
@@ -473,8 +472,13 @@ public:
     bool mbLiveUnwritten = false;
     // Why the current record's files could not be written, when they could not.
     QString msUnwrittenReason;
+    // A pile recorded live whose files the disk refused at its end: the
+    // record, settings and borehole log as they were then. Retries that ask
+    // nothing write these, never what a registration or an edit made since
+    // for the next pile; Save writes the pile as shown.
+    std::unique_ptr<talvero::UnsavedPile> mpEndedPile;
     // The .pilx name the current record's files took when they could not be
-    // written: tried again under it, not past what that attempt left.
+    // written: tried again under it while no other file has it.
     QString msUnwrittenName;
     // Rows of another file were bound to the current record: it is saved
     // under a name of its own, never over the file it was read from.
@@ -564,7 +568,8 @@ private:
     // Takes the current record out of the window before something else
     // replaces it. A pile recorded live whose files could not be written is
     // tried again; when it still cannot be written it is kept among the
-    // unsaved piles, never dropped, and told as the notice says.
+    // unsaved piles, never dropped, and told as the notice says. Returns the
+    // record, as it ended when it is kept so.
     std::shared_ptr<TPIn_Data> mfReleaseRecord(HeldNotice notice = HeldNotice::None);
     // The current record's files were written: its logs go once the pile is
     // over, and the piles the disk refused before are tried again.
@@ -572,7 +577,7 @@ private:
     // The current record holds live samples that no file holds.
     bool mfHoldsUnwrittenPile() const;
     // The .pilx name such a record is written under without asking: the one
-    // its first attempt took, else its own or automatic one.
+    // its last attempt took, else its own or automatic one.
     QString mfUnwrittenFileName() const;
     // Deletes the logs of the current record's rows.
     void mfRemoveRecordLogs();

@@ -36,6 +36,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -788,23 +789,33 @@ bool TKsWin_Graph::mfSaveUnsavedPilesElsewhere()
         dialog.fileName = QFileInfo(proposal).fileName();
         return pilxFileNameOf(mDialogs.saveFileName(this, dialog));
     };
+    // While a dialog is open the session may be saved, which writes the piles
+    // it can and takes them off the list: each pile is looked up again after
+    // its dialog, and one written meanwhile is saved already.
     if (mfHoldsUnwrittenPile()) {
         const QString fileName = chooseName(mfUnwrittenFileName());
+        if (fileName.isEmpty())
+            return false;
         // A failure is shown; the record stays unsaved.
-        if (fileName.isEmpty() || !mfSavePileFiles(fileName, mpPileData.get(), false))
+        if (mfHoldsUnwrittenPile() && !mfSavePileFiles(fileName, mpPileData.get(), false))
             return false;
     }
     while (!mvUnsavedPiles.empty()) {
-        UnsavedPile& pile = mvUnsavedPiles.front();
-        const QString fileName = chooseName(unsavedPileFileName(pile));
+        const std::shared_ptr<TPIn_Data> record = mvUnsavedPiles.front().record;
+        const QString fileName = chooseName(unsavedPileFileName(mvUnsavedPiles.front()));
         if (fileName.isEmpty())
             return false;
+        const auto pile = std::find_if(mvUnsavedPiles.begin(), mvUnsavedPiles.end(),
+                                       [&record](const UnsavedPile& p) { return p.record == record; });
+        if (pile == mvUnsavedPiles.end())
+            continue;
         QStringList staying;
-        if (!writeUnsavedPile(pile, fileName, &pile.error, &staying)) {
-            mfMsgBox(nullptr, kSaveFailedFlags, pile.error, catalogueText(miLang, kTextSaveFailed));
+        if (!writeUnsavedPile(*pile, fileName, &pile->error, &staying)) {
+            const QString reason = pile->error;
+            mfMsgBox(nullptr, kSaveFailedFlags, reason, catalogueText(miLang, kTextSaveFailed));
             return false;
         }
-        mvUnsavedPiles.erase(mvUnsavedPiles.begin());
+        mvUnsavedPiles.erase(pile);
         mfTellStayingLogs(staying);
     }
     return true;

@@ -191,6 +191,11 @@ void TKsWin_Graph::mfRecvLocation(const unsigned char* frame, int length)
         mpPileData->mLatitude != position->latitude || mpPileData->mLongitude != position->longitude;
     mpPileData->mLatitude = position->latitude;
     mpPileData->mLongitude = position->longitude;
+    // Asked at the end of the pile, the position is part of how it ended.
+    if (mpEndedPile && !mbRecordOpen) {
+        mpEndedPile->record->mLatitude = position->latitude;
+        mpEndedPile->record->mLongitude = position->longitude;
+    }
     // A pile ended by its last frame was saved before the machine was asked
     // where it stands: its files take the position too, or it would only
     // ever be in memory.
@@ -250,14 +255,12 @@ int TKsWin_Graph::mfStartRecord(int buttonState)
 void TKsWin_Graph::mfOpenRecord()
 {
     // The machine's data button starts the next pile at once, with no
-    // question: what the ended pile gained since its files were written (its
-    // borehole log edited meanwhile, text still being typed into a layer
-    // included) is not in them, as the samples of a pile the disk refused
-    // are not, and the release writes it the same way. A pile that still
-    // could not be saved is told once it is under way.
+    // question. The ended pile's files stay as they were written: what was
+    // registered or edited since (text still being typed into a layer
+    // included) is for the next pile. A pile the disk refused is written as
+    // it ended; one that still could not be saved is told once the next is
+    // under way.
     mfCommitSoilEdits();
-    if (mpPileData && !mbSaved)
-        mbLiveUnwritten = true;
     mfNewLiveRecord(false, HeldNotice::Later);
     mfPrepareLiveRecord(false);
 }
@@ -287,6 +290,8 @@ void TKsWin_Graph::mfPrepareLiveRecord(bool continued)
     mpLogWriter.reset();
     record.MarkResume();
     mbRecordOpen = true;
+    // A continued pile ends again, and is written as it ends then.
+    mpEndedPile.reset();
     mbLiveUnwritten = true;
     // Every record gets a new log: the log of a pile that could not be saved
     // holds its only copy and is never written over. A continued record's
@@ -531,9 +536,14 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
     if (mpPileData->GetCount() == 0)
         mfRemoveRecordLogs();
     std::shared_ptr<TPIn_Data> record(std::move(mpPileData));
+    // A pile the disk refused at its end goes on as it ended, with the
+    // settings and borehole log of then.
+    const std::unique_ptr<UnsavedPile> ended = std::move(mpEndedPile);
+    if (ended)
+        record = ended->record;
     if (held)
-        mvUnsavedPiles.push_back(
-            {record, *mpSetup, *mpSoilColumn, mvRecordLogs, mbLogsWhole, error, msUnwrittenName});
+        mvUnsavedPiles.push_back({record, ended ? ended->settings : *mpSetup, ended ? ended->soil : *mpSoilColumn,
+                                  mvRecordLogs, mbLogsWhole, error, msUnwrittenName});
     mvRecordLogs.clear();
     mbLiveUnwritten = false;
     mbBound = false;
@@ -547,6 +557,7 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
 void TKsWin_Graph::mfPileWritten()
 {
     mbLiveUnwritten = false;
+    mpEndedPile.reset();
     mbBound = false;
     msRecoveredLog.clear();
     msUnwrittenReason.clear();
@@ -566,10 +577,14 @@ bool TKsWin_Graph::mfFinishLiveFiles()
     // Written, the record's logs are gone with mfPileWritten.
     if (!mpPileData || mfWriteRecordFiles(&error))
         return true;
-    // The record stays in memory, unsaved. The user learns why the files
-    // could not be written, and where the samples are kept: in the log only
-    // when every one of them reached it.
+    // The record stays in memory, unsaved, and is written as it ended when
+    // the disk takes it. The user learns why the files could not be written,
+    // and where the samples are kept: in the log only when every one of them
+    // reached it.
     mfSetSaved(false);
+    if (!mpEndedPile && mbLiveUnwritten && !mbRecordOpen)
+        mpEndedPile = std::make_unique<UnsavedPile>(
+            UnsavedPile{clonePileRecord(*mpPileData), *mpSetup, *mpSoilColumn, {}, false, {}, {}});
     const auto joined = [](const QString& first, const QString& second) {
         return first.isEmpty() || second.isEmpty() ? first + second : first + QLatin1Char('\n') + second;
     };
@@ -595,14 +610,29 @@ bool TKsWin_Graph::mfWriteRecordFiles(QString* error)
     // name of its own takes the automatic name of its start time (or a free
     // one beside it); a bound record one beside the file it was read from;
     // a record read from a temporary log its log's name, or a free one
-    // beside it. A retry takes the name of the first attempt again.
+    // beside it. A retry takes the name of the attempt before while no file
+    // has it, else a free one beside it.
     const QString before = mpPileData->mFilePath;
     // An automatic name never replaces a file that has it already.
-    QString name = msUnwrittenName;
+    QString name = msUnwrittenName.isEmpty() ? QString() : retryPileFileName(msUnwrittenName, *mpPileData);
     if (name.isEmpty())
         name = mfOwnFileName();
     if (name.isEmpty())
         name = before;
+    // A pile the disk refused at its end is written as it ended.
+    if (mpEndedPile) {
+        if (writeUnsavedPile(*mpEndedPile, name, error)) {
+            mpPileData->mFilePath = name;
+            mfUpdateTitle(name);
+            mfSetSaved(true);
+            mfPileWritten();
+            return true;
+        }
+        msUnwrittenName = name;
+        if (error)
+            msUnwrittenReason = *error;
+        return false;
+    }
     mpPileData->mFilePath = name;
     const bool descriptionOnly = isDescriptionFileName(name);
     const auto writePild = [&](QString* reason) {

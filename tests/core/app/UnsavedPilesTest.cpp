@@ -1,6 +1,7 @@
 // Piles recorded live whose files the disk refused, tried again: a file in
 // place counts as written, and a retry writes where the pile's first attempt
-// did, so that retries never leave a pair beside a pair.
+// did while no other file has that name, so that retries never leave a pair
+// beside a pair and never write over a file they did not write.
 #include "core/app/UnsavedPiles.h"
 #include "core/data/PInData.h"
 #include "core/files/AutoFileName.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace talvero;
 
@@ -93,33 +95,70 @@ TEST(UnsavedPiles, AFolderThatCannotBeFlushedStillWritesThePairOnce)
     }
 }
 
-// A pile's first attempt left a description file under its name, as a pair
-// whose undo could not remove it does: the next attempt writes over it, not
-// beside it under the next free name.
-TEST(UnsavedPiles, ARetryWritesUnderTheNameTheFirstAttemptTook)
+// A retry writes where the pile's first attempt did only while no file has
+// that name, or when the name is the pile's own file: a refused attempt
+// leaves neither file, so a file found there since is another pile's (a
+// description file alone is enough), kept as it is, and the pile goes to the
+// first free name beside it, which it then keeps.
+TEST(UnsavedPiles, ARetryWritesWhereTheFirstAttemptDidOnlyWhileNoOtherFileHasThatName)
 {
     ScopedUserFolder user;
     const QString automatic = automaticPileFileName(kStart, QStringLiteral(".pilx"));
-    std::vector<UnsavedPile> piles;
-    piles.push_back(heldPile());
-    {
-        FailingSaveCalls refusing(FailingSaveCalls::Step::CreateTemporary, EACCES);
-        EXPECT_TRUE(retryUnsavedPiles(piles).isEmpty());
-    }
-    ASSERT_EQ(piles.size(), 1u);
-    EXPECT_TRUE(piles[0].error.contains(qt_error_string(EACCES))) << qPrintable(piles[0].error);
-    {
-        QFile left(pildFileName(automatic));
-        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-        ASSERT_EQ(left.write("left by the first attempt"), 25);
-    }
+    const QString beside = dataFolder() + QStringLiteral("/20240305060708_2.pilx");
+    const QString own = dataFolder() + QStringLiteral("/own.pilx");
+    const struct {
+        const char* name;
+        QString ownName;
+        bool otherPilx;
+        bool otherPild;
+        QString written;
+    } cases[] = {
+        {"the name still free", QString(), false, false, automatic},
+        {"another description file there", QString(), false, true, beside},
+        {"another press-in file there", QString(), true, false, beside},
+        {"another pair there", QString(), true, true, beside},
+        {"the pile's own file", own, true, true, own},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& file : filesIn(dataFolder()))
+            ASSERT_TRUE(QFile::remove(QDir(dataFolder()).filePath(file)));
+        std::vector<UnsavedPile> piles;
+        piles.push_back(heldPile(c.ownName));
+        {
+            FailingSaveCalls refusing(FailingSaveCalls::Step::CreateTemporary, EACCES);
+            EXPECT_TRUE(retryUnsavedPiles(piles).isEmpty());
+        }
+        ASSERT_EQ(piles.size(), 1u);
+        EXPECT_TRUE(piles[0].error.contains(qt_error_string(EACCES))) << qPrintable(piles[0].error);
+        const QString tried = c.ownName.isEmpty() ? automatic : own;
+        EXPECT_EQ(piles[0].fileName, tried);
+        EXPECT_TRUE(filesIn(dataFolder()).isEmpty()) << "a refused attempt leaves no file";
+        const QString otherPilx = tried;
+        const QString otherPild = pildFileName(tried);
+        for (const auto& [path, there] : {std::pair{otherPilx, c.otherPilx}, std::pair{otherPild, c.otherPild}}) {
+            if (!there)
+                continue;
+            QFile other(path);
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            ASSERT_EQ(other.write("another pile"), 12);
+        }
+        // Still refused: the pile now takes the name it will be written under.
+        {
+            FailingSaveCalls refusing(FailingSaveCalls::Step::CreateTemporary, EACCES);
+            EXPECT_TRUE(retryUnsavedPiles(piles).isEmpty());
+        }
+        ASSERT_EQ(piles.size(), 1u);
+        EXPECT_EQ(unsavedPileFileName(piles[0]), c.written);
 
-    EXPECT_TRUE(retryUnsavedPiles(piles).isEmpty());
-    EXPECT_TRUE(piles.empty());
-    EXPECT_EQ(filesIn(dataFolder()),
-              (QStringList{QFileInfo(pildFileName(automatic)).fileName(), QFileInfo(automatic).fileName()}));
-    EXPECT_NE(contents(pildFileName(automatic)), QByteArray("left by the first attempt"));
-    const std::unique_ptr<TPIn_Data> read = readPressInFile(automatic);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->GetCount(), 6);
+        EXPECT_TRUE(retryUnsavedPiles(piles).isEmpty());
+        EXPECT_TRUE(piles.empty());
+        const std::unique_ptr<TPIn_Data> read = readPressInFile(c.written);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetCount(), 6);
+        if (c.written == tried)
+            continue;
+        EXPECT_EQ(contents(otherPilx), c.otherPilx ? QByteArray("another pile") : QByteArray("<missing>"));
+        EXPECT_EQ(contents(otherPild), c.otherPild ? QByteArray("another pile") : QByteArray("<missing>"));
+    }
 }

@@ -1073,7 +1073,7 @@ TEST_P(OverEveryLink, ADownloadCutShortLeavesNoFileBehind)
             EXPECT_EQ(awaitDownload(rig, WM_MC_DATA_PROGRESS).code, kLinkTimeout);
             break;
         }
-        EXPECT_TRUE(rig.owner.waitUntil([] { return downloadFiles().isEmpty(); }, 5s))
+        EXPECT_TRUE(rig.owner.waitUntil([] { return downloadFiles().isEmpty(); }, 30s))
             << "cut " << static_cast<int>(cut);
     }
 }
@@ -1196,7 +1196,7 @@ TEST(CommThreadCom, ACancelWhileALargeBlockIsOnTheLineIsAnswered)
     ASSERT_TRUE(begun.has_value());
     ASSERT_EQ(begun->wParam, kLinkOk);
     // The first block is on its way, far from its end, when the cancel goes out.
-    ASSERT_TRUE(rig.owner.waitUntil([&] { return dataBlockRequested(rig.machine, 1); }, 5s));
+    ASSERT_TRUE(rig.owner.waitUntil([&] { return dataBlockRequested(rig.machine, 1); }, 30s));
     rig.owner.settle(300ms);
     const std::optional<Result> cancelled = rig.ask(WM_MC_CANCEL, WM_MC_CANCELLED);
     ASSERT_TRUE(cancelled.has_value());

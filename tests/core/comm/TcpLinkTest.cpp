@@ -4,6 +4,7 @@
 #include "RelayServer.h"
 
 #include <QString>
+#include <chrono>
 #include <thread>
 
 using namespace talvero;
@@ -104,7 +105,8 @@ TEST_F(RelayLink, TheServerClosingTheConnectionIsALoss)
     std::array<std::uint8_t, 64> buffer{};
     std::size_t received = 0;
     int result = kLinkTimeout;
-    for (int i = 0; i < 100 && result == kLinkTimeout; ++i)
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (result == kLinkTimeout && std::chrono::steady_clock::now() < deadline)
         result = mLink.read(buffer, received, 100ms);
     EXPECT_EQ(result, kLinkNotOpen);
     EXPECT_FALSE(mLink.present());

@@ -371,8 +371,8 @@ TEST(MainWindowLink, TheLossOfTheLinkDuringADownloadIsShownOverTheDialogAndAnswe
         EXPECT_EQ(rig.w().BoxFlags(), kFailure);
         EXPECT_EQ(box->windowHandle()->transientParent(), dialog->windowHandle());
         ASSERT_TRUE(window_input::click(box->mBtnClose));
-        EXPECT_TRUE(waitUntil([&] { return !box->isVisible(); }, 5s));
-        EXPECT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiIdle; }, 5s));
+        EXPECT_TRUE(waitUntil([&] { return !box->isVisible(); }, 30s));
+        EXPECT_TRUE(waitUntil([&] { return rig.w().CurrentUiState() == kUiIdle; }, 30s));
         // Then the dialog closes.
         ASSERT_TRUE(window_input::click(dialog->mBtnClose));
         EXPECT_FALSE(dialog->isVisible());

@@ -4,26 +4,35 @@
 // window, and the files written at the end of each pile are read back and
 // compared with the script, sample by sample.
 #include "core/data/PInData.h"
+#include "core/files/PildWriter.h"
+#include "core/platform/Folders.h"
 #include "core/settings/NVOXSetup.h"
+#include "core/soil/FigureList.h"
 #include "core/soil/PInHistogram.h"
 #include "support/FailingSaveCalls.h"
 #include "support/LinkedMainWindow.h"
 #include "support/PileFiles.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/setup/KsWinSetup.h"
 #include "ui/soil/KsWinGetSoilC.h"
 #include "ui/soil/KsWinMakeGram.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 #include "ui/widgets/KsWinMsgStatus.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cerrno>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 using namespace linked_window;
 
@@ -256,46 +265,96 @@ TEST(LiveRecording, TheMachinesDataButtonStartsTheNextPile)
     expectSamplesOfScript(*two, second, static_cast<int>(second.size()));
 }
 
-// The borehole log edited after a pile ended and was saved, while the
-// machine waits for its data button, belongs to that pile: the button writes
-// it into the pile's files without a question, as the machine is driving,
-// and the log goes on to the next pile. So does text still being typed into
-// a layer when the button is pressed.
-TEST(LiveRecording, ALogEditedBetweenPilesReachesTheEndedPileWhenTheDataButtonStartsTheNext)
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+// What is registered or edited after a pile ended, while the machine waits
+// for its data button, is for the next pile: the button asks nothing, leaves
+// the two files of the ended pile as they were written, and the next pile
+// takes the settings and the borehole log on the screen. A pile the disk
+// refused at its end is written at the button as it ended: with its own
+// note and start depth, which a registration since did not move.
+TEST(LiveRecording, TheDataButtonLeavesTheEndedPileAsItEndedAndTheNextTakesWhatChangedMeanwhile)
 {
     const QString typed = QStringLiteral("Stiff clay");
+    const auto registration = [](Rig& rig) {
+        rig.w().mfShowSetup();
+        TKsWin_Setup& setup = *rig.w().Setup();
+        setup.medNotes->setText(QStringLiteral("Next pile"));
+        setup.medInitDepBox->setEditText(QStringLiteral("2.5"));
+        setup.mkbRegist->Click();
+        ASSERT_TRUE(setup.Registered());
+        ASSERT_EQ(current(rig)->mStartDepth, 250) << "the pile shown moves with it";
+    };
+    const auto registered = [](const TPIn_Data& pile, const TNVOXSetup& settings, const TPIn_Histogram&) {
+        return settings.Remarks == QStringLiteral("Next pile") && pile.mStartDepth == 250;
+    };
     const struct {
         const char* name;
-        std::function<void(TKsWin_MakeGram&)> edit;
-        std::function<bool(const TPIn_Histogram&)> holds;
-    } edits[] = {
-        {"an SPT-N value added",
-         [](TKsWin_MakeGram& editor) {
+        bool refused;
+        std::function<void(Rig&)> change;
+        std::function<bool(const TPIn_Data&, const TNVOXSetup&, const TPIn_Histogram&)> inNext;
+    } changes[] = {
+        {"a registration", false, registration, registered},
+        {"an SPT-N value added", false,
+         [](Rig& rig) {
+             TKsWin_MakeGram& editor = *rig.w().MakeGram();
              editor.medNValDep->setText(QStringLiteral("1"));
              editor.medNVal->setText(QStringLiteral("12"));
              editor.mkbButtons[TKsWin_MakeGram::kAddNVal]->Click();
          },
-         [](const TPIn_Histogram& soil) { return soil.NValues().size() == 1; }},
-        {"text still being typed into a layer",
-         [&typed](TKsWin_MakeGram& editor) {
+         [](const TPIn_Data&, const TNVOXSetup&, const TPIn_Histogram& soil) {
+             return soil.NValues().size() == 1;
+         }},
+        {"text still being typed into a layer", false,
+         [&typed](Rig& rig) {
+             TKsWin_MakeGram& editor = *rig.w().MakeGram();
              const LogFigureColumns c = editor.mfCalcColumns();
              editor.mfImageSelect(Qt::LeftButton, (c.soilGroup.left + c.soilGroup.right) / 2,
                                   editor.mTextTop.at(0) + 2);
              ASSERT_EQ(editor.EditKLayer(), 0);
              editor.mmmStrEdit->setPlainText(typed);
          },
-         [&typed](const TPIn_Histogram& soil) {
+         [&typed](const TPIn_Data&, const TNVOXSetup&, const TPIn_Histogram& soil) {
              return soil.Layers().size() == 1 && soil.Layers()[0].descriptionLines.join(QString()) == typed;
          }},
+        {"a colour class renamed", false,
+         [](Rig& rig) {
+             TKsWin_MakeGram& editor = *rig.w().MakeGram();
+             editor.medSoilST->setText(QStringLiteral("2"));
+             editor.medSoilED->setText(QStringLiteral("3"));
+             editor.mkbButtons[TKsWin_MakeGram::kAddSoil]->Click();
+             TKsWin_GetSoilC& picker = *editor.mGetSoilC;
+             ASSERT_TRUE(picker.isVisible());
+             const QList<QListWidgetItem*> sand =
+                 picker.mlvLegend->findItems(QStringLiteral("Sand"), Qt::MatchExactly);
+             ASSERT_EQ(sand.size(), 1);
+             sand[0]->setText(QStringLiteral("Fine sand"));
+             picker.mbbtCancel->click();
+         },
+         [](const TPIn_Data&, const TNVOXSetup&, const TPIn_Histogram& soil) {
+             const int sand = soil.FindFigure(1002, TPIn_Figure::ColourClass);
+             return sand >= 0 && soil.figures[static_cast<std::size_t>(sand)].name == QStringLiteral("Fine sand");
+         }},
+        {"a registration, the disk having refused the pile", true, registration, registered},
     };
-    for (const auto& e : edits) {
-        SCOPED_TRACE(e.name);
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
         // Longer than a second, so that the two piles' automatic names differ.
         const Pile first = generatedPile(9000, 500);
         const Pile second = generatedPile(2500, 500);
         SimOptions options = fastMachine();
         options.buttonDelayMs = 1000000; // only the test presses it
         Rig rig(Via::Com, options, {first, second});
+        rig.w().SetupDataRef().Remarks = QStringLiteral("First pile");
+        rig.w().SetupDataRef().StartDepth = 100;
         rig.connect();
         rig.w().show();
         // The log of both piles has a layer, 0 to 2 m, from before the first.
@@ -311,35 +370,69 @@ TEST(LiveRecording, ALogEditedBetweenPilesReachesTheEndedPileWhenTheDataButtonSt
         editor.mGetSoilC->mbbtDecision->click();
         ASSERT_EQ(rig.w().SoilColumn().Layers().size(), 1u);
 
-        graph(rig).mpBtnStart->Click();
-        ASSERT_TRUE(waitUntil([&] { return graph(rig).mbSaved && !graph(rig).mbRecordOpen; }, 30s));
-        const QString firstFile = current(rig)->mFilePath;
+        {
+            std::optional<FailingSaveCalls> full;
+            if (c.refused) {
+                full.emplace(FailingSaveCalls::Step::Rename, ENOSPC);
+                rig.dialogs.then([](QDialog& d) { qobject_cast<TKsWin_Msg*>(&d)->Button(MsgButton::Ok)->click(); });
+            }
+            graph(rig).mpBtnStart->Click();
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return samples(rig) == static_cast<int>(first.size()) && !graph(rig).mbRecordOpen
+                           && graph(rig).mbSaved != c.refused;
+                },
+                60s));
+        }
+        const QString firstFile = c.refused ? QString() : current(rig)->mFilePath;
+        const QByteArray pilx = fileBytes(firstFile);
+        const QByteArray pild = fileBytes(pildFileName(firstFile));
         ASSERT_TRUE(
-            waitUntil([&] { return rig.requests(isButtonCheck) >= 1 && !rig.w().mAcquisition.pausing; }));
+            waitUntil([&] { return rig.requests(isButtonCheck) >= 1 && !rig.w().mAcquisition.pausing; }, 60s));
         const int shown = rig.dialogs.shown();
         rig.w().mfShowMakeGram();
-        e.edit(editor);
+        c.change(rig);
         if (::testing::Test::HasFatalFailure())
             return;
 
         rig.machine.pressDataButton();
-        ASSERT_TRUE(waitUntil([&] {
-            if (rig.requests(isLiveStart) < 2 && !rig.w().mAcquisition.pausing)
-                rig.clock.advance(2000);
-            return rig.requests(isLiveStart) == 2;
-        }));
         ASSERT_TRUE(waitUntil(
             [&] {
-                return graph(rig).mbSaved && !graph(rig).mbRecordOpen && current(rig)->mFilePath != firstFile;
+                if (rig.requests(isLiveStart) < 2 && !rig.w().mAcquisition.pausing)
+                    rig.clock.advance(2000);
+                return rig.requests(isLiveStart) == 2;
             },
-            30s));
+            60s));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return samples(rig) == static_cast<int>(second.size()) && graph(rig).mbSaved
+                       && !graph(rig).mbRecordOpen;
+            },
+            60s));
         EXPECT_EQ(rig.dialogs.shown(), shown) << "nothing asks";
-        TPIn_Histogram one;
-        TPIn_Histogram two;
-        ASSERT_NE(readPressInFile(firstFile, &one), nullptr);
-        ASSERT_NE(readPressInFile(current(rig)->mFilePath, &two), nullptr);
-        EXPECT_TRUE(e.holds(one)) << "the ended pile";
-        EXPECT_TRUE(e.holds(two)) << "the next pile";
+        EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 0);
+
+        const QStringList files = QDir(dataFolder()).entryList({QStringLiteral("*.pilx")}, QDir::Files, QDir::Name);
+        ASSERT_EQ(files.size(), 2);
+        const QString ended = QDir(dataFolder()).filePath(files[0]);
+        if (c.refused) {
+            TNVOXSetup settings;
+            const auto read = readPressInFile(ended, nullptr, &settings);
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(settings.Remarks, QStringLiteral("First pile"));
+            EXPECT_EQ(read->mStartDepth, 100);
+            expectSamplesOfScript(*read, first, static_cast<int>(first.size()));
+        } else {
+            EXPECT_EQ(ended, firstFile);
+            EXPECT_EQ(fileBytes(firstFile), pilx) << "the ended pile's files are as they were written";
+            EXPECT_EQ(fileBytes(pildFileName(firstFile)), pild);
+        }
+        TNVOXSetup settings;
+        TPIn_Histogram soil;
+        ASSERT_TRUE(LoadFigureList(soil, QStringLiteral("bmplist_en.txt")));
+        const auto next = readPressInFile(current(rig)->mFilePath, &soil, &settings);
+        ASSERT_NE(next, nullptr);
+        EXPECT_TRUE(c.inNext(*next, settings, soil)) << "the next pile";
     }
 }
 

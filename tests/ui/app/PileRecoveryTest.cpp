@@ -107,38 +107,20 @@ QStringList pilxFiles(const QString& folder)
     return files;
 }
 
-// Presses on until the machine's data button has started pile number n.
+// Presses on until the machine's data button has started pile number n:
+// the button is asked every 2000 ms, one check at a time, so the clock
+// moves on only while no check is out.
 void waitForLiveStart(Rig& rig, int n)
 {
-    for (int i = 0; i < 20 && rig.requests(isLiveStart) < n; ++i) {
-        settle(250ms);
-        rig.clock.advance(2000);
-    }
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (rig.requests(isLiveStart) < n && !rig.w().mAcquisition.pausing)
+                rig.clock.advance(2000);
+            return rig.requests(isLiveStart) >= n;
+        },
+        120s));
     ASSERT_EQ(rig.requests(isLiveStart), n);
 }
-
-// Folders that refuse new files, as read-only folders do: every file the
-// program writes there fails; writes elsewhere go through.
-class RefusingFolders : public SaveCalls {
-public:
-    explicit RefusingFolders(QStringList folders) : mFolders(std::move(folders)), mScope(*this) {}
-
-    int createTemporary(const char* path) override
-    {
-        const QString file = QFile::decodeName(path);
-        for (const QString& folder : mFolders) {
-            if (file.startsWith(folder + QLatin1Char('/'))) {
-                errno = EACCES;
-                return -1;
-            }
-        }
-        return SaveCalls::createTemporary(path);
-    }
-
-private:
-    QStringList mFolders;
-    ScopedSaveCalls mScope;
-};
 
 // Two piles recorded while the disk refuses them, each started by the
 // machine's data button; every box is answered with OK.

@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -151,6 +152,17 @@ protected:
         LiveSample last = pile.back();
         EXPECT_TRUE(last.setFlag(14, false));
         return send(last);
+    }
+
+    // Start with no pile file in the data folder; the record shown, if any,
+    // is not added to.
+    void startOnAnEmptyDataFolder()
+    {
+        for (const QString& name : QDir(dataFolder()).entryList(QDir::Files))
+            ASSERT_TRUE(QDir(dataFolder()).remove(name));
+        if (g().mpPileData)
+            answer(MsgButton::No);
+        start();
     }
 
     QString automaticName(const char* extension) const
@@ -435,52 +447,61 @@ TEST_F(GraphLive, TheLinesOfTheNextPileHoldOnlyItsOwnSamples)
     }
 }
 
-// The borehole log edited after a pile ended and was saved belongs to that
-// pile: the machine's data button, which asks nothing, writes the pile's
-// files again with it before the next pile takes its place. A disk that
-// refuses them leaves the pile among those the disk refused, told once the
-// next pile is under way and named when the program is to close.
-TEST_F(GraphLive, TheDataButtonWritesALogEditedAfterThePileWasSavedIntoThatPilesFiles)
+// The machine's data button asks nothing and writes no change made after
+// the ended pile's end: its borehole log edited and its settings changed
+// since are for the next pile. The files of a pile that was saved stay as
+// they were written; a pile the disk refused is written at the button as it
+// ended.
+TEST_F(GraphLive, TheDataButtonWritesNoChangeMadeAfterThePileEnded)
 {
-    const auto nValuesIn = [](const QString& file) {
-        TPIn_Histogram soil;
-        return readPressInFile(file, &soil) ? static_cast<int>(soil.NValues().size()) : -1;
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     };
     start();
     for (const bool refused : {false, true}) {
-        SCOPED_TRACE(refused ? "the disk refuses" : "the disk takes it");
+        SCOPED_TRACE(refused ? "the disk refused the pile" : "the pile was saved");
         const Pile pile = generatedPile(kPileDepthMm);
+        mSetup.Remarks = QStringLiteral("Ended");
+        const std::size_t nValues = mSoil.NValues().size();
         feed(pile);
-        ASSERT_EQ(sendEnd(pile), -1);
-        ASSERT_TRUE(g().mbSaved);
-        const QString file = record().mFilePath;
-        const int before = nValuesIn(file);
-        ASSERT_EQ(before, static_cast<int>(mSoil.NValues().size()));
+        {
+            std::optional<FailingSaveCalls> full;
+            if (refused) {
+                answer(MsgButton::Ok);
+                full.emplace(FailingSaveCalls::Step::Rename, ENOSPC);
+            }
+            ASSERT_EQ(sendEnd(pile), -1);
+        }
+        ASSERT_EQ(g().mbSaved, !refused);
+        const QString file = refused ? g().msUnwrittenName : record().mFilePath;
+        ASSERT_FALSE(file.isEmpty());
+        const QByteArray pilx = bytesOf(file);
+        const QByteArray pild = bytesOf(pildFileName(file));
 
-        TPIn_Histogram::AddHGUnit(mSoil.NValues(), 1.0 + before, 12, 0, 0, 0, QString(), false);
+        TPIn_Histogram::AddHGUnit(mSoil.NValues(), 1.0 + static_cast<double>(nValues), 12, 0, 0, 0, QString(),
+                                  false);
         g().mfSoilColumnEdited();
+        mSetup.Remarks = QStringLiteral("Next");
         EXPECT_FALSE(g().mbSaved);
         const int shown = mDialogs.shown();
-        std::optional<FailingSaveCalls> failing;
-        if (refused)
-            failing.emplace(FailingSaveCalls::Step::Rename);
         ASSERT_EQ(g().mfStartRecord(1), 1);
+        QApplication::processEvents();
         EXPECT_EQ(record().GetCount(), 0);
         EXPECT_EQ(mDialogs.shown(), shown) << "the machine is driving: nothing asks";
-        EXPECT_EQ(nValuesIn(file), refused ? before : before + 1);
-        EXPECT_EQ(g().mfUnsavedPileCount(), refused ? 1 : 0);
-        if (!refused)
+        EXPECT_EQ(g().mfUnsavedPileCount(), 0);
+        if (!refused) {
+            EXPECT_EQ(bytesOf(file), pilx);
+            EXPECT_EQ(bytesOf(pildFileName(file)), pild);
             continue;
-        answer(MsgButton::Ok);
-        QApplication::processEvents();
-        ASSERT_EQ(mBoxTexts.size(), 1);
-        // Told with the next pile on the screen: it names the one held.
-        EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 89))) << qPrintable(mBoxTexts[0]);
-        EXPECT_TRUE(mBoxTexts[0].contains(QFileInfo(file).fileName())) << qPrintable(mBoxTexts[0]);
-        answer(MsgButton::No);
-        EXPECT_TRUE(g().mfCloseQuery());
-        ASSERT_EQ(mBoxTexts.size(), 2);
-        EXPECT_TRUE(mBoxTexts[1].contains(catalogueText(kLangEnglish, 90))) << qPrintable(mBoxTexts[1]);
+        }
+        TNVOXSetup settings;
+        TPIn_Histogram soil;
+        const auto written = readPressInFile(file, &soil, &settings);
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(written->GetCount(), static_cast<int>(pile.size()));
+        EXPECT_EQ(settings.Remarks, QStringLiteral("Ended"));
+        EXPECT_EQ(soil.NValues().size(), nValues);
     }
 }
 
@@ -905,60 +926,180 @@ TEST_F(GraphLive, AFolderThatCannotBeFlushedStillSavesThePileOnce)
 }
 
 // A pile whose files could not be written is tried again under the name its
-// first attempt took, also after the data button put it aside for the next
-// pile, however often it is tried: a description file that a failed attempt
-// left under that name is written over, not stepped past.
-TEST_F(GraphLive, APileTheDiskRefusedIsWrittenWhereItsFirstAttemptWas)
+// first attempt took only while no file has that name: a refused attempt
+// leaves neither of its files. A file put there since (a description file
+// alone is enough) is another pile's, never written over unasked: the retry
+// takes the first free name beside it, which the boxes then name.
+TEST_F(GraphLive, ARetryNeverWritesOverAFileThatTookThePilesNameMeanwhile)
 {
-    const auto leftBehind = [](const QString& pilx) {
-        QFile file(pildFileName(pilx));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write("left by a failed attempt"), 24);
+    QStringList details;
+    const auto okKeepingDetail = [this, &details](MsgButton button) {
+        mDialogs.then([&details, button](QDialog& d) {
+            auto* box = qobject_cast<TKsWin_Msg*>(&d);
+            ASSERT_NE(box, nullptr);
+            details << box->mLbl1->text() + QLatin1Char('\n') + box->mLbl2->text();
+            box->Button(button)->click();
+        });
     };
     const Pile pile = generatedPile(kPileDepthMm);
     start();
     feed(pile);
-    answer(MsgButton::Ok);
+    okKeepingDetail(MsgButton::Ok);
     {
         FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
         ASSERT_EQ(sendEnd(pile), -1);
     }
     const QString first = automaticName(".pilx");
-    leftBehind(first);
+    ASSERT_EQ(g().msUnwrittenName, first);
+    {
+        QFile other(pildFileName(first));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        ASSERT_EQ(other.write("another pile"), 12);
+    }
+    const QFileInfo info(first);
+    const QString free = info.dir().filePath(info.completeBaseName() + QStringLiteral("_2.pilx"));
+    const QString freeLine = QFileInfo(free).fileName() + QLatin1Char('\n');
+    const QString firstLine = info.fileName() + QLatin1Char('\n');
 
-    // The data button starts the next pile while the disk still refuses.
-    answer(MsgButton::Ok);
+    // The data button starts the next pile while the disk still refuses;
+    // then Exit, cancelled.
+    okKeepingDetail(MsgButton::Ok);
+    okKeepingDetail(MsgButton::Cancel);
     {
         FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
         ASSERT_EQ(g().mfStartRecord(1), 1);
+        QApplication::processEvents();
+        EXPECT_FALSE(g().mfCloseQuery());
     }
-    QApplication::processEvents();
-    ASSERT_EQ(g().mfUnsavedPileCount(), 1);
-    feed(pile);
-    answer(MsgButton::Ok);
-    {
-        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
-        ASSERT_EQ(sendEnd(pile), -1);
+    ASSERT_EQ(details.size(), 3);
+    EXPECT_TRUE(details[1].startsWith(catalogueText(kLangEnglish, 89))) << qPrintable(details[1]);
+    EXPECT_TRUE(details[2].startsWith(catalogueText(kLangEnglish, 90))) << qPrintable(details[2]);
+    for (int i : {1, 2}) {
+        EXPECT_TRUE(details[i].contains(freeLine)) << qPrintable(details[i]);
+        EXPECT_FALSE(details[i].contains(firstLine)) << qPrintable(details[i]);
     }
-    const QString second = g().msUnwrittenName;
-    ASSERT_FALSE(second.isEmpty());
-    leftBehind(second);
-    ASSERT_EQ(mBoxTexts.size(), 3);
-    ASSERT_EQ(g().mfUnsavedPileCount(), 2);
 
     // The disk takes files again.
-    g().mfSaveInterruptedPile();
-    EXPECT_TRUE(g().mbSaved);
+    g().mfSaveForSession();
     EXPECT_EQ(g().mfUnsavedPileCount(), 0);
-    EXPECT_EQ(record().mFilePath, second);
-    QStringList pairs;
-    for (const QString& pilx : {first, second})
-        pairs << QFileInfo(pildFileName(pilx)).fileName() << QFileInfo(pilx).fileName();
-    pairs.sort();
-    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files, QDir::Name), pairs);
-    for (const QString& pilx : {first, second})
-        EXPECT_NE(fileLines(pildFileName(pilx)), QStringList{QStringLiteral("left by a failed attempt")});
-    EXPECT_EQ(mBoxTexts.size(), 3);
+    EXPECT_EQ(fileLines(pildFileName(first)), QStringList{QStringLiteral("another pile")});
+    EXPECT_FALSE(QFile::exists(first));
+    const auto written = readPressInFile(free);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->GetCount(), static_cast<int>(pile.size()));
+}
+
+// A retry that asks nothing of a pile shown, at each place one is made,
+// with the disk taking files again: another pile's two files under the
+// pile's name keep their bytes, and the pile goes beside them.
+TEST_F(GraphLive, EveryRetryOfThePileShownStepsPastAnotherPilesFiles)
+{
+    const struct {
+        const char* name;
+        std::function<void()> retry;
+    } retries[] = {
+        {"the data button", [this] { ASSERT_EQ(g().mfStartRecord(1), 1); }},
+        {"Exit", [this] { EXPECT_TRUE(g().mfCloseQuery()); }},
+        {"a session save", [this] { g().mfSaveForSession(); }},
+        {"the session's end", [this] { g().mfSaveAtSessionEnd(); }},
+    };
+    for (const auto& retry : retries) {
+        SCOPED_TRACE(retry.name);
+        startOnAnEmptyDataFolder();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const Pile pile = generatedPile(kPileDepthMm);
+        feed(pile);
+        answer(MsgButton::Ok);
+        {
+            FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+            ASSERT_EQ(sendEnd(pile), -1);
+        }
+        const QString held = g().msUnwrittenName;
+        ASSERT_FALSE(held.isEmpty());
+        writeFourRowPile(held);
+        {
+            QFile pild(pildFileName(held));
+            ASSERT_TRUE(pild.open(QIODevice::WriteOnly));
+            pild.write("another pile's description\r\n");
+        }
+        const QStringList other = fileLines(held);
+
+        retry.retry();
+        EXPECT_EQ(g().mfUnsavedPileCount(), 0);
+        EXPECT_EQ(fileLines(held), other);
+        EXPECT_EQ(fileLines(pildFileName(held)), QStringList{QStringLiteral("another pile's description")});
+        const QFileInfo info(held);
+        const auto written =
+            readPressInFile(info.dir().filePath(info.completeBaseName() + QStringLiteral("_2.pilx")));
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(written->GetCount(), static_cast<int>(pile.size()));
+    }
+}
+
+// Exit's dialogs that save the piles the disk refused elsewhere are open
+// when the disk has room again and the session manager saves the session:
+// the session save writes the piles it can under their own names and takes
+// them off the list. Each dialog's answer then saves only a pile still
+// unsaved, and the program may close.
+TEST_F(GraphLive, ASessionSaveWhileExitAsksWhereToSaveThePilesWritesEachPileOnce)
+{
+    for (const bool duringTheSecond : {true, false}) {
+        SCOPED_TRACE(duringTheSecond ? "in the dialog of the pile before" : "in the dialog of the pile shown");
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(elsewhere.isValid());
+        startOnAnEmptyDataFolder();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        // Two piles the disk refused: the one before, put aside by the data
+        // button, and the one shown.
+        const Pile pile = generatedPile(kPileDepthMm);
+        std::optional<RefusingFolders> refusing;
+        refusing.emplace(QStringList{dataFolder()});
+        mDialogs.always([](QDialog& d) { qobject_cast<TKsWin_Msg*>(&d)->Button(MsgButton::Ok)->click(); });
+        feed(pile);
+        ASSERT_EQ(sendEnd(pile), -1);
+        ASSERT_EQ(g().mfStartRecord(1), 1);
+        QApplication::processEvents();
+        feed(pile);
+        ASSERT_EQ(sendEnd(pile), -1);
+        ASSERT_EQ(g().mfUnsavedPileCount(), 2);
+        mDialogs.always({});
+
+        const QString chosen = elsewhere.filePath(QStringLiteral("chosen.pilx"));
+        const auto sessionSave = [this, &refusing] {
+            refusing.reset();
+            g().mfSaveForSession();
+        };
+        answer(MsgButton::Yes);
+        if (duringTheSecond) {
+            // Elsewhere takes the pile shown; the data folder still refuses
+            // the pile before.
+            mDialogs.thenFile(chosen);
+            mDialogs.thenFile(elsewhere.filePath(QStringLiteral("other.pilx")), sessionSave);
+        } else {
+            mDialogs.thenFile(chosen, sessionSave);
+        }
+        EXPECT_TRUE(g().mfCloseQuery());
+        EXPECT_EQ(g().mfUnsavedPileCount(), 0);
+        EXPECT_EQ(mDialogs.fileDialogs.size(), duringTheSecond ? 2u : 1u);
+        mDialogs.fileDialogs.clear();
+
+        // The pile shown where it went; the pile before under its own name.
+        QStringList written = QDir(dataFolder()).entryList({QStringLiteral("*.pilx")}, QDir::Files);
+        for (QString& name : written)
+            name = QDir(dataFolder()).filePath(name);
+        if (duringTheSecond)
+            written << chosen;
+        ASSERT_EQ(written.size(), 2) << qPrintable(written.join(QLatin1Char(' ')));
+        for (const QString& file : written) {
+            const auto read = readPressInFile(file);
+            ASSERT_NE(read, nullptr) << qPrintable(file);
+            EXPECT_EQ(read->GetCount(), static_cast<int>(pile.size()));
+        }
+        EXPECT_EQ(QDir(elsewhere.path()).entryList({QStringLiteral("*.pilx")}, QDir::Files).size(),
+                  duringTheSecond ? 1 : 0);
+    }
 }
 
 TEST_F(GraphLive, LocationFramesSetThePositionOfTheCurrentRecord)
