@@ -95,7 +95,7 @@ QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles)
 {
     QStringList staying;
     std::erase_if(piles, [&staying](UnsavedPile& pile) {
-        pile.fileName = pile.fileName.isEmpty() ? unsavedPileFileName(pile)
+        pile.fileName = pile.fileName.isEmpty() ? unsavedPileFileName(*pile.record)
                                                 : retryPileFileName(pile.fileName, *pile.record);
         return writeUnsavedPile(pile, pile.fileName, &pile.error, &staying);
     });

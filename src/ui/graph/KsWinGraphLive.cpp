@@ -619,34 +619,34 @@ bool TKsWin_Graph::mfWriteRecordFiles(QString* error)
         name = mfOwnFileName();
     if (name.isEmpty())
         name = before;
-    // A pile the disk refused at its end is written as it ended.
+    bool written = false;
     if (mpEndedPile) {
-        if (writeUnsavedPile(*mpEndedPile, name, error)) {
+        // A pile the disk refused at its end is written as it ended.
+        written = writeUnsavedPile(*mpEndedPile, name, error);
+        if (written) {
             mpPileData->mFilePath = name;
             mfUpdateTitle(name);
             mfSetSaved(true);
             mfPileWritten();
-            return true;
         }
-        msUnwrittenName = name;
-        if (error)
-            msUnwrittenReason = *error;
-        return false;
+    } else {
+        mpPileData->mFilePath = name;
+        const bool descriptionOnly = isDescriptionFileName(name);
+        const auto writePild = [&](QString* reason) {
+            return mfWritePild(name, mpPileData.get(), descriptionOnly, reason);
+        };
+        const auto writePilx = [&](QString* reason) {
+            return descriptionOnly || mfWritePilx(name, mpPileData.get(), true, reason);
+        };
+        // Both files or neither: a description file alone would look like a pile.
+        written = writeFilePair(pildFileName(name), writePild, writePilx, error);
+        if (!written)
+            mpPileData->mFilePath = before;
     }
-    mpPileData->mFilePath = name;
-    const bool descriptionOnly = isDescriptionFileName(name);
-    const auto writePild = [&](QString* reason) {
-        return mfWritePild(name, mpPileData.get(), descriptionOnly, reason);
-    };
-    const auto writePilx = [&](QString* reason) {
-        return descriptionOnly || mfWritePilx(name, mpPileData.get(), true, reason);
-    };
-    // Both files or neither: a description file alone would look like a pile.
-    if (writeFilePair(pildFileName(name), writePild, writePilx, error)) {
+    if (written) {
         msUnwrittenName.clear();
         return true;
     }
-    mpPileData->mFilePath = before;
     msUnwrittenName = name;
     if (error)
         msUnwrittenReason = *error;

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <signal.h>
 
 using namespace linked_window;
@@ -188,12 +189,18 @@ struct ProgramInFolders {
     QString user = root.filePath(QStringLiteral("data/Talvero"));
     QString home = root.filePath(QStringLiteral("home"));
     QProcess program;
+    // The simulated piler's pseudo-terminal, once started.
+    std::unique_ptr<PtyMachine> piler;
 
-    // inChild runs in the program's process before it starts, as a shell's
-    // settings before it starts a command.
-    void start(PtyMachine& piler, const std::function<void()>& inChild = {})
+    // Serves the machine on a pseudo-terminal, then starts the program on
+    // it. inChild runs in the program's process before it starts, as a
+    // shell's settings before it starts a command.
+    void start(MachineSim& machine, const std::function<void()>& inChild = {})
     {
         ASSERT_TRUE(root.isValid());
+        piler = std::make_unique<PtyMachine>(machine);
+        QString error;
+        ASSERT_TRUE(piler->start(&error)) << qPrintable(error);
         for (const char* folder : {"data/Talvero", "home", "run"})
             ASSERT_TRUE(QDir().mkpath(root.filePath(QString::fromLatin1(folder))));
         QFile::setPermissions(root.filePath(QStringLiteral("run")),
@@ -201,14 +208,14 @@ struct ProgramInFolders {
         {
             QFile mode(QDir(user).filePath(QStringLiteral("4150504D4F4445")));
             ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
-            mode.write("[Mode]\r\nLNG=EN\r\nCOM=" + piler.portPath().toUtf8() + "\r\n");
+            mode.write("[Mode]\r\nLNG=EN\r\nCOM=" + piler->portPath().toUtf8() + "\r\n");
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("TALVERO_EXTRA_COM_PORTS"), piler.portPath());
+        env.insert(QStringLiteral("TALVERO_EXTRA_COM_PORTS"), piler->portPath());
         program.setProcessEnvironment(env);
         if (inChild)
             program.setChildProcessModifier(inChild);
@@ -399,11 +406,8 @@ TEST(PileRecovery, NoToAddingOnTheCurrentGraphSavesTheCurrentPileFirst)
 TEST(PileRecovery, TheProgramKilledMidPileLeavesEveryRowInItsLogWhichTheNextStartOpensAsThePile)
 {
     MachineSim machine({generatedPile(20000, 500)}, SimOptions{.rateHz = 100});
-    PtyMachine piler(machine);
-    QString error;
-    ASSERT_TRUE(piler.start(&error)) << qPrintable(error);
     ProgramInFolders run;
-    run.start(piler);
+    run.start(machine);
     if (::testing::Test::HasFatalFailure())
         return;
     QTemporaryDir& root = run.root;
@@ -422,7 +426,7 @@ TEST(PileRecovery, TheProgramKilledMidPileLeavesEveryRowInItsLogWhichTheNextStar
     ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
     ASSERT_TRUE(program.waitForFinished(10000));
     const int sent = machine.stats().liveFrames;
-    piler.stop();
+    run.piler->stop();
 
     // Every row the program took is there, whole and in order: rows are
     // written through, not kept in the program's memory.
@@ -515,9 +519,6 @@ TEST(PileRecovery, ASignalToEndSavesThePileTheDiskRefusedAndTheSettingsWithoutAs
     // takes files again and the session ends.
     const Pile pile = generatedPile(3000, 500);
     MachineSim machine({pile}, SimOptions{.rateHz = 100});
-    PtyMachine piler(machine);
-    QString error;
-    ASSERT_TRUE(piler.start(&error)) << qPrintable(error);
     ProgramInFolders run;
     // A file where the data folder belongs: no pile's file can be made.
     const QString data = run.home + QStringLiteral("/Documents/TORVA/N-VOX/Data");
@@ -526,7 +527,7 @@ TEST(PileRecovery, ASignalToEndSavesThePileTheDiskRefusedAndTheSettingsWithoutAs
         QFile blocker(data);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
-    run.start(piler);
+    run.start(machine);
     if (::testing::Test::HasFatalFailure())
         return;
     const int rows = static_cast<int>(pile.size());
@@ -545,7 +546,7 @@ TEST(PileRecovery, ASignalToEndSavesThePileTheDiskRefusedAndTheSettingsWithoutAs
 
     ::kill(static_cast<pid_t>(run.program.processId()), SIGTERM);
     ASSERT_TRUE(run.program.waitForFinished(30000));
-    piler.stop();
+    run.piler->stop();
     EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit)
         << run.program.readAllStandardError().constData();
     EXPECT_EQ(run.program.exitCode(), 0);
@@ -581,11 +582,8 @@ TEST(PileRecovery, FurtherSignalsWhileTheEndRunsLetItCompleteWithThePileSaved)
         constexpr int kRows = 60;
         MachineSim machine({generatedPile(20000, 500)}, SimOptions{.rateHz = 100});
         machine.holdAfter(kRows);
-        PtyMachine piler(machine);
-        QString error;
-        ASSERT_TRUE(piler.start(&error)) << qPrintable(error);
         ProgramInFolders run;
-        run.start(piler);
+        run.start(machine);
         if (::testing::Test::HasFatalFailure())
             return;
         ASSERT_TRUE(waitUntil(
@@ -605,7 +603,7 @@ TEST(PileRecovery, FurtherSignalsWhileTheEndRunsLetItCompleteWithThePileSaved)
         while (!(finished = run.program.waitForFinished(20)) && std::chrono::steady_clock::now() < until)
             ::kill(pid, c.second);
         ASSERT_TRUE(finished || run.program.waitForFinished(60000));
-        piler.stop();
+        run.piler->stop();
         const QByteArray output = run.program.readAllStandardError();
         ASSERT_EQ(run.program.exitStatus(), QProcess::NormalExit) << output.constData();
         EXPECT_EQ(run.program.exitCode(), 0);
@@ -627,11 +625,8 @@ TEST(PileRecovery, SignalsIgnoredWhenTheProgramStartsLeaveTheRecordingGoingOn)
     // As under nohup in a script's background job: the terminal closing and
     // a Ctrl+C meant for the script are not the program's to act on.
     MachineSim machine({generatedPile(20000, 500)}, SimOptions{.rateHz = 100});
-    PtyMachine piler(machine);
-    QString error;
-    ASSERT_TRUE(piler.start(&error)) << qPrintable(error);
     ProgramInFolders run;
-    run.start(piler, [] {
+    run.start(machine, [] {
         std::signal(SIGHUP, SIG_IGN);
         std::signal(SIGINT, SIG_IGN);
     });
@@ -655,7 +650,7 @@ TEST(PileRecovery, SignalsIgnoredWhenTheProgramStartsLeaveTheRecordingGoingOn)
     // A signal it does not ignore still ends it as Exit would.
     ::kill(pid, SIGTERM);
     ASSERT_TRUE(run.program.waitForFinished(30000));
-    piler.stop();
+    run.piler->stop();
     EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.program.exitCode(), 0);
     const QStringList files = pilxFiles(run.home + QStringLiteral("/Documents/TORVA/N-VOX/Data"));

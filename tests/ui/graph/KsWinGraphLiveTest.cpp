@@ -165,6 +165,14 @@ protected:
         start();
     }
 
+    // The pile's last frame comes while the disk is full: its files are
+    // refused.
+    void endOnAFullDisk(const Pile& pile)
+    {
+        const FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        ASSERT_EQ(sendEnd(pile), -1);
+    }
+
     QString automaticName(const char* extension) const
     {
         return automaticPileFileName(mGraph->mpPileData->mStartDateTime, QString::fromLatin1(extension));
@@ -465,12 +473,10 @@ TEST_F(GraphLive, TheDataButtonWritesNoChangeMadeAfterThePileEnded)
         mSetup.Remarks = QStringLiteral("Ended");
         const std::size_t nValues = mSoil.NValues().size();
         feed(pile);
-        {
-            std::optional<FailingSaveCalls> full;
-            if (refused) {
-                answer(MsgButton::Ok);
-                full.emplace(FailingSaveCalls::Step::Rename, ENOSPC);
-            }
+        if (refused) {
+            answer(MsgButton::Ok);
+            endOnAFullDisk(pile);
+        } else {
             ASSERT_EQ(sendEnd(pile), -1);
         }
         ASSERT_EQ(g().mbSaved, !refused);
@@ -708,10 +714,7 @@ TEST_F(GraphLive, ARecordWithoutALogIsToldAndTheLogIsNeverNamed)
     const Pile pile = generatedPile(kPileDepthMm);
     feed(pile);
     answer(MsgButton::Ok);
-    {
-        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
-        ASSERT_EQ(sendEnd(pile), -1);
-    }
+    endOnAFullDisk(pile);
     QApplication::processEvents();
     ASSERT_EQ(mBoxTexts.size(), 2);
     EXPECT_TRUE(mBoxTexts[1].startsWith(catalogueText(kLangEnglish, 76))) << qPrintable(mBoxTexts[1]);
@@ -756,10 +759,7 @@ TEST_F(GraphLive, ALogThatMissedRowsWhileTheDiskWasFullIsToldOnceAndCatchesUp)
 
     // At the end the log is whole again: it holds every sample.
     answer(MsgButton::Ok);
-    {
-        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
-        ASSERT_EQ(sendEnd(pile), -1);
-    }
+    endOnAFullDisk(pile);
     ASSERT_EQ(mBoxTexts.size(), 2);
     EXPECT_TRUE(mBoxTexts[1].startsWith(catalogueText(kLangEnglish, 62))) << qPrintable(mBoxTexts[1]);
     EXPECT_TRUE(QFile::exists(log));
@@ -794,10 +794,7 @@ TEST_F(GraphLive, SaveWritesAPileTheDiskRefusedNeverOverAFileThatHasItsAutomatic
     feed(pile);
     const QString log = g().msLogName;
     answer(MsgButton::Ok);
-    {
-        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
-        ASSERT_EQ(sendEnd(pile), -1);
-    }
+    endOnAFullDisk(pile);
     ASSERT_FALSE(g().mbSaved);
     // Meanwhile another pile's file took the automatic name (a clock set
     // back at boot makes names recur).
@@ -890,10 +887,7 @@ TEST_F(GraphLive, ALogWhoseFlushFailedIsNotCalledCompleteAtTheEnd)
     EXPECT_EQ(fileLines(g().msLogName), recordRows(record())) << "every row written, not every one kept";
 
     answer(MsgButton::Ok);
-    {
-        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
-        ASSERT_EQ(sendEnd(pile), -1);
-    }
+    endOnAFullDisk(pile);
     ASSERT_EQ(mBoxTexts.size(), 2);
     EXPECT_TRUE(mBoxTexts[1].startsWith(catalogueText(kLangEnglish, 76))) << qPrintable(mBoxTexts[1]);
     EXPECT_FALSE(g().mbLogsWhole);
@@ -945,10 +939,7 @@ TEST_F(GraphLive, ARetryNeverWritesOverAFileThatTookThePilesNameMeanwhile)
     start();
     feed(pile);
     okKeepingDetail(MsgButton::Ok);
-    {
-        FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
-        ASSERT_EQ(sendEnd(pile), -1);
-    }
+    endOnAFullDisk(pile);
     const QString first = automaticName(".pilx");
     ASSERT_EQ(g().msUnwrittenName, first);
     {
@@ -1011,10 +1002,7 @@ TEST_F(GraphLive, EveryRetryOfThePileShownStepsPastAnotherPilesFiles)
         const Pile pile = generatedPile(kPileDepthMm);
         feed(pile);
         answer(MsgButton::Ok);
-        {
-            FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
-            ASSERT_EQ(sendEnd(pile), -1);
-        }
+        endOnAFullDisk(pile);
         const QString held = g().msUnwrittenName;
         ASSERT_FALSE(held.isEmpty());
         writeFourRowPile(held);
