@@ -338,4 +338,37 @@ public:
     std::unique_ptr<TKsWin_Main> window;
 };
 
+// The graph window of the rig's main window, its record and the samples
+// the record holds.
+inline TKsWin_Graph& graph(Rig& rig)
+{
+    return *rig.w().Graph();
+}
+
+inline TPIn_Data* current(Rig& rig)
+{
+    return graph(rig).mpPileData.get();
+}
+
+inline int samples(Rig& rig)
+{
+    const TPIn_Data* record = current(rig);
+    return record ? record->GetCount() : 0;
+}
+
+// Presses on until the machine's data button has started pile number n:
+// the button is asked every 2000 ms, one check at a time, so the clock
+// moves on only while no check is out.
+inline void waitForLiveStart(Rig& rig, int n)
+{
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (rig.requests(isLiveStart) < n && !rig.w().mAcquisition.pausing)
+                rig.clock.advance(2000);
+            return rig.requests(isLiveStart) >= n;
+        },
+        120s));
+    ASSERT_EQ(rig.requests(isLiveStart), n);
+}
+
 } // namespace linked_window

@@ -10,9 +10,18 @@
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 #include <memory>
+
+// The bytes of a file, or "<missing>" when it cannot be read.
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
 
 // A press-in file of four rows, 0.4 m and 30 s apart, with the borehole log
 // (empty when none is given).

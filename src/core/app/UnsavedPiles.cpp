@@ -25,6 +25,9 @@ constexpr int kTextEverySampleInLog = 86;
 constexpr int kTextOnlyInMemory = 87;
 // "Some of them are also in:"
 constexpr int kTextPartInLog = 88;
+// "Every sample of it is in its files; only where it stands is not in them
+// yet."
+constexpr int kTextSamplesInFiles = 91;
 
 } // namespace
 
@@ -91,13 +94,17 @@ QString retryPileFileName(const QString& triedName, const TPIn_Data& record)
     return freePileFileName(triedName);
 }
 
-QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles)
+QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles, QStringList* written)
 {
     QStringList staying;
-    std::erase_if(piles, [&staying](UnsavedPile& pile) {
+    std::erase_if(piles, [&staying, written](UnsavedPile& pile) {
         pile.fileName = pile.fileName.isEmpty() ? unsavedPileFileName(*pile.record)
                                                 : retryPileFileName(pile.fileName, *pile.record);
-        return writeUnsavedPile(pile, pile.fileName, &pile.error, &staying);
+        if (!writeUnsavedPile(pile, pile.fileName, &pile.error, &staying))
+            return false;
+        if (written)
+            *written << pile.fileName;
+        return true;
     });
     return staying;
 }
@@ -108,7 +115,7 @@ QString unsavedPileFileName(const UnsavedPile& pile)
 }
 
 QString unsavedPileText(int languageBase, const QString& fileName, const QStringList& logs, bool logsWhole,
-                        const QString& error)
+                        const QString& error, bool samplesInFiles)
 {
     // A log the disk gave no row holds none of the samples: not named.
     QStringList existing;
@@ -117,7 +124,9 @@ QString unsavedPileText(int languageBase, const QString& fileName, const QString
             existing << QStringLiteral("  ") + QDir::toNativeSeparators(log);
     }
     QStringList lines{QFileInfo(fileName).fileName()};
-    if (logsWhole && !existing.isEmpty()) {
+    if (samplesInFiles) {
+        lines << QStringLiteral("  ") + catalogueText(languageBase, kTextSamplesInFiles);
+    } else if (logsWhole && !existing.isEmpty()) {
         lines << QStringLiteral("  ") + catalogueText(languageBase, kTextEverySampleInLog) << existing;
     } else {
         lines << QStringLiteral("  ") + catalogueText(languageBase, kTextOnlyInMemory);
@@ -127,6 +136,12 @@ QString unsavedPileText(int languageBase, const QString& fileName, const QString
     if (!error.isEmpty())
         lines << QStringLiteral("  ") + error;
     return lines.join(QLatin1Char('\n'));
+}
+
+QString unsavedPileText(int languageBase, const UnsavedPile& pile)
+{
+    return unsavedPileText(languageBase, unsavedPileFileName(pile), pile.logs, pile.logsWhole, pile.error,
+                           pile.samplesInFiles);
 }
 
 } // namespace talvero

@@ -29,6 +29,9 @@ struct UnsavedPile {
     // The .pilx name its files took when they were last tried: a retry
     // writes there while no other file has that name.
     QString fileName;
+    // Its files hold every sample already; only what came after its end
+    // (where it stands) is not in them yet.
+    bool samplesInFiles = false;
 };
 
 // The .pilx name a pile that is not on the screen is saved under without
@@ -58,8 +61,9 @@ QString retryPileFileName(const QString& triedName, const TPIn_Data& record);
 // Tries every pile again under the name of retryPileFileName (its own or
 // automatic name when it has not been tried yet), which it keeps. Piles
 // written leave the list and their logs are deleted; the others keep their
-// reason. Returns the logs of written piles that could not be deleted.
-QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles);
+// reason. Returns the logs of written piles that could not be deleted; the
+// .pilx names the written piles went to are added to written.
+QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles, QStringList* written = nullptr);
 
 // The .pilx name a kept pile is saved under without asking: the one its
 // last attempt took, else that of unsavedPileFileName.
@@ -67,8 +71,10 @@ QString unsavedPileFileName(const UnsavedPile& pile);
 
 // A pile for a message, in the language: the .pilx name it would be saved
 // under, where its samples are (every one also in its logs, or only in
-// memory), and why it could not be saved, a line each.
+// memory, or, with samplesInFiles, in its files already), and why it could
+// not be saved, a line each.
 QString unsavedPileText(int languageBase, const QString& fileName, const QStringList& logs, bool logsWhole,
-                        const QString& error);
+                        const QString& error, bool samplesInFiles);
+QString unsavedPileText(int languageBase, const UnsavedPile& pile);
 
 } // namespace talvero

@@ -54,11 +54,12 @@ int mainGraphTitleId(int graphMode)
     return graphMode == kComparisonGraphMode ? kTextPressInForce : kTextPressInData;
 }
 
-QString statusLineText(int languageBase, int textId)
+QString statusLineText(int languageBase, int textId, const QString& argument)
 {
     if (textId == 0)
         return {};
-    return catalogueText(languageBase, textId);
+    const QString text = catalogueText(languageBase, textId);
+    return argument.isEmpty() ? text : text.arg(argument);
 }
 
 std::int32_t popupTextColour(int textId)

@@ -44,8 +44,9 @@ QString torqueUnitCaption(const TNVOXSetup& setup, int graphMode, const CurveTog
 // Catalogue id of the first graph's title.
 int mainGraphTitleId(int graphMode);
 
-// The status line: the catalogue text of the id, nothing for id 0.
-QString statusLineText(int languageBase, int textId);
+// The status line: the catalogue text of the id, nothing for id 0; a text
+// with a place for it takes the argument there.
+QString statusLineText(int languageBase, int textId, const QString& argument = QString());
 // Colour of the popup's text, 0x00BBGGRR: red for "Receiving data.", else black.
 std::int32_t popupTextColour(int textId);
 

@@ -289,15 +289,16 @@ int TKsWin_Graph::mfShowStatusPopup(TKsWin_MsgSta* popup, const QString& text)
     return KS_RESULT_YES;
 }
 
-void TKsWin_Graph::mfSetStatusText(int textId)
+void TKsWin_Graph::mfSetStatusText(int textId, const QString& argument)
 {
-    mlbMsg->setText(catalogueText(miLang, textId));
     miStatusTextId = textId;
+    msStatusArgument = argument;
+    mlbMsg->setText(statusLineText(miLang, textId, argument));
 }
 
 QString TKsWin_Graph::mfStatusLineText() const
 {
-    return statusLineText(miLang, miStatusTextId);
+    return statusLineText(miLang, miStatusTextId, msStatusArgument);
 }
 
 void TKsWin_Graph::mfSetPopupText(int textId)
@@ -496,7 +497,9 @@ void TKsWin_Graph::OnGraphScroll()
 
 bool TKsWin_Graph::SaveRecordAsEndOfPile(QString* error)
 {
-    if (!mpPileData || mbSaved)
+    // Nothing is asked here: a pile that a file holds keeps its files, and a
+    // change made on it since is left to the save-changes question.
+    if (!mfHoldsUnwrittenPile())
         return true;
     return mfWriteRecordFiles(error);
 }

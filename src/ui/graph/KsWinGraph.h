@@ -50,6 +50,7 @@ class TemporaryLog;
 class GraphImage;
 class ManualClock;
 class Printer;
+class SaveWarnings;
 class RepeatingTimer;
 struct CurveToggles;
 struct GraphColours;
@@ -89,7 +90,8 @@ public:
     // corner taken), on the screen: below the tool bar, so that it covers no
     // button.
     QRect mfPopupArea() const;
-    void mfSetStatusText(int textId);
+    // A text with a place for it takes the argument there.
+    void mfSetStatusText(int textId, const QString& argument = QString());
     QString mfStatusLineText() const;
     void mfSetPopupText(int textId);
 
@@ -248,8 +250,11 @@ public:
     // Ends the pile: popup, files, temporary log, estimation. Nothing
     // happens without an open temporary log, so a pile is ended once.
     void mfEndPile();
-    // The link was lost: an unsaved current record is written under its
-    // automatic names and the record closed for live data.
+    // The link was lost: the record is closed for live data, and a pile
+    // recorded live that no file holds yet is written under its automatic
+    // names (as it ended, when the disk refused it then). A record that a
+    // file holds is not written: what changed on it since stays on the
+    // screen. A live record without a sample leaves no file.
     //
     // Both: the temporary log is deleted only when the files were written;
     // otherwise it stays, the user is told where, and the record stays
@@ -276,11 +281,13 @@ public:
     // the program stays open they are shown, one after the other.
     void mfHoldPileBoxes(bool hold);
 
-    // Saves an unsaved current record as .pilx for the Exit command, under
-    // its own name or, for a live record without one, under the automatic
-    // name of its start time, and marks it saved. A record that is saved
-    // already (or none) is not written. False, with the reason and the
-    // record left unsaved, when the file cannot be written.
+    // Saves the current record for the Exit command when no file holds it
+    // yet (a pile recorded live, as it ended when the disk refused it then),
+    // under its own name or, for a live record without one, under the
+    // automatic name of its start time, and marks it saved. A record that a
+    // file holds is not written, whatever changed on it since: the close
+    // query asks about that. False, with the reason and the record left
+    // unsaved, when the file cannot be written.
     [[nodiscard]] bool SaveRecordAsEndOfPile(QString* error);
     // Whether the program may close, asked when it is about to: the
     // save-changes question for a changed record, then every pile the disk
@@ -400,6 +407,7 @@ public:
     int miLang = 0;
     int miGraphMode = 0;
     int miStatusTextId = 0;
+    QString msStatusArgument;
     int miPopupTextId = 0;
     int miCaptionHeight = 0;
     bool mbTrackSelection = false;
@@ -579,6 +587,11 @@ private:
     // The .pilx name such a record is written under without asking: the one
     // its last attempt took, else its own or automatic one.
     QString mfUnwrittenFileName() const;
+    // Such a record for a message: its name, where its samples are, the reason.
+    QString mfUnwrittenPileText(const QString& error) const;
+    // Tries the piles the disk refused again; the files written are named on
+    // the status line after those given, and logs that stay are told.
+    void mfRetryUnsavedPiles(QStringList written = {});
     // Deletes the logs of the current record's rows.
     void mfRemoveRecordLogs();
     // The name a bound record is saved under unless the user chooses: beside
@@ -636,6 +649,10 @@ private:
     // The .pild and, unless the record is a description file, the .pilx of
     // the record under its name or the automatic one.
     [[nodiscard]] bool mfWriteRecordFiles(QString* error);
+    // The same under the name given: a pile the disk refused at its end as
+    // it ended, any other as shown. On success the record takes the name
+    // and counts as saved.
+    [[nodiscard]] bool mfWriteRecordFilesAs(const QString& name, QString* error);
 
     // Files (KsWinGraphFiles.cpp).
     void mfBindFileCommands();
@@ -664,6 +681,9 @@ private:
     // The .pild and, unless descriptionOnly, the .pilx of the record under
     // one name; a failure is shown and leaves the record as it was.
     [[nodiscard]] bool mfSavePileFiles(const QString& fileName, TPIn_Data* record, bool descriptionOnly);
+    // A save that reached its files but whose folder the disk did not
+    // confirm: the user is told that it may be lost if the power is cut.
+    void mfShowSaveWarnings(const talvero::SaveWarnings& warnings);
     const std::vector<TLineData>* mfLinePoints(int itemId) const;
     // Every image button, in the order the language switch sets their fonts.
     std::vector<TKsBtn*> mfAllButtons() const;

@@ -763,15 +763,14 @@ bool TKsWin_Graph::mfCloseQuery()
     // The current one's success tries the others too.
     QString error;
     if (!mfHoldsUnwrittenPile() || !mfWriteRecordFiles(&error))
-        retryUnsavedPiles(mvUnsavedPiles);
+        mfRetryUnsavedPiles();
     if (mfUnsavedPileCount() == 0)
         return true;
     QStringList piles;
     if (mfHoldsUnwrittenPile())
-        piles << unsavedPileText(miLang, mfUnwrittenFileName(), mvRecordLogs, mfRecordLogsWhole(),
-                                 msUnwrittenReason);
+        piles << mfUnwrittenPileText(msUnwrittenReason);
     for (const UnsavedPile& pile : mvUnsavedPiles)
-        piles << unsavedPileText(miLang, unsavedPileFileName(pile), pile.logs, pile.logsWhole, pile.error);
+        piles << unsavedPileText(miLang, pile);
     const int answer =
         mfMsgBox(nullptr, kSaveQuestionFlags, piles.join(QLatin1Char('\n')),
                  catalogueText(miLang, piles.size() == 1 ? kTextUnsavedPileAtExit : kTextUnsavedAtExit));
@@ -796,9 +795,16 @@ bool TKsWin_Graph::mfSaveUnsavedPilesElsewhere()
         const QString fileName = chooseName(mfUnwrittenFileName());
         if (fileName.isEmpty())
             return false;
-        // A failure is shown; the record stays unsaved.
-        if (mfHoldsUnwrittenPile() && !mfSavePileFiles(fileName, mpPileData.get(), false))
+        // Written as every other write that asks nothing writes it: as it
+        // ended when the disk refused it then. A failure is shown; the
+        // record stays unsaved.
+        const SaveWarnings warnings;
+        QString error;
+        if (mfHoldsUnwrittenPile() && !mfWriteRecordFilesAs(fileName, &error)) {
+            mfMsgBox(nullptr, kSaveFailedFlags, error, catalogueText(miLang, kTextSaveFailed));
             return false;
+        }
+        mfShowSaveWarnings(warnings);
     }
     while (!mvUnsavedPiles.empty()) {
         const std::shared_ptr<TPIn_Data> record = mvUnsavedPiles.front().record;
@@ -843,10 +849,7 @@ bool TKsWin_Graph::mfSavePileFiles(const QString& fileName, TPIn_Data* record, b
             [&](QString* reason) { return mfWritePilx(pilxFileNameOf(name), record, true, reason); }, &error);
     }
     if (written) {
-        // In place, but maybe not for good.
-        if (!warnings.lines().isEmpty())
-            mfMsgBox(nullptr, kSaveWarnedFlags, warnings.lines().join(QLatin1Char('\n')),
-                     catalogueText(miLang, kTextSavedUnconfirmed));
+        mfShowSaveWarnings(warnings);
         return true;
     }
     if (mpPileData)
@@ -855,6 +858,14 @@ bool TKsWin_Graph::mfSavePileFiles(const QString& fileName, TPIn_Data* record, b
         record->mFilePath = recordPath;
     mfMsgBox(nullptr, kSaveFailedFlags, error, catalogueText(miLang, kTextSaveFailed));
     return false;
+}
+
+void TKsWin_Graph::mfShowSaveWarnings(const SaveWarnings& warnings)
+{
+    // In place, but maybe not for good.
+    if (!warnings.lines().isEmpty())
+        mfMsgBox(nullptr, kSaveWarnedFlags, warnings.lines().join(QLatin1Char('\n')),
+                 catalogueText(miLang, kTextSavedUnconfirmed));
 }
 
 bool TKsWin_Graph::mfWritePilx(const QString& fileName, TPIn_Data* record, bool updateTitle, QString* error)

@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <cstdint>
@@ -55,6 +56,8 @@ constexpr int kTextPileHeld = 84;
 // saved as soon as the disk takes it; until then Exit asks what to do with
 // it:"
 constexpr int kTextEarlierPileHeld = 89;
+// "A pile that could not be saved before was saved as: %1"
+constexpr int kTextHeldPileSaved = 92;
 // "The pile was saved, but this temporary log could not be deleted. Please
 // delete it yourself:"
 constexpr int kTextLogStays = 64;
@@ -204,6 +207,12 @@ void TKsWin_Graph::mfRecvLocation(const unsigned char* frame, int length)
     QString error;
     if (!mfWriteRecordFiles(&error)) {
         mfSetSaved(false);
+        // Its files hold every sample, not where it stands: the pile is kept
+        // as it ended with its position, and every write that retries a
+        // pile the disk refused writes it so, over its own files.
+        mbLiveUnwritten = true;
+        mpEndedPile = std::make_unique<UnsavedPile>(
+            UnsavedPile{clonePileRecord(*mpPileData), *mpSetup, *mpSoilColumn, {}, false, {}, {}, true});
         mfTellPile(kPileKeptFlags, error, catalogueText(miLang, kTextSaveFailed));
     }
 }
@@ -407,13 +416,23 @@ void TKsWin_Graph::mfSaveInterruptedPile()
     mbRecording = false;
     if (mpLogWriter)
         mpLogWriter->close();
-    if (mpPileData && !mbSaved) {
+    // Only the pile the link interrupted, or one the disk refused, is written
+    // without a question: a pile that a file holds keeps its files, whatever
+    // was registered or edited on it since for the next pile.
+    if (mfHoldsUnwrittenPile()) {
         mfFinishLiveFiles();
         return;
     }
-    // Saved already: the logs hold nothing the files do not.
     mpLogWriter.reset();
-    mfRemoveRecordLogs();
+    // A live record without a sample holds nothing to save, and its log no
+    // row. The logs of a record written hold nothing its files do not; a
+    // record read from a log keeps that log until it is saved.
+    if (mbLiveUnwritten) {
+        mbLiveUnwritten = false;
+        mfSetSaved(true);
+    }
+    if (msRecoveredLog.isEmpty())
+        mfRemoveRecordLogs();
 }
 
 void TKsWin_Graph::mfSaveAtSessionEnd()
@@ -427,16 +446,12 @@ void TKsWin_Graph::mfSaveAtSessionEnd()
     QString error;
     if (mfHoldsUnwrittenPile() && !mfWriteRecordFiles(&error))
         mfSetSaved(false);
-    mfTellStayingLogs(retryUnsavedPiles(mvUnsavedPiles));
+    mfRetryUnsavedPiles();
     // What could not be written stays in its logs, named at the next start.
     if (mfHoldsUnwrittenPile())
-        std::fprintf(stderr, "%s\n",
-                     qUtf8Printable(unsavedPileText(miLang, mfUnwrittenFileName(), mvRecordLogs,
-                                                    mfRecordLogsWhole(), error)));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(mfUnwrittenPileText(error)));
     for (const UnsavedPile& pile : mvUnsavedPiles)
-        std::fprintf(stderr, "%s\n",
-                     qUtf8Printable(unsavedPileText(miLang, unsavedPileFileName(pile), pile.logs,
-                                                    pile.logsWhole, pile.error)));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(unsavedPileText(miLang, pile)));
 }
 
 void TKsWin_Graph::mfSaveForSession()
@@ -452,7 +467,7 @@ void TKsWin_Graph::mfSaveForSession()
     QString error;
     if (!mbRecordOpen && mfHoldsUnwrittenPile())
         static_cast<void>(mfWriteRecordFiles(&error)); // not written, it stays held with the reason
-    mfTellStayingLogs(retryUnsavedPiles(mvUnsavedPiles));
+    mfRetryUnsavedPiles();
 }
 
 void TKsWin_Graph::mfCloseLogAtExit()
@@ -501,6 +516,26 @@ QString TKsWin_Graph::mfUnwrittenFileName() const
     return msUnwrittenName.isEmpty() ? unsavedPileFileName(*mpPileData) : msUnwrittenName;
 }
 
+QString TKsWin_Graph::mfUnwrittenPileText(const QString& error) const
+{
+    return unsavedPileText(miLang, mfUnwrittenFileName(), mvRecordLogs, mfRecordLogsWhole(), error,
+                           mpEndedPile && mpEndedPile->samplesInFiles);
+}
+
+void TKsWin_Graph::mfRetryUnsavedPiles(QStringList written)
+{
+    const QStringList staying = retryUnsavedPiles(mvUnsavedPiles, &written);
+    // The boxes named the piles under the names they had then; a retry may
+    // have stepped past a file that took one meanwhile.
+    if (!written.isEmpty()) {
+        QStringList names;
+        for (const QString& file : written)
+            names << QFileInfo(file).fileName();
+        mfSetStatusText(kTextHeldPileSaved, names.join(QStringLiteral(", ")));
+    }
+    mfTellStayingLogs(staying);
+}
+
 bool TKsWin_Graph::mfHoldsUnwrittenPile() const
 {
     return mpPileData && mbLiveUnwritten && mpPileData->GetCount() > 0;
@@ -519,31 +554,38 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
     mpLogWriter.reset();
     mbRecordOpen = false;
     mbRecording = false;
-    bool held = false;
     QString error;
     // The disk may have room now.
     if (mfHoldsUnwrittenPile() && !mfWriteRecordFiles(&error)) {
-        held = true;
         // The box names the pile, where its samples are and why it was not
         // written: told later, another pile is on the screen by then.
-        const QString pile = unsavedPileText(miLang, mfUnwrittenFileName(), mvRecordLogs, mbLogsWhole, error);
+        const QString pile = mfUnwrittenPileText(error);
         if (notice == HeldNotice::Now)
             mfMsgBox(nullptr, kPileKeptFlags, pile, catalogueText(miLang, kTextPileHeld));
         else if (notice == HeldNotice::Later)
             mfTellPileLater(kPileKeptFlags, pile, catalogueText(miLang, kTextEarlierPileHeld));
     }
+    // Judged after the box: a session save while it was open may have
+    // written the pile, which is then held no more.
+    const bool held = mfHoldsUnwrittenPile();
     // A log without a row holds nothing to keep.
     if (mpPileData->GetCount() == 0)
         mfRemoveRecordLogs();
     std::shared_ptr<TPIn_Data> record(std::move(mpPileData));
     // A pile the disk refused at its end goes on as it ended, with the
     // settings and borehole log of then.
-    const std::unique_ptr<UnsavedPile> ended = std::move(mpEndedPile);
+    std::unique_ptr<UnsavedPile> ended = std::move(mpEndedPile);
     if (ended)
         record = ended->record;
-    if (held)
-        mvUnsavedPiles.push_back({record, ended ? ended->settings : *mpSetup, ended ? ended->soil : *mpSoilColumn,
-                                  mvRecordLogs, mbLogsWhole, error, msUnwrittenName});
+    if (held) {
+        UnsavedPile pile = ended ? std::move(*ended)
+                                 : UnsavedPile{record, *mpSetup, *mpSoilColumn, {}, false, {}, {}, false};
+        pile.logs = mvRecordLogs;
+        pile.logsWhole = mbLogsWhole;
+        pile.error = msUnwrittenReason;
+        pile.fileName = msUnwrittenName;
+        mvUnsavedPiles.push_back(std::move(pile));
+    }
     mvRecordLogs.clear();
     mbLiveUnwritten = false;
     mbBound = false;
@@ -556,6 +598,11 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
 
 void TKsWin_Graph::mfPileWritten()
 {
+    // A pile the disk refused before is named where it went, with the held
+    // piles the disk takes now.
+    QStringList written;
+    if (!msUnwrittenName.isEmpty())
+        written << mpPileData->mFilePath;
     mbLiveUnwritten = false;
     mpEndedPile.reset();
     mbBound = false;
@@ -565,8 +612,7 @@ void TKsWin_Graph::mfPileWritten()
     // While the pile is recorded its log goes on.
     if (!mbRecordOpen)
         mfRemoveRecordLogs();
-    if (!mvUnsavedPiles.empty())
-        mfTellStayingLogs(retryUnsavedPiles(mvUnsavedPiles));
+    mfRetryUnsavedPiles(written);
 }
 
 bool TKsWin_Graph::mfFinishLiveFiles()
@@ -584,7 +630,7 @@ bool TKsWin_Graph::mfFinishLiveFiles()
     mfSetSaved(false);
     if (!mpEndedPile && mbLiveUnwritten && !mbRecordOpen)
         mpEndedPile = std::make_unique<UnsavedPile>(
-            UnsavedPile{clonePileRecord(*mpPileData), *mpSetup, *mpSoilColumn, {}, false, {}, {}});
+            UnsavedPile{clonePileRecord(*mpPileData), *mpSetup, *mpSoilColumn, {}, false, {}, {}, false});
     const auto joined = [](const QString& first, const QString& second) {
         return first.isEmpty() || second.isEmpty() ? first + second : first + QLatin1Char('\n') + second;
     };
@@ -612,43 +658,46 @@ bool TKsWin_Graph::mfWriteRecordFiles(QString* error)
     // a record read from a temporary log its log's name, or a free one
     // beside it. A retry takes the name of the attempt before while no file
     // has it, else a free one beside it.
-    const QString before = mpPileData->mFilePath;
     // An automatic name never replaces a file that has it already.
     QString name = msUnwrittenName.isEmpty() ? QString() : retryPileFileName(msUnwrittenName, *mpPileData);
     if (name.isEmpty())
         name = mfOwnFileName();
     if (name.isEmpty())
-        name = before;
-    bool written = false;
-    if (mpEndedPile) {
-        // A pile the disk refused at its end is written as it ended.
-        written = writeUnsavedPile(*mpEndedPile, name, error);
-        if (written) {
-            mpPileData->mFilePath = name;
-            mfUpdateTitle(name);
-            mfSetSaved(true);
-            mfPileWritten();
-        }
-    } else {
-        mpPileData->mFilePath = name;
-        const bool descriptionOnly = isDescriptionFileName(name);
-        const auto writePild = [&](QString* reason) {
-            return mfWritePild(name, mpPileData.get(), descriptionOnly, reason);
-        };
-        const auto writePilx = [&](QString* reason) {
-            return descriptionOnly || mfWritePilx(name, mpPileData.get(), true, reason);
-        };
-        // Both files or neither: a description file alone would look like a pile.
-        written = writeFilePair(pildFileName(name), writePild, writePilx, error);
-        if (!written)
-            mpPileData->mFilePath = before;
-    }
-    if (written) {
+        name = mpPileData->mFilePath;
+    if (mfWriteRecordFilesAs(name, error)) {
         msUnwrittenName.clear();
         return true;
     }
     msUnwrittenName = name;
     if (error)
         msUnwrittenReason = *error;
+    return false;
+}
+
+bool TKsWin_Graph::mfWriteRecordFilesAs(const QString& name, QString* error)
+{
+    if (mpEndedPile) {
+        // A pile the disk refused at its end is written as it ended.
+        if (!writeUnsavedPile(*mpEndedPile, name, error))
+            return false;
+        mpPileData->mFilePath = name;
+        mfUpdateTitle(name);
+        mfSetSaved(true);
+        mfPileWritten();
+        return true;
+    }
+    const QString before = mpPileData->mFilePath;
+    mpPileData->mFilePath = name;
+    const bool descriptionOnly = isDescriptionFileName(name);
+    const auto writePild = [&](QString* reason) {
+        return mfWritePild(name, mpPileData.get(), descriptionOnly, reason);
+    };
+    const auto writePilx = [&](QString* reason) {
+        return descriptionOnly || mfWritePilx(name, mpPileData.get(), true, reason);
+    };
+    // Both files or neither: a description file alone would look like a pile.
+    if (writeFilePair(pildFileName(name), writePild, writePilx, error))
+        return true;
+    mpPileData->mFilePath = before;
     return false;
 }

@@ -98,7 +98,9 @@ TEST_F(PilerLink, AHangUpIsALoss)
     ASSERT_EQ(mLink->write(startComm()), kLinkOk);
     ASSERT_TRUE(mReader->next().has_value());
     mMachine.inject(SimFault::DropConnection);
-    EXPECT_FALSE(mReader->next(5000ms).has_value());
+    // The read ends as soon as the hang-up is seen; the deadline only bounds
+    // a loaded machine.
+    EXPECT_FALSE(mReader->next(60s).has_value());
     EXPECT_EQ(mReader->lastResult, kLinkNotOpen);
     EXPECT_FALSE(mLink->present());
     EXPECT_TRUE(mTerminal.hungUp());

@@ -73,6 +73,11 @@ TEST(GraphTexts, TitlesStatusLineAndPopupColour)
     EXPECT_EQ(statusLineText(kLangChinese, 2153), catalogueText(kLangChinese, 2153));
     EXPECT_NE(statusLineText(kLangChinese, 2153), statusLineText(kLangEnglish, 2153));
     EXPECT_EQ(statusLineText(kLangEnglish, 99999), QString()) << "an id without a text";
+    // The file a held pile went to, in every language.
+    EXPECT_EQ(statusLineText(kLangEnglish, 92, QStringLiteral("a_2.pilx")),
+              QStringLiteral("A pile that could not be saved before was saved as: a_2.pilx"));
+    EXPECT_TRUE(
+        statusLineText(kLangChinese, 92, QStringLiteral("a_2.pilx")).endsWith(QStringLiteral("a_2.pilx")));
 
     EXPECT_EQ(popupTextColour(2064), 255);
     EXPECT_EQ(popupTextColour(2062), 0);

@@ -46,22 +46,6 @@ SimOptions fastMachine()
     return options;
 }
 
-TKsWin_Graph& graph(Rig& rig)
-{
-    return *rig.w().Graph();
-}
-
-TPIn_Data* current(Rig& rig)
-{
-    return graph(rig).mpPileData.get();
-}
-
-int samples(Rig& rig)
-{
-    const TPIn_Data* record = current(rig);
-    return record ? record->GetCount() : 0;
-}
-
 std::unique_ptr<TPIn_Data> readPile(Rig& rig, const QString& path)
 {
     return readPileFile(graph(rig), path);
@@ -265,16 +249,6 @@ TEST(LiveRecording, TheMachinesDataButtonStartsTheNextPile)
     expectSamplesOfScript(*two, second, static_cast<int>(second.size()));
 }
 
-namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
-
 // What is registered or edited after a pile ended, while the machine waits
 // for its data button, is for the next pile: the button asks nothing, leaves
 // the two files of the ended pile as they were written, and the next pile
@@ -341,7 +315,8 @@ TEST(LiveRecording, TheDataButtonLeavesTheEndedPileAsItEndedAndTheNextTakesWhatC
          },
          [](const TPIn_Data&, const TNVOXSetup&, const TPIn_Histogram& soil) {
              const int sand = soil.FindFigure(1002, TPIn_Figure::ColourClass);
-             return sand >= 0 && soil.figures[static_cast<std::size_t>(sand)].name == QStringLiteral("Fine sand");
+             return sand >= 0
+                    && soil.figures[static_cast<std::size_t>(sand)].name == QStringLiteral("Fine sand");
          }},
         {"a registration, the disk having refused the pile", true, registration, registered},
     };
@@ -374,7 +349,8 @@ TEST(LiveRecording, TheDataButtonLeavesTheEndedPileAsItEndedAndTheNextTakesWhatC
             std::optional<FailingSaveCalls> full;
             if (c.refused) {
                 full.emplace(FailingSaveCalls::Step::Rename, ENOSPC);
-                rig.dialogs.then([](QDialog& d) { qobject_cast<TKsWin_Msg*>(&d)->Button(MsgButton::Ok)->click(); });
+                rig.dialogs.then(
+                    [](QDialog& d) { qobject_cast<TKsWin_Msg*>(&d)->Button(MsgButton::Ok)->click(); });
             }
             graph(rig).mpBtnStart->Click();
             ASSERT_TRUE(waitUntil(
@@ -387,8 +363,8 @@ TEST(LiveRecording, TheDataButtonLeavesTheEndedPileAsItEndedAndTheNextTakesWhatC
         const QString firstFile = c.refused ? QString() : current(rig)->mFilePath;
         const QByteArray pilx = fileBytes(firstFile);
         const QByteArray pild = fileBytes(pildFileName(firstFile));
-        ASSERT_TRUE(
-            waitUntil([&] { return rig.requests(isButtonCheck) >= 1 && !rig.w().mAcquisition.pausing; }, 60s));
+        ASSERT_TRUE(waitUntil(
+            [&] { return rig.requests(isButtonCheck) >= 1 && !rig.w().mAcquisition.pausing; }, 60s));
         const int shown = rig.dialogs.shown();
         rig.w().mfShowMakeGram();
         c.change(rig);
@@ -396,13 +372,9 @@ TEST(LiveRecording, TheDataButtonLeavesTheEndedPileAsItEndedAndTheNextTakesWhatC
             return;
 
         rig.machine.pressDataButton();
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                if (rig.requests(isLiveStart) < 2 && !rig.w().mAcquisition.pausing)
-                    rig.clock.advance(2000);
-                return rig.requests(isLiveStart) == 2;
-            },
-            60s));
+        waitForLiveStart(rig, 2);
+        if (::testing::Test::HasFatalFailure())
+            return;
         ASSERT_TRUE(waitUntil(
             [&] {
                 return samples(rig) == static_cast<int>(second.size()) && graph(rig).mbSaved
@@ -412,7 +384,8 @@ TEST(LiveRecording, TheDataButtonLeavesTheEndedPileAsItEndedAndTheNextTakesWhatC
         EXPECT_EQ(rig.dialogs.shown(), shown) << "nothing asks";
         EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 0);
 
-        const QStringList files = QDir(dataFolder()).entryList({QStringLiteral("*.pilx")}, QDir::Files, QDir::Name);
+        const QStringList files =
+            QDir(dataFolder()).entryList({QStringLiteral("*.pilx")}, QDir::Files, QDir::Name);
         ASSERT_EQ(files.size(), 2);
         const QString ended = QDir(dataFolder()).filePath(files[0]);
         if (c.refused) {

@@ -41,17 +41,6 @@ SimOptions fastMachine()
     return options;
 }
 
-TKsWin_Graph& graph(Rig& rig)
-{
-    return *rig.w().Graph();
-}
-
-int samples(Rig& rig)
-{
-    const TPIn_Data* record = graph(rig).mpPileData.get();
-    return record ? record->GetCount() : 0;
-}
-
 QStringList temporaryLogs(Rig& rig)
 {
     return QDir(rig.user.path()).entryList({QStringLiteral("*TMPDATA")}, QDir::Files, QDir::Name);
@@ -106,21 +95,6 @@ QStringList pilxFiles(const QString& folder)
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.pilx")}, QDir::Files, QDir::Name))
         files << QDir(folder).filePath(name);
     return files;
-}
-
-// Presses on until the machine's data button has started pile number n:
-// the button is asked every 2000 ms, one check at a time, so the clock
-// moves on only while no check is out.
-void waitForLiveStart(Rig& rig, int n)
-{
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            if (rig.requests(isLiveStart) < n && !rig.w().mAcquisition.pausing)
-                rig.clock.advance(2000);
-            return rig.requests(isLiveStart) >= n;
-        },
-        120s));
-    ASSERT_EQ(rig.requests(isLiveStart), n);
 }
 
 // Two piles recorded while the disk refuses them, each started by the

@@ -630,6 +630,18 @@ TEST_F(GraphLive, ALostLinkSavesThePileSoFar)
     g().mfSaveInterruptedPile();
     EXPECT_FALSE(QFile::exists(pilx));
     EXPECT_EQ(mDialogs.shown(), 0);
+
+    // A live record without a sample leaves no file, and its log no row.
+    answer(MsgButton::No);
+    start();
+    const QString emptyLog = g().msLogName;
+    ASSERT_TRUE(QFile::exists(emptyLog));
+    const QStringList files = QDir(dataFolder()).entryList(QDir::Files);
+    g().mfSaveInterruptedPile();
+    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files), files);
+    EXPECT_FALSE(QFile::exists(emptyLog));
+    EXPECT_TRUE(g().mbSaved) << "nothing to save";
+    EXPECT_EQ(g().mfUnsavedPileCount(), 0);
 }
 
 TEST_F(GraphLive, AtExitTheLogGoesUnlessItHoldsTheOnlyCopyOfTheSamples)
@@ -975,6 +987,8 @@ TEST_F(GraphLive, ARetryNeverWritesOverAFileThatTookThePilesNameMeanwhile)
     EXPECT_EQ(g().mfUnsavedPileCount(), 0);
     EXPECT_EQ(fileLines(pildFileName(first)), QStringList{QStringLiteral("another pile")});
     EXPECT_FALSE(QFile::exists(first));
+    // The last box named the first name: the status line names where it went.
+    EXPECT_EQ(g().mlbMsg->text(), catalogueText(kLangEnglish, 92).arg(QFileInfo(free).fileName()));
     const auto written = readPressInFile(free);
     ASSERT_NE(written, nullptr);
     EXPECT_EQ(written->GetCount(), static_cast<int>(pile.size()));
@@ -1033,7 +1047,8 @@ TEST_F(GraphLive, EveryRetryOfThePileShownStepsPastAnotherPilesFiles)
 TEST_F(GraphLive, ASessionSaveWhileExitAsksWhereToSaveThePilesWritesEachPileOnce)
 {
     for (const bool duringTheSecond : {true, false}) {
-        SCOPED_TRACE(duringTheSecond ? "in the dialog of the pile before" : "in the dialog of the pile shown");
+        SCOPED_TRACE(duringTheSecond ? "in the dialog of the pile before"
+                                     : "in the dialog of the pile shown");
         QTemporaryDir elsewhere;
         ASSERT_TRUE(elsewhere.isValid());
         startOnAnEmptyDataFolder();
@@ -1147,6 +1162,120 @@ TEST_F(GraphLive, APileEndedByItsLastFrameKeepsThePositionAskedAfterIt)
     EXPECT_TRUE(mBoxTexts[0].startsWith(catalogueText(kLangEnglish, 60))) << qPrintable(mBoxTexts[0]);
     EXPECT_FALSE(g().mbSaved);
     EXPECT_NEAR(positionInFile().first, -33.8688, 2e-6) << "the file as it was";
+}
+
+// Where the machine stood is asked after the pile's end and is part of the
+// pile. When the disk takes the pile's files but refuses their rewrite with
+// the position, the files hold every sample but not the position: the pile
+// is kept as it ended with it and written again over its own files by every
+// retry, and no box says that its samples are only in memory or in a log.
+class RefusedPosition : public GraphLive {
+protected:
+    // A pile ended and written; its position's rewrite refused. Returns
+    // its file.
+    QString endWithTheDiskRefusingThePosition(const Pile& pile)
+    {
+        startOnAnEmptyDataFolder();
+        feed(pile);
+        EXPECT_EQ(sendEnd(pile), -1);
+        EXPECT_TRUE(g().mbSaved);
+        const QString file = record().mFilePath;
+        keepDetail(MsgButton::Ok);
+        const FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        g().mfRecvLocation(mSouth.data(), static_cast<int>(mSouth.size()));
+        return file;
+    }
+
+    // Answers the next box with a button and keeps its message and detail.
+    void keepDetail(MsgButton button)
+    {
+        mDialogs.then([this, button](QDialog& d) {
+            auto* box = qobject_cast<TKsWin_Msg*>(&d);
+            ASSERT_NE(box, nullptr);
+            mDetails << box->mLbl1->text() + QLatin1Char('\n') + box->mLbl2->text();
+            box->Button(button)->click();
+        });
+    }
+
+    // The file holds every sample of the pile and the position.
+    void expectWrittenWithThePosition(const QString& file, const Pile& pile)
+    {
+        const auto read = readPressInFile(file);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetCount(), static_cast<int>(pile.size()));
+        EXPECT_NEAR(read->mLatitude, -33.8688, 2e-6);
+        EXPECT_NEAR(read->mLongitude, -70.6693, 2e-6);
+        EXPECT_EQ(QDir(dataFolder()).entryList({QStringLiteral("*.pilx")}, QDir::Files).size(), 1)
+            << "over its own files";
+    }
+
+    const std::vector<std::uint8_t> mSouth = MachineSim::locationFrame(-33.8688, -70.6693, 17, 64);
+    QStringList mDetails;
+};
+
+TEST_F(RefusedPosition, EveryRetryWritesThePileWithItsPosition)
+{
+    const struct {
+        const char* name;
+        std::function<void()> retry;
+    } retries[] = {
+        {"the data button", [this] { ASSERT_EQ(g().mfStartRecord(1), 1); }},
+        {"a lost link", [this] { g().mfSaveInterruptedPile(); }},
+        {"Exit", [this] { EXPECT_TRUE(g().mfCloseQuery()); }},
+        {"a session save", [this] { g().mfSaveForSession(); }},
+        {"the session's end", [this] { g().mfSaveAtSessionEnd(); }},
+    };
+    const Pile pile = generatedPile(kPileDepthMm);
+    for (const auto& retry : retries) {
+        SCOPED_TRACE(retry.name);
+        mDetails.clear();
+        const QString file = endWithTheDiskRefusingThePosition(pile);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(mDetails.size(), 1);
+        EXPECT_TRUE(mDetails[0].startsWith(catalogueText(kLangEnglish, 60))) << qPrintable(mDetails[0]);
+        EXPECT_EQ(g().mfUnsavedPileCount(), 1);
+
+        retry.retry();
+        QApplication::processEvents();
+        EXPECT_EQ(mDetails.size(), 1) << "nothing more to tell";
+        EXPECT_EQ(g().mfUnsavedPileCount(), 0);
+        expectWrittenWithThePosition(file, pile);
+        EXPECT_EQ(g().mlbMsg->text(), catalogueText(kLangEnglish, 92).arg(QFileInfo(file).fileName()));
+    }
+}
+
+TEST_F(RefusedPosition, WhileTheDiskStillRefusesNoBoxCallsItsSamplesUnsaved)
+{
+    const Pile pile = generatedPile(kPileDepthMm);
+    const QString file = endWithTheDiskRefusingThePosition(pile);
+    {
+        // The data button holds it; Exit names it and is cancelled.
+        const FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+        keepDetail(MsgButton::Ok);
+        ASSERT_EQ(g().mfStartRecord(1), 1);
+        QApplication::processEvents();
+        keepDetail(MsgButton::Cancel);
+        EXPECT_FALSE(g().mfCloseQuery());
+    }
+    ASSERT_EQ(mDetails.size(), 3);
+    EXPECT_TRUE(mDetails[1].startsWith(catalogueText(kLangEnglish, 89))) << qPrintable(mDetails[1]);
+    EXPECT_TRUE(mDetails[2].startsWith(catalogueText(kLangEnglish, 90))) << qPrintable(mDetails[2]);
+    for (const QString& detail : {mDetails[1], mDetails[2]}) {
+        EXPECT_TRUE(detail.contains(QFileInfo(file).fileName())) << qPrintable(detail);
+        EXPECT_TRUE(detail.contains(catalogueText(kLangEnglish, 91))) << qPrintable(detail);
+        for (int wrong : {86, 87, 88}) {
+            EXPECT_FALSE(detail.contains(catalogueText(kLangEnglish, wrong))) << qPrintable(detail);
+        }
+    }
+    // Its files hold every sample meanwhile.
+    const auto read = readPressInFile(file);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetCount(), static_cast<int>(pile.size()));
+
+    g().mfSaveForSession();
+    EXPECT_EQ(g().mfUnsavedPileCount(), 0);
+    expectWrittenWithThePosition(file, pile);
 }
 
 TEST_F(GraphLive, StatusLineFollowsClampsAndChuckWhileThePopupKeepsTheFirstStatusAndBadFramesAreNotRead)

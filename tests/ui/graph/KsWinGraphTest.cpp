@@ -593,6 +593,8 @@ TEST_F(GraphWindow, DownloadMessagesReachTheDownloadDialogOnlyWhileItIsOpen)
     EXPECT_EQ(download.received.size(), 4u);
 }
 
+// Exit writes without a question only a pile recorded live that no file
+// holds yet; a record that a file holds keeps its file, changed or not.
 TEST_F(GraphWindow, ExitSaveWritesAnUnsavedRecordUnderItsNameOrTheAutomaticOne)
 {
     TKsWin_Graph& g = make();
@@ -603,15 +605,17 @@ TEST_F(GraphWindow, ExitSaveWritesAnUnsavedRecordUnderItsNameOrTheAutomaticOne)
     g.msLogName = mUser.filePath(QStringLiteral("20240131143000TMPDATA"));
     struct Case {
         QString path;
+        bool live; // recorded live, in no file yet
         bool saved;
         QString written; // empty: nothing written
     };
     const Case cases[] = {
-        {named, false, named},
-        {QString(), false, automatic},
-        {QStringLiteral("0"), false, automatic},
-        {g.msLogName, false, automatic},
-        {named, true, QString()},
+        {named, true, false, named},
+        {QString(), true, false, automatic},
+        {QStringLiteral("0"), true, false, automatic},
+        {g.msLogName, true, false, automatic},
+        {named, false, true, QString()},
+        {named, false, false, QString()},
     };
     for (const Case& c : cases) {
         for (const QString& file : {named, automatic, pildFileName(named), pildFileName(automatic)})
@@ -620,10 +624,11 @@ TEST_F(GraphWindow, ExitSaveWritesAnUnsavedRecordUnderItsNameOrTheAutomaticOne)
         g.mpPileData->mStartDateTime = start;
         g.mpPileData->mFilePath = c.path;
         g.mpPileData->AddUnit(0, 0);
+        g.mbLiveUnwritten = c.live;
         g.mfSetSaved(c.saved);
         QString error;
         ASSERT_TRUE(g.SaveRecordAsEndOfPile(&error)) << qPrintable(error);
-        EXPECT_TRUE(g.mbSaved);
+        EXPECT_EQ(g.mbSaved, c.saved || c.live) << qPrintable(c.path);
         if (c.written.isEmpty()) {
             EXPECT_FALSE(QFile::exists(named)) << qPrintable(c.path);
             EXPECT_FALSE(QFile::exists(automatic)) << qPrintable(c.path);
@@ -645,6 +650,8 @@ TEST_F(GraphWindow, ExitSaveWritesAnUnsavedRecordUnderItsNameOrTheAutomaticOne)
     // A file that cannot be written keeps the record unsaved and says why.
     g.mpPileData = std::make_unique<TPIn_Data>();
     g.mpPileData->mFilePath = mUser.filePath(QStringLiteral("missing/folder/p.pilx"));
+    g.mpPileData->AddUnit(0, 0);
+    g.mbLiveUnwritten = true;
     EXPECT_FALSE(g.SaveRecordAsEndOfPile(&error));
     EXPECT_FALSE(g.mbSaved);
     EXPECT_TRUE(error.contains(QStringLiteral("missing/folder/p.pild"))) << qPrintable(error);
