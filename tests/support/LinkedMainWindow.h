@@ -26,11 +26,15 @@
 #include "ui/app/KsWinMenuBar.h"
 #include "ui/comm/ModelSelectInfoWin.h"
 #include "ui/graph/KsWinGraph.h"
+#include "ui/setup/KsWinSetup.h"
+#include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
@@ -369,6 +373,32 @@ inline void waitForLiveStart(Rig& rig, int n)
         },
         120s));
     ASSERT_EQ(rig.requests(isLiveStart), n);
+}
+
+// The machine's data button starts the second pile, which is recorded to its
+// end and saved: count samples.
+inline void recordTheSecondPileByTheDataButton(Rig& rig, int count)
+{
+    rig.machine.pressDataButton();
+    waitForLiveStart(rig, 2);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil(
+        [&] { return samples(rig) == count && graph(rig).mbSaved && !graph(rig).mbRecordOpen; }, 120s))
+        << samples(rig);
+}
+
+// Setup > Scene Info: Remarks "Next pile", Initial Depth 2.5, Registration.
+// The pile shown moves to the new start depth.
+inline void registerForTheNextPile(Rig& rig)
+{
+    rig.w().mfShowSetup();
+    TKsWin_Setup& setup = *rig.w().Setup();
+    setup.medNotes->setText(QStringLiteral("Next pile"));
+    setup.medInitDepBox->setEditText(QStringLiteral("2.5"));
+    setup.mkbRegist->Click();
+    ASSERT_TRUE(setup.Registered());
+    ASSERT_EQ(current(rig)->mStartDepth, 250) << "the pile shown moves with it";
 }
 
 } // namespace linked_window

@@ -579,6 +579,9 @@ private:
     // unsaved piles, never dropped, and told as the notice says. Returns the
     // record, as it ended when it is kept so.
     std::shared_ptr<TPIn_Data> mfReleaseRecord(HeldNotice notice = HeldNotice::None);
+    // Keeps the current record as the pile ended, with the settings and
+    // borehole log of now; samplesInFiles: its files hold every sample.
+    void mfKeepEndedPile(bool samplesInFiles);
     // The current record's files were written: its logs go once the pile is
     // over, and the piles the disk refused before are tried again.
     void mfPileWritten();

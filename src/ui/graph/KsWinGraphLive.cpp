@@ -211,8 +211,7 @@ void TKsWin_Graph::mfRecvLocation(const unsigned char* frame, int length)
         // as it ended with its position, and every write that retries a
         // pile the disk refused writes it so, over its own files.
         mbLiveUnwritten = true;
-        mpEndedPile = std::make_unique<UnsavedPile>(
-            UnsavedPile{clonePileRecord(*mpPileData), *mpSetup, *mpSoilColumn, {}, false, {}, {}, true});
+        mfKeepEndedPile(true);
         mfTellPile(kPileKeptFlags, error, catalogueText(miLang, kTextSaveFailed));
     }
 }
@@ -596,6 +595,12 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
     return record;
 }
 
+void TKsWin_Graph::mfKeepEndedPile(bool samplesInFiles)
+{
+    mpEndedPile = std::make_unique<UnsavedPile>(UnsavedPile{
+        clonePileRecord(*mpPileData), *mpSetup, *mpSoilColumn, {}, false, {}, {}, samplesInFiles});
+}
+
 void TKsWin_Graph::mfPileWritten()
 {
     // A pile the disk refused before is named where it went, with the held
@@ -629,8 +634,7 @@ bool TKsWin_Graph::mfFinishLiveFiles()
     // reached it.
     mfSetSaved(false);
     if (!mpEndedPile && mbLiveUnwritten && !mbRecordOpen)
-        mpEndedPile = std::make_unique<UnsavedPile>(
-            UnsavedPile{clonePileRecord(*mpPileData), *mpSetup, *mpSoilColumn, {}, false, {}, {}, false});
+        mfKeepEndedPile(false);
     const auto joined = [](const QString& first, const QString& second) {
         return first.isEmpty() || second.isEmpty() ? first + second : first + QLatin1Char('\n') + second;
     };

@@ -17,12 +17,10 @@
 #include "support/LinkedMainWindow.h"
 #include "support/PileFiles.h"
 #include "ui/graph/KsWinGraph.h"
-#include "ui/setup/KsWinSetup.h"
 #include "ui/soil/KsWinMakeGram.h"
 #include "ui/widgets/KsBtn.h"
 #include "ui/widgets/KsWinMsg.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -127,16 +125,7 @@ struct Change {
 };
 
 const Change kChanges[] = {
-    {"a registration",
-     [](Rig& rig) {
-         rig.w().mfShowSetup();
-         TKsWin_Setup& setup = *rig.w().Setup();
-         setup.medNotes->setText(QStringLiteral("Next pile"));
-         setup.medInitDepBox->setEditText(QStringLiteral("2.5"));
-         setup.mkbRegist->Click();
-         ASSERT_TRUE(setup.Registered());
-         ASSERT_EQ(current(rig)->mStartDepth, 250) << "the pile shown moves with it";
-     }},
+    {"a registration", registerForTheNextPile},
     {"an SPT-N value",
      [](Rig& rig) {
          rig.w().mfShowMakeGram();
@@ -161,17 +150,7 @@ protected:
             refusing.reset();
         switch (route) {
         case Route::DataButton:
-            rig.machine.pressDataButton();
-            waitForLiveStart(rig, 2);
-            if (::testing::Test::HasFatalFailure())
-                return;
-            ASSERT_TRUE(waitUntil(
-                [&] {
-                    return samples(rig) == static_cast<int>(mSecond.size()) && graph(rig).mbSaved
-                           && !graph(rig).mbRecordOpen;
-                },
-                120s))
-                << samples(rig);
+            recordTheSecondPileByTheDataButton(rig, static_cast<int>(mSecond.size()));
             return;
         case Route::LinkLoss:
             rig.terminal->hangUp();

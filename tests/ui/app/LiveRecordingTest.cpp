@@ -258,15 +258,7 @@ TEST(LiveRecording, TheMachinesDataButtonStartsTheNextPile)
 TEST(LiveRecording, TheDataButtonLeavesTheEndedPileAsItEndedAndTheNextTakesWhatChangedMeanwhile)
 {
     const QString typed = QStringLiteral("Stiff clay");
-    const auto registration = [](Rig& rig) {
-        rig.w().mfShowSetup();
-        TKsWin_Setup& setup = *rig.w().Setup();
-        setup.medNotes->setText(QStringLiteral("Next pile"));
-        setup.medInitDepBox->setEditText(QStringLiteral("2.5"));
-        setup.mkbRegist->Click();
-        ASSERT_TRUE(setup.Registered());
-        ASSERT_EQ(current(rig)->mStartDepth, 250) << "the pile shown moves with it";
-    };
+    const auto registration = [](Rig& rig) { registerForTheNextPile(rig); };
     const auto registered = [](const TPIn_Data& pile, const TNVOXSetup& settings, const TPIn_Histogram&) {
         return settings.Remarks == QStringLiteral("Next pile") && pile.mStartDepth == 250;
     };
@@ -371,16 +363,9 @@ TEST(LiveRecording, TheDataButtonLeavesTheEndedPileAsItEndedAndTheNextTakesWhatC
         if (::testing::Test::HasFatalFailure())
             return;
 
-        rig.machine.pressDataButton();
-        waitForLiveStart(rig, 2);
+        recordTheSecondPileByTheDataButton(rig, static_cast<int>(second.size()));
         if (::testing::Test::HasFatalFailure())
             return;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                return samples(rig) == static_cast<int>(second.size()) && graph(rig).mbSaved
-                       && !graph(rig).mbRecordOpen;
-            },
-            60s));
         EXPECT_EQ(rig.dialogs.shown(), shown) << "nothing asks";
         EXPECT_EQ(graph(rig).mfUnsavedPileCount(), 0);
 

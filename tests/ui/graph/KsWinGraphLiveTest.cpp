@@ -122,6 +122,17 @@ protected:
         });
     }
 
+    // Answers the next box with a button and keeps its message and detail.
+    void keepDetail(MsgButton button)
+    {
+        mDialogs.then([this, button](QDialog& d) {
+            auto* box = qobject_cast<TKsWin_Msg*>(&d);
+            ASSERT_NE(box, nullptr);
+            mDetails << box->mLbl1->text() + QLatin1Char('\n') + box->mLbl2->text();
+            box->Button(button)->click();
+        });
+    }
+
     std::vector<unsigned> posted()
     {
         QApplication::sendPostedEvents(&mReceiver);
@@ -196,6 +207,8 @@ protected:
     int mLinkMode = 3;
     std::unique_ptr<TKsWin_Graph> mGraph;
     QStringList mBoxTexts;
+    // Message and detail of the boxes keepDetail answered.
+    QStringList mDetails;
 };
 
 } // namespace
@@ -938,19 +951,11 @@ TEST_F(GraphLive, AFolderThatCannotBeFlushedStillSavesThePileOnce)
 // takes the first free name beside it, which the boxes then name.
 TEST_F(GraphLive, ARetryNeverWritesOverAFileThatTookThePilesNameMeanwhile)
 {
-    QStringList details;
-    const auto okKeepingDetail = [this, &details](MsgButton button) {
-        mDialogs.then([&details, button](QDialog& d) {
-            auto* box = qobject_cast<TKsWin_Msg*>(&d);
-            ASSERT_NE(box, nullptr);
-            details << box->mLbl1->text() + QLatin1Char('\n') + box->mLbl2->text();
-            box->Button(button)->click();
-        });
-    };
+    QStringList& details = mDetails;
     const Pile pile = generatedPile(kPileDepthMm);
     start();
     feed(pile);
-    okKeepingDetail(MsgButton::Ok);
+    keepDetail(MsgButton::Ok);
     endOnAFullDisk(pile);
     const QString first = automaticName(".pilx");
     ASSERT_EQ(g().msUnwrittenName, first);
@@ -966,8 +971,8 @@ TEST_F(GraphLive, ARetryNeverWritesOverAFileThatTookThePilesNameMeanwhile)
 
     // The data button starts the next pile while the disk still refuses;
     // then Exit, cancelled.
-    okKeepingDetail(MsgButton::Ok);
-    okKeepingDetail(MsgButton::Cancel);
+    keepDetail(MsgButton::Ok);
+    keepDetail(MsgButton::Cancel);
     {
         FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
         ASSERT_EQ(g().mfStartRecord(1), 1);
@@ -1186,17 +1191,6 @@ protected:
         return file;
     }
 
-    // Answers the next box with a button and keeps its message and detail.
-    void keepDetail(MsgButton button)
-    {
-        mDialogs.then([this, button](QDialog& d) {
-            auto* box = qobject_cast<TKsWin_Msg*>(&d);
-            ASSERT_NE(box, nullptr);
-            mDetails << box->mLbl1->text() + QLatin1Char('\n') + box->mLbl2->text();
-            box->Button(button)->click();
-        });
-    }
-
     // The file holds every sample of the pile and the position.
     void expectWrittenWithThePosition(const QString& file, const Pile& pile)
     {
@@ -1210,7 +1204,6 @@ protected:
     }
 
     const std::vector<std::uint8_t> mSouth = MachineSim::locationFrame(-33.8688, -70.6693, 17, 64);
-    QStringList mDetails;
 };
 
 TEST_F(RefusedPosition, EveryRetryWritesThePileWithItsPosition)
