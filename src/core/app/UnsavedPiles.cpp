@@ -11,6 +11,7 @@
 #include "core/platform/FileRestore.h"
 #include "core/platform/TextFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -87,9 +88,27 @@ QStringList removeTemporaryLogs(const QStringList& logs)
     return staying;
 }
 
-QString retryPileFileName(const QString& triedName, const TPIn_Data& record)
+QByteArray pileFilesDigest(const QString& pilxName)
 {
-    if (triedName == record.mFilePath)
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& name : {pilxName, pildFileName(pilxName)}) {
+        QFile file(name);
+        // A file that is missing and one that cannot be read differ from
+        // every file that can, and from each other.
+        if (!file.exists()) {
+            hash.addData(QByteArrayView("missing"));
+            continue;
+        }
+        if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+            hash.addData(QByteArrayView("unreadable"));
+        hash.addData(QByteArray::number(file.size()));
+    }
+    return hash.result();
+}
+
+QString retryPileFileName(const QString& triedName, const TPIn_Data& record, const QByteArray& triedDigest)
+{
+    if (triedName == record.mFilePath && pileFilesDigest(triedName) == triedDigest)
         return triedName;
     return freePileFileName(triedName);
 }
@@ -98,8 +117,13 @@ QStringList retryUnsavedPiles(std::vector<UnsavedPile>& piles, QStringList* writ
 {
     QStringList staying;
     std::erase_if(piles, [&staying, written](UnsavedPile& pile) {
-        pile.fileName = pile.fileName.isEmpty() ? unsavedPileFileName(*pile.record)
-                                                : retryPileFileName(pile.fileName, *pile.record);
+        const QString name = pile.fileName.isEmpty()
+                                 ? unsavedPileFileName(*pile.record)
+                                 : retryPileFileName(pile.fileName, *pile.record, pile.fileDigest);
+        if (name != pile.fileName) {
+            pile.fileName = name;
+            pile.fileDigest = pileFilesDigest(name);
+        }
         if (!writeUnsavedPile(pile, pile.fileName, &pile.error, &staying))
             return false;
         if (written)

@@ -7,6 +7,7 @@
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -32,6 +33,9 @@ struct UnsavedPile {
     // Its files hold every sample already; only what came after its end
     // (where it stands) is not in them yet.
     bool samplesInFiles = false;
+    // What the files under fileName held when it was last tried (pileFilesDigest): a retry
+    // writes over the pile's own files only while they still hold that.
+    QByteArray fileDigest;
 };
 
 // The .pilx name a pile that is not on the screen is saved under without
@@ -52,11 +56,20 @@ QString unsavedPileFileName(const TPIn_Data& record);
 // which stay (and are warned of).
 QStringList removeTemporaryLogs(const QStringList& logs);
 
+// What a pile's two files (the .pilx and its .pild) hold now, as a digest of
+// their bytes: it changes whenever either of them is written with other
+// bytes, made or removed.
+QByteArray pileFilesDigest(const QString& pilxName);
+
 // The .pilx name a retry that asks nothing writes a pile under, given the
-// name its last attempt took: that name while no file has it (a refused
-// attempt leaves neither file), or when it is the pile's own file; else the
-// first free name beside it. No other file is ever written over unasked.
-QString retryPileFileName(const QString& triedName, const TPIn_Data& record);
+// name its last attempt took and the digest of what its files held then:
+// that name while no file has it (a refused attempt leaves neither file), or
+// when it is the pile's own file and its files still hold what they held
+// then; else the first free name beside it. A file that another write has
+// written since (a continued pile's end, Save, a Yes to a save question) is
+// another file: no file is ever written over unasked but the pile's own as
+// it was.
+QString retryPileFileName(const QString& triedName, const TPIn_Data& record, const QByteArray& triedDigest);
 
 // Tries every pile again under the name of retryPileFileName (its own or
 // automatic name when it has not been tried yet), which it keeps. Piles

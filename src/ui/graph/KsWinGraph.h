@@ -20,6 +20,7 @@
 #include "core/settings/NVOXSetup.h"
 #include "core/soil/PInHistogram.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -488,6 +489,9 @@ public:
     // The .pilx name the current record's files took when they could not be
     // written: tried again under it while no other file has it.
     QString msUnwrittenName;
+    // What the files under that name held then: the record's own files are
+    // written over only while they still hold it.
+    QByteArray msUnwrittenDigest;
     // Rows of another file were bound to the current record: it is saved
     // under a name of its own, never over the file it was read from.
     bool mbBound = false;
@@ -514,6 +518,10 @@ public:
     };
     bool mbHoldPileBoxes = false;
     std::vector<HeldBox> mvHeldBoxes;
+    // The files that piles held earlier went to when a retry wrote them, to
+    // be told once no pile is being recorded; the telling is under way.
+    QStringList mvHeldPilesWritten;
+    bool mbHeldWrittenQueued = false;
     // The time of the temporary log's flushes (null: the system's clock).
     talvero::ManualClock* mpLogClock = nullptr;
     // The press-in method of the newest frame, and whether it differed from
@@ -592,9 +600,13 @@ private:
     QString mfUnwrittenFileName() const;
     // Such a record for a message: its name, where its samples are, the reason.
     QString mfUnwrittenPileText(const QString& error) const;
-    // Tries the piles the disk refused again; the files written are named on
-    // the status line after those given, and logs that stay are told.
-    void mfRetryUnsavedPiles(QStringList written = {});
+    // Tries the piles the disk refused again: the files they went to are
+    // told (mfTellHeldPilesWritten), and so are logs that stay.
+    void mfRetryUnsavedPiles();
+    // Names the files that held piles went to in a box, once no pile is
+    // being recorded: their boxes named logs that are gone now. At the
+    // session's end the names go to the error output.
+    void mfTellHeldPilesWritten();
     // Deletes the logs of the current record's rows.
     void mfRemoveRecordLogs();
     // The name a bound record is saved under unless the user chooses: beside

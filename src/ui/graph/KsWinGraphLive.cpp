@@ -58,6 +58,11 @@ constexpr int kTextPileHeld = 84;
 constexpr int kTextEarlierPileHeld = 89;
 // "A pile that could not be saved before was saved as: %1"
 constexpr int kTextHeldPileSaved = 92;
+// "A pile that could not be saved before has been saved in this file:", and
+// the same of several piles.
+constexpr int kTextHeldPileWritten = 93;
+constexpr int kTextHeldPilesWritten = 94;
+constexpr unsigned kHeldWrittenFlags = KS_MSG_INFO | KS_MSG_OK;
 // "The pile was saved, but this temporary log could not be deleted. Please
 // delete it yourself:"
 constexpr int kTextLogStays = 64;
@@ -407,6 +412,7 @@ void TKsWin_Graph::mfEndPile()
         runFullPptPass(PptPassCause::EndOfPile, *mpPileData, *mpSetup, *mpSoilColumn, *mpGraph, *mpPPTGraph,
                        mvPPTValues);
     }
+    mfTellHeldPilesWritten();
 }
 
 void TKsWin_Graph::mfSaveInterruptedPile()
@@ -420,6 +426,7 @@ void TKsWin_Graph::mfSaveInterruptedPile()
     // was registered or edited on it since for the next pile.
     if (mfHoldsUnwrittenPile()) {
         mfFinishLiveFiles();
+        mfTellHeldPilesWritten();
         return;
     }
     mpLogWriter.reset();
@@ -432,6 +439,8 @@ void TKsWin_Graph::mfSaveInterruptedPile()
     }
     if (msRecoveredLog.isEmpty())
         mfRemoveRecordLogs();
+    // The piles held before may go to the disk now, as at every other write.
+    mfRetryUnsavedPiles();
 }
 
 void TKsWin_Graph::mfSaveAtSessionEnd()
@@ -521,18 +530,46 @@ QString TKsWin_Graph::mfUnwrittenPileText(const QString& error) const
                            mpEndedPile && mpEndedPile->samplesInFiles);
 }
 
-void TKsWin_Graph::mfRetryUnsavedPiles(QStringList written)
+void TKsWin_Graph::mfRetryUnsavedPiles()
 {
+    QStringList written;
     const QStringList staying = retryUnsavedPiles(mvUnsavedPiles, &written);
-    // The boxes named the piles under the names they had then; a retry may
-    // have stepped past a file that took one meanwhile.
-    if (!written.isEmpty()) {
-        QStringList names;
-        for (const QString& file : written)
-            names << QFileInfo(file).fileName();
-        mfSetStatusText(kTextHeldPileSaved, names.join(QStringLiteral(", ")));
-    }
+    mvHeldPilesWritten += written;
+    mfTellHeldPilesWritten();
     mfTellStayingLogs(staying);
+}
+
+void TKsWin_Graph::mfTellHeldPilesWritten()
+{
+    if (mvHeldPilesWritten.isEmpty())
+        return;
+    const auto tell = [this] {
+        // The boxes named the piles under the names they had then, and the
+        // logs that held their samples: where they went, `_2` included.
+        const QStringList files = std::exchange(mvHeldPilesWritten, {});
+        QStringList paths;
+        for (const QString& file : files)
+            paths << QDir::toNativeSeparators(file);
+        mfTellPile(kHeldWrittenFlags, paths.join(QLatin1Char('\n')),
+                   catalogueText(miLang, files.size() == 1 ? kTextHeldPileWritten : kTextHeldPilesWritten));
+    };
+    // Nobody answers a box once the session ends.
+    if (mbSessionEnding) {
+        tell();
+        return;
+    }
+    if (std::exchange(mbHeldWrittenQueued, true))
+        return;
+    // Once the current call is done, and not while a pile is being
+    // recorded: its end tells them.
+    QMetaObject::invokeMethod(
+        this,
+        [this, tell] {
+            mbHeldWrittenQueued = false;
+            if (!mbRecordOpen && !mvHeldPilesWritten.isEmpty())
+                tell();
+        },
+        Qt::QueuedConnection);
 }
 
 bool TKsWin_Graph::mfHoldsUnwrittenPile() const
@@ -578,11 +615,12 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
         record = ended->record;
     if (held) {
         UnsavedPile pile = ended ? std::move(*ended)
-                                 : UnsavedPile{record, *mpSetup, *mpSoilColumn, {}, false, {}, {}, false};
+                                 : UnsavedPile{record, *mpSetup, *mpSoilColumn, {}, false, {}, {}, false, {}};
         pile.logs = mvRecordLogs;
         pile.logsWhole = mbLogsWhole;
         pile.error = msUnwrittenReason;
         pile.fileName = msUnwrittenName;
+        pile.fileDigest = msUnwrittenDigest;
         mvUnsavedPiles.push_back(std::move(pile));
     }
     mvRecordLogs.clear();
@@ -592,32 +630,33 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
     mbLogsWhole = false;
     msUnwrittenReason.clear();
     msUnwrittenName.clear();
+    msUnwrittenDigest.clear();
     return record;
 }
 
 void TKsWin_Graph::mfKeepEndedPile(bool samplesInFiles)
 {
     mpEndedPile = std::make_unique<UnsavedPile>(UnsavedPile{
-        clonePileRecord(*mpPileData), *mpSetup, *mpSoilColumn, {}, false, {}, {}, samplesInFiles});
+        clonePileRecord(*mpPileData), *mpSetup, *mpSoilColumn, {}, false, {}, {}, samplesInFiles, {}});
 }
 
 void TKsWin_Graph::mfPileWritten()
 {
-    // A pile the disk refused before is named where it went, with the held
-    // piles the disk takes now.
-    QStringList written;
+    // A pile the disk refused before is named where it went.
     if (!msUnwrittenName.isEmpty())
-        written << mpPileData->mFilePath;
+        mfSetStatusText(kTextHeldPileSaved, QFileInfo(mpPileData->mFilePath).fileName());
     mbLiveUnwritten = false;
     mpEndedPile.reset();
     mbBound = false;
     msRecoveredLog.clear();
     msUnwrittenReason.clear();
     msUnwrittenName.clear();
+    msUnwrittenDigest.clear();
     // While the pile is recorded its log goes on.
     if (!mbRecordOpen)
         mfRemoveRecordLogs();
-    mfRetryUnsavedPiles(written);
+    // The piles held before may go to the disk now.
+    mfRetryUnsavedPiles();
 }
 
 bool TKsWin_Graph::mfFinishLiveFiles()
@@ -661,18 +700,24 @@ bool TKsWin_Graph::mfWriteRecordFiles(QString* error)
     // one beside it); a bound record one beside the file it was read from;
     // a record read from a temporary log its log's name, or a free one
     // beside it. A retry takes the name of the attempt before while no file
-    // has it, else a free one beside it.
+    // has it, or while the record's own files still hold what they held
+    // then, else a free one beside it.
     // An automatic name never replaces a file that has it already.
-    QString name = msUnwrittenName.isEmpty() ? QString() : retryPileFileName(msUnwrittenName, *mpPileData);
+    QString name = msUnwrittenName.isEmpty()
+                       ? QString()
+                       : retryPileFileName(msUnwrittenName, *mpPileData, msUnwrittenDigest);
     if (name.isEmpty())
         name = mfOwnFileName();
     if (name.isEmpty())
         name = mpPileData->mFilePath;
     if (mfWriteRecordFilesAs(name, error)) {
         msUnwrittenName.clear();
+        msUnwrittenDigest.clear();
         return true;
     }
+    // A refused write leaves the files under the name as they were.
     msUnwrittenName = name;
+    msUnwrittenDigest = pileFilesDigest(name);
     if (error)
         msUnwrittenReason = *error;
     return false;

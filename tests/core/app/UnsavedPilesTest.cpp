@@ -96,9 +96,11 @@ TEST(UnsavedPiles, AFolderThatCannotBeFlushedStillWritesThePairOnce)
 }
 
 // A retry writes where the pile's first attempt did only while no file has
-// that name, or when the name is the pile's own file: a refused attempt
-// leaves neither file, so a file found there since is another pile's (a
-// description file alone is enough), kept as it is, and the pile goes to the
+// that name, or when the name is the pile's own file and its files still
+// hold what they held then: a refused attempt leaves neither file, so a file
+// found there since is another pile's (a description file alone is enough),
+// and one written over the pile's own since (a continued pile's end, a Save)
+// is another file too. Either is kept as it is, and the pile goes to the
 // first free name beside it, which it then keeps.
 TEST(UnsavedPiles, ARetryWritesWhereTheFirstAttemptDidOnlyWhileNoOtherFileHasThatName)
 {
@@ -106,23 +108,34 @@ TEST(UnsavedPiles, ARetryWritesWhereTheFirstAttemptDidOnlyWhileNoOtherFileHasTha
     const QString automatic = automaticPileFileName(kStart, QStringLiteral(".pilx"));
     const QString beside = dataFolder() + QStringLiteral("/20240305060708_2.pilx");
     const QString own = dataFolder() + QStringLiteral("/own.pilx");
+    const QString ownBeside = dataFolder() + QStringLiteral("/own_2.pilx");
     const struct {
         const char* name;
         QString ownName;
-        bool otherPilx;
+        bool ownBefore; // the pile's own pair is there before the first attempt
+        bool otherPilx; // written there after it
         bool otherPild;
         QString written;
     } cases[] = {
-        {"the name still free", QString(), false, false, automatic},
-        {"another description file there", QString(), false, true, beside},
-        {"another press-in file there", QString(), true, false, beside},
-        {"another pair there", QString(), true, true, beside},
-        {"the pile's own file", own, true, true, own},
+        {"the name still free", QString(), false, false, false, automatic},
+        {"another description file there", QString(), false, false, true, beside},
+        {"another press-in file there", QString(), false, true, false, beside},
+        {"another pair there", QString(), false, true, true, beside},
+        {"the pile's own file as it was", own, true, false, false, own},
+        {"the pile's own file written since", own, true, true, true, ownBeside},
+        {"the pile's own name taken since", own, false, true, true, ownBeside},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const QString& file : filesIn(dataFolder()))
             ASSERT_TRUE(QFile::remove(QDir(dataFolder()).filePath(file)));
+        if (c.ownBefore) {
+            writeFourRowPile(own);
+            QFile pild(pildFileName(own));
+            ASSERT_TRUE(pild.open(QIODevice::WriteOnly));
+            ASSERT_EQ(pild.write("own description"), 15);
+        }
+        const QStringList before = filesIn(dataFolder());
         std::vector<UnsavedPile> piles;
         piles.push_back(heldPile(c.ownName));
         {
@@ -133,10 +146,11 @@ TEST(UnsavedPiles, ARetryWritesWhereTheFirstAttemptDidOnlyWhileNoOtherFileHasTha
         EXPECT_TRUE(piles[0].error.contains(qt_error_string(EACCES))) << qPrintable(piles[0].error);
         const QString tried = c.ownName.isEmpty() ? automatic : own;
         EXPECT_EQ(piles[0].fileName, tried);
-        EXPECT_TRUE(filesIn(dataFolder()).isEmpty()) << "a refused attempt leaves no file";
+        EXPECT_EQ(filesIn(dataFolder()), before) << "a refused attempt leaves no file";
         const QString otherPilx = tried;
         const QString otherPild = pildFileName(tried);
-        for (const auto& [path, there] : {std::pair{otherPilx, c.otherPilx}, std::pair{otherPild, c.otherPild}}) {
+        for (const auto& [path, there] :
+             {std::pair{otherPilx, c.otherPilx}, std::pair{otherPild, c.otherPild}}) {
             if (!there)
                 continue;
             QFile other(path);

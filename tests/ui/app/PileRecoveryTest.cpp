@@ -773,7 +773,11 @@ TEST(PileRecovery, ASessionSaveDuringAPileWritesThePileTheDiskRefusedAndRecordin
     expectPileOfScript(readPileFile(graph(rig), pilxFiles(dataFolder()).last()).get(), second);
     EXPECT_TRUE(temporaryLogs(rig).isEmpty());
     EXPECT_EQ(terminated, 0);
-    EXPECT_EQ(texts.size(), 2);
+    // Now that no pile is being recorded, a box names where the held one went.
+    ASSERT_TRUE(waitUntil([&] { return texts.size() == 3; }, 10s))
+        << qPrintable(texts.join(QLatin1Char('\n')));
+    EXPECT_TRUE(texts[2].startsWith(catalogueText(kLangEnglish, 93) + QLatin1Char('\n')))
+        << qPrintable(texts[2]);
 }
 
 TEST(PileRecovery, ASessionSaveWritesTheEndedPileTheDiskRefusedWithoutABox)

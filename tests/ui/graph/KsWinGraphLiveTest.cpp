@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -209,6 +210,7 @@ protected:
     QStringList mBoxTexts;
     // Message and detail of the boxes keepDetail answered.
     QStringList mDetails;
+    QStringList mMessages;
 };
 
 } // namespace
@@ -989,11 +991,19 @@ TEST_F(GraphLive, ARetryNeverWritesOverAFileThatTookThePilesNameMeanwhile)
 
     // The disk takes files again.
     g().mfSaveForSession();
+    QApplication::processEvents();
     EXPECT_EQ(g().mfUnsavedPileCount(), 0);
+    EXPECT_EQ(details.size(), 3) << "no box while the next pile is recorded";
+    keepDetail(MsgButton::Ok);
+    g().mfSaveInterruptedPile();
+    QApplication::processEvents();
     EXPECT_EQ(fileLines(pildFileName(first)), QStringList{QStringLiteral("another pile")});
     EXPECT_FALSE(QFile::exists(first));
-    // The last box named the first name: the status line names where it went.
-    EXPECT_EQ(g().mlbMsg->text(), catalogueText(kLangEnglish, 92).arg(QFileInfo(free).fileName()));
+    // The last box named the first name: a box names where it went.
+    ASSERT_EQ(details.size(), 4);
+    EXPECT_TRUE(details[3].startsWith(catalogueText(kLangEnglish, 93) + QLatin1Char('\n')
+                                      + QDir::toNativeSeparators(free) + QLatin1Char('\n')))
+        << qPrintable(details[3]);
     const auto written = readPressInFile(free);
     ASSERT_NE(written, nullptr);
     EXPECT_EQ(written->GetCount(), static_cast<int>(pile.size()));
@@ -1041,6 +1051,103 @@ TEST_F(GraphLive, EveryRetryOfThePileShownStepsPastAnotherPilesFiles)
             readPressInFile(info.dir().filePath(info.completeBaseName() + QStringLiteral("_2.pilx")));
         ASSERT_NE(written, nullptr);
         EXPECT_EQ(written->GetCount(), static_cast<int>(pile.size()));
+    }
+}
+
+// Piles held earlier that a retry writes are told in a box once no pile is
+// being recorded, naming every file they went to, the one beside a file
+// that took a pile's name meanwhile included: the boxes that told of them
+// named logs that are gone now. Every write of the next pile retries them,
+// and so does a link loss before its first sample.
+TEST_F(GraphLive, HeldPilesARetryWritesAreNamedInABoxOnceNoPileIsRecorded)
+{
+    const Pile pile = generatedPile(kPileDepthMm);
+    const struct {
+        const char* name;
+        std::function<void()> write;
+    } routes[] = {
+        {"the next pile's end",
+         [&] {
+             feed(pile);
+             ASSERT_EQ(sendEnd(pile), -1);
+         }},
+        {"a link loss before the next pile's first sample", [&] { g().mfSaveInterruptedPile(); }},
+        {"a link loss during the next pile",
+         [&] {
+             feed(pile);
+             g().mfSaveInterruptedPile();
+         }},
+        {"a session save during the next pile, told at its end",
+         [&] {
+             feed(pile);
+             g().mfSaveForSession();
+             QApplication::processEvents();
+             EXPECT_TRUE(mMessages.isEmpty()) << "no box while the pile is recorded";
+             ASSERT_EQ(sendEnd(pile), -1);
+         }},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        startOnAnEmptyDataFolder();
+        if (HasFatalFailure())
+            return;
+        // Two piles the disk refused, each put aside by the data button that
+        // started the next.
+        {
+            const RefusingFolders refusing(QStringList{dataFolder()});
+            mDialogs.always(
+                [](QDialog& d) { qobject_cast<TKsWin_Msg*>(&d)->Button(MsgButton::Ok)->click(); });
+            for (int i = 0; i < 2; ++i) {
+                feed(pile);
+                ASSERT_EQ(sendEnd(pile), -1);
+                ASSERT_EQ(g().mfStartRecord(1), 1);
+                QApplication::processEvents();
+            }
+            mDialogs.always({});
+        }
+        ASSERT_EQ(g().mvUnsavedPiles.size(), 2u);
+        // Another file took the first one's name.
+        const QString taken = g().mvUnsavedPiles[0].fileName;
+        {
+            QFile other(pildFileName(taken));
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            ASSERT_EQ(other.write("another pile"), 12);
+        }
+        const QFileInfo info(taken);
+        const QString beside =
+            QDir::toNativeSeparators(info.dir().filePath(info.completeBaseName() + QLatin1Char('_')));
+
+        mDetails.clear();
+        mMessages.clear();
+        mDialogs.always([this](QDialog& d) {
+            auto* box = qobject_cast<TKsWin_Msg*>(&d);
+            ASSERT_NE(box, nullptr);
+            mDetails << box->mLbl2->text();
+            mMessages << box->mLbl1->text();
+            box->Button(MsgButton::Ok)->click();
+        });
+        route.write();
+        QApplication::processEvents();
+        mDialogs.always({});
+        if (HasFatalFailure())
+            return;
+
+        EXPECT_EQ(g().mvUnsavedPiles.size(), 0u);
+        ASSERT_EQ(mDetails.size(), 1) << qPrintable(mMessages.join(QStringLiteral("\n--\n")));
+        EXPECT_TRUE(mMessages[0].startsWith(catalogueText(kLangEnglish, 94) + QLatin1Char('\n')));
+        const QStringList lines = mDetails[0].split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << qPrintable(mDetails[0]);
+        // The first pile went beside the file that took its name.
+        EXPECT_FALSE(lines.contains(QDir::toNativeSeparators(taken))) << qPrintable(mDetails[0]);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.startsWith(beside);
+        })) << qPrintable(mDetails[0]);
+        for (const QString& file : lines) {
+            const auto written = readPressInFile(QDir::fromNativeSeparators(file));
+            ASSERT_NE(written, nullptr) << qPrintable(file);
+            EXPECT_EQ(written->GetCount(), static_cast<int>(pile.size()));
+        }
+        EXPECT_EQ(fileLines(pildFileName(taken)), QStringList{QStringLiteral("another pile")});
     }
 }
 
@@ -1269,6 +1376,90 @@ TEST_F(RefusedPosition, WhileTheDiskStillRefusesNoBoxCallsItsSamplesUnsaved)
     g().mfSaveForSession();
     EXPECT_EQ(g().mfUnsavedPileCount(), 0);
     expectWrittenWithThePosition(file, pile);
+}
+
+// The pile held under the name of its own file, and that file opened again:
+// what is written there since (the pile continued to its end, or edited and
+// saved with a Yes) is a newer file of the pile. No retry writes the held
+// copy over it: the copy goes beside it, where a box names it, and no row
+// is missing from either file.
+TEST_F(RefusedPosition, TheHeldCopyNeverReplacesANewerFileOfItsPile)
+{
+    const Pile pile = generatedPile(kPileDepthMm);
+    const Pile more = generatedPile(600);
+    const struct {
+        const char* name;
+        std::function<void()> writeNewer;
+        int rows;
+        const char* remarks;
+    } ways[] = {
+        {"continued and stopped",
+         [&] {
+             answer(MsgButton::Yes); // added to the graph
+             keepDetail(MsgButton::Ok);
+             start();
+             feed(more);
+             ASSERT_EQ(sendEnd(more), -1);
+         },
+         static_cast<int>(pile.size() + more.size()), "As it ended"},
+        {"edited and saved with Yes",
+         [&] {
+             // Remarks corrected and registered.
+             mSetup.Remarks = QStringLiteral("Corrected");
+             g().mfSetSaved(false);
+             answer(MsgButton::Yes); // "Do you want to save?"
+             keepDetail(MsgButton::Ok);
+             EXPECT_TRUE(g().mfCloseQuery());
+         },
+         static_cast<int>(pile.size()), "Corrected"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        mSetup.Remarks = QStringLiteral("As it ended");
+        const QString file = endWithTheDiskRefusingThePosition(pile);
+        if (HasFatalFailure())
+            return;
+        {
+            // Menu > Open of the same file, No to "Do you want to save?",
+            // while the disk still refuses: the pile is held.
+            const FailingSaveCalls full(FailingSaveCalls::Step::Rename, ENOSPC);
+            answer(MsgButton::No);
+            mDialogs.thenFile(file);
+            g().mfOpenClick();
+        }
+        ASSERT_EQ(g().mvUnsavedPiles.size(), 1u);
+        ASSERT_EQ(record().mFilePath, file);
+
+        mDetails.clear();
+        way.writeNewer();
+        QApplication::processEvents();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(g().mfUnsavedPileCount(), 0);
+
+        TNVOXSetup newerSettings;
+        const auto newer = readPressInFile(file, nullptr, &newerSettings);
+        ASSERT_NE(newer, nullptr);
+        EXPECT_EQ(newer->GetCount(), way.rows) << "the newer rows";
+        EXPECT_EQ(newerSettings.Remarks, QString::fromLatin1(way.remarks));
+        const QFileInfo info(file);
+        const QString beside = info.dir().filePath(info.completeBaseName() + QStringLiteral("_2.pilx"));
+        TNVOXSetup heldSettings;
+        const auto held = readPressInFile(beside, nullptr, &heldSettings);
+        ASSERT_NE(held, nullptr) << "the held copy beside it";
+        ASSERT_EQ(held->GetCount(), static_cast<int>(pile.size()));
+        EXPECT_EQ(heldSettings.Remarks, QStringLiteral("As it ended"));
+        EXPECT_NEAR(held->mLatitude, -33.8688, 2e-6);
+        for (int i = 0; i < held->GetCount(); ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            ASSERT_EQ(held->mUnits[k]->mDepth, newer->mUnits[k]->mDepth) << "row " << i;
+            ASSERT_EQ(held->mUnits[k]->mTime, newer->mUnits[k]->mTime) << "row " << i;
+        }
+        ASSERT_EQ(mDetails.size(), 1);
+        EXPECT_TRUE(mDetails[0].startsWith(catalogueText(kLangEnglish, 93) + QLatin1Char('\n')
+                                           + QDir::toNativeSeparators(beside) + QLatin1Char('\n')))
+            << qPrintable(mDetails[0]);
+    }
 }
 
 TEST_F(GraphLive, StatusLineFollowsClampsAndChuckWhileThePopupKeepsTheFirstStatusAndBadFramesAreNotRead)
