@@ -21,7 +21,9 @@ ExitPlan planExit(const AcquisitionState& flags, ExitAnswer answer)
         // Between piles or already stopping: the record of a pile that is
         // still being stopped is saved here rather than left to the
         // asynchronous stop, which would not run once the window is gone.
-        plan.stopAcquisition = true;
+        // The machine is told to stop as the link ends at the close, after
+        // the questions about the piles: one answered Cancel leaves the
+        // program acquiring as it was.
         plan.saveRecord = true;
         plan.close = true;
         return plan;

@@ -1,6 +1,7 @@
 // What the Exit command does, decided from the acquisition flags. A pile
 // whose data arrived is never closed away unsaved: it is stopped and saved as
-// the end of a pile saves it before the program closes.
+// the end of a pile saves it before the program closes. Whatever the plan,
+// the machine is told to stop its live data when the link ends at the close.
 #pragma once
 
 #include "core/app/AcquisitionState.h"
@@ -16,7 +17,7 @@ enum class ExitAnswer {
 
 struct ExitPlan {
     bool ask = false;              // ask "Receiving data.Do you want to quit the application?"
-    bool stopAcquisition = false;  // click the Stop button
+    bool stopAcquisition = false;  // click the Stop button now (a pile is being recorded)
     bool suppressEndPopup = false; // the graph window shows no end-of-acquisition popup
     bool saveRecord = false;       // save the current record as at the end of a pile
     bool close = false;            // allow the close and close the main window

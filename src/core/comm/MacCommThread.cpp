@@ -72,7 +72,7 @@ void TMacCommThread::PostThreadMessage(unsigned id, qintptr wParam, qintptr lPar
 {
     {
         std::lock_guard<std::mutex> lock(mQueueLock);
-        mQueue.push_back({id, wParam, lParam, std::move(payload)});
+        mQueue.push_back({id, wParam, lParam, std::move(payload), std::nullopt});
     }
     mQueueChanged.notify_all();
 }
@@ -92,6 +92,16 @@ void TMacCommThread::Terminate()
     PostThreadMessage(WM_MC_WAKE);
 }
 
+void TMacCommThread::TerminateAfterStop(std::chrono::milliseconds limit)
+{
+    {
+        std::lock_guard<std::mutex> lock(mQueueLock);
+        mQueue.clear();
+        mQueue.push_back({WM_MC_LIVE_STOP, 0, 0, {}, limit});
+    }
+    mQueueChanged.notify_all();
+}
+
 void TMacCommThread::run()
 {
     Execute();
@@ -102,13 +112,19 @@ void TMacCommThread::Execute()
 {
     mGate = commGate();
     while (!Terminated()) {
-        if (std::optional<Message> message = TakeMessage())
+        if (std::optional<Message> message = TakeMessage()) {
+            const std::optional<std::chrono::milliseconds> thenEnd = message->thenEnd;
             Gate(std::move(*message));
+            if (thenEnd)
+                mEndDeadline = Clock::now() + *thenEnd;
+        }
         if (!Terminated() && !mLinkClosed)
             DispatchRequest();
         Pause();
         if (!Terminated() && mConnected)
             CheckLink();
+        if (LastRequestDone())
+            Terminate();
     }
     mGate.clear();
     // The thread's end abandons any download in progress.
@@ -180,6 +196,15 @@ void TMacCommThread::CheckLink()
     default: return;
     }
     CheckLiveSilence();
+}
+
+bool TMacCommThread::LastRequestDone() const
+{
+    if (!mEndDeadline)
+        return false;
+    // A stop that was not admitted (no link, or a download in progress) is
+    // done as well: the request in progress is then another one.
+    return mRequestType != kRequestLiveStop || !mConnected || mLinkClosed || Clock::now() >= *mEndDeadline;
 }
 
 bool TMacCommThread::HasPumps() const

@@ -61,6 +61,12 @@ public:
     void Resume();
     // Asks the thread to end and returns at once.
     void Terminate();
+    // Asks the thread to end once it has told the machine to stop its live
+    // data, and returns at once: requests still queued are dropped, the stop
+    // goes out on the open link, and the thread ends when the stop is
+    // answered or its attempts have failed, or after `limit`, whichever
+    // comes first; without an open link, at once.
+    void TerminateAfterStop(std::chrono::milliseconds limit);
     bool Terminated() const { return mTerminated.load(); }
     void WaitFor() { wait(); }
 
@@ -70,6 +76,8 @@ private:
         qintptr wParam = 0;
         qintptr lParam = 0;
         QByteArray payload;
+        // The thread ends once this request is done, or after this long.
+        std::optional<std::chrono::milliseconds> thenEnd;
     };
     // The copy a request is sent again from.
     struct Snapshot {
@@ -93,6 +101,9 @@ private:
     void Gate(Message message);
     void Pause();
     void CheckLink();
+    // The stop the thread ends after is done (answered, failed or never
+    // admitted), or its time is up.
+    bool LastRequestDone() const;
     bool HasPumps() const;
     bool IsUsb() const;
     void Post(unsigned id, qintptr wParam, qintptr lParam, QByteArray payload = {});
@@ -202,6 +213,9 @@ private:
     std::chrono::milliseconds mLoginTimeout{5000};
     std::chrono::milliseconds mNormalTimeout{5000};
     std::chrono::milliseconds mDirectTimeout{5000};
+
+    // The thread ends once the request in progress is done, or by then.
+    std::optional<Clock::time_point> mEndDeadline;
 
     int mRequestType = talvero::kRequestIdle;
     int mPreviousType = talvero::kRequestIdle;

@@ -820,18 +820,34 @@ bool TKsWin_Main::FormCloseQuery()
         return false;
     mCloseAllowed = false;
     // The user may still keep the program open to keep an unsaved record or
-    // a pile the disk refused.
-    return mGraph->mfCloseQuery();
+    // a pile the disk refused; the machine goes on as it was meanwhile.
+    for (;;) {
+        const int begun = mPilesByButton;
+        if (!mGraph->mfCloseQuery())
+            return false;
+        if (mPilesByButton == begun)
+            return true;
+        // The machine's data button started a pile while a question was
+        // open. Judged by how things stand now, it is saved as Exit saves a
+        // pile being recorded, and the questions come again for what is
+        // still unsaved.
+        if (planExit(mAcquisition, ExitAnswer::Yes).suppressEndPopup)
+            mGraph->mfSetNoEndPopup(true);
+        QString error;
+        if (!mGraph->SaveRecordAsEndOfPile(&error))
+            qWarning("%s", qUtf8Printable(error));
+    }
 }
 
 void TKsWin_Main::FormClose()
 {
     // The program is closing: the link ends now, so that no reply that is
-    // still on its way starts another pile.
+    // still on its way starts another pile, and the machine is told to stop
+    // its live data first, so that it does not go on sending to nobody.
     mAcquisition = {};
     mfSetDelay(kDelayStopTimer);
     mtm422ConnCheck->setEnabled(false);
-    mfEndCommThread();
+    mfEndCommThread(true);
     mGraph->mfCloseLogAtExit();
     const QStringList failures = mfWriteClosingFiles();
     // The program closes anyway: these are settings, not pile data, and the

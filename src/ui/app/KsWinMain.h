@@ -285,8 +285,11 @@ private:
     // Stores the step's box and shows it.
     void mfShowStep(unsigned flags, int textId, const QString& detail);
     void mfCloseCancelledLink();
-    // Resumes, terminates, waits for and deletes the communication thread.
-    void mfEndCommThread();
+    // Resumes, terminates, waits for and deletes the communication thread;
+    // stopMachine: the thread first tells the machine to stop its live data,
+    // within a bound, so that a machine that does not answer holds up
+    // nothing for long.
+    void mfEndCommThread(bool stopMachine = false);
     // The connect menu as a link is up (1) or gone (0).
     void mfSetConnectMenu(int state);
     // The location request or, without one, the thread's request with the
@@ -364,6 +367,9 @@ private:
     QString mStartupFile;     // named on the command line, opened once the window is shown
     bool mCloseAllowed = false;
     bool mClosed = false;
+    // Piles the machine's data button has started, so that Exit sees one
+    // that began while it asked.
+    int mPilesByButton = 0;
     bool mSessionEnding = false;
     bool mWindowsCreated = false;
     bool mStartAccepted = true;

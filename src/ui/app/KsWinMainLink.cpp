@@ -24,6 +24,7 @@
 #include "ui/widgets/KsWinMsgStatus.h"
 
 #include <QThread>
+#include <chrono>
 
 using namespace talvero;
 
@@ -40,6 +41,9 @@ constexpr int kDelayConnect = 0;
 constexpr int kDelayMsgClose = 1;
 constexpr int kDelayPoll = 2;
 constexpr int kDelayStepMs = 500;
+// How long the link may take to tell the machine to stop as the program
+// ends: about as long as a stop's own attempts on a direct link.
+constexpr std::chrono::milliseconds kStopAtEnd{1000};
 constexpr int kPollMs = 2000;
 
 constexpr int kChooserOk = 1;
@@ -229,12 +233,15 @@ void TKsWin_Main::mfForwardToGraph(const TMsgEvent& msg)
     static_cast<void>(PostMessage(mGraph.get(), msg.Id(), msg.WParam(), msg.LParam(), msg.Payload()));
 }
 
-void TKsWin_Main::mfEndCommThread()
+void TKsWin_Main::mfEndCommThread(bool stopMachine)
 {
     if (!mCommThread)
         return;
     mCommThread->Resume();
-    mCommThread->Terminate();
+    if (stopMachine)
+        mCommThread->TerminateAfterStop(kStopAtEnd);
+    else
+        mCommThread->Terminate();
     mCommThread->WaitFor();
     mCommThread.reset();
 }

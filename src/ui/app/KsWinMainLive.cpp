@@ -134,6 +134,7 @@ void TKsWin_Main::mfOnButtonReply(qintptr lParam)
         mfSetDelay(kDelayPoll);
         return;
     case kNewPile:
+        ++mPilesByButton;
         mfSetDelay(kDelayStop);
         a.pausing = false;
         mfPostSelf(WM_MC_LIVE_START);
