@@ -172,6 +172,16 @@ protected:
     }
 };
 
+// A machine that streams its piles fast and whose data button only the test
+// presses.
+inline SimOptions fastMachineButtonByTest()
+{
+    SimOptions options;
+    options.rateHz = 400;
+    options.buttonDelayMs = 1000000;
+    return options;
+}
+
 // A machine set behind one link and the main window that connects to it.
 class Rig {
 public:

@@ -123,7 +123,7 @@ void TMacCommThread::Execute()
         Pause();
         if (!Terminated() && mConnected)
             CheckLink();
-        if (LastRequestDone())
+        if (StopBeforeEndDone())
             Terminate();
     }
     mGate.clear();
@@ -198,7 +198,7 @@ void TMacCommThread::CheckLink()
     CheckLiveSilence();
 }
 
-bool TMacCommThread::LastRequestDone() const
+bool TMacCommThread::StopBeforeEndDone() const
 {
     if (!mEndDeadline)
         return false;

@@ -103,7 +103,7 @@ private:
     void CheckLink();
     // The stop the thread ends after is done (answered, failed or never
     // admitted), or its time is up.
-    bool LastRequestDone() const;
+    bool StopBeforeEndDone() const;
     bool HasPumps() const;
     bool IsUsb() const;
     void Post(unsigned id, qintptr wParam, qintptr lParam, QByteArray payload = {});
@@ -214,7 +214,8 @@ private:
     std::chrono::milliseconds mNormalTimeout{5000};
     std::chrono::milliseconds mDirectTimeout{5000};
 
-    // The thread ends once the request in progress is done, or by then.
+    // Set by TerminateAfterStop: the thread ends once its stop is done, or by
+    // then.
     std::optional<Clock::time_point> mEndDeadline;
 
     int mRequestType = talvero::kRequestIdle;

@@ -100,14 +100,6 @@ const Row kRows[] = {
      {kAddToGraph, kPileShownHeld}},
 };
 
-SimOptions machineOptions()
-{
-    SimOptions options;
-    options.rateHz = 400;
-    options.buttonDelayMs = 1000000; // only the test presses it
-    return options;
-}
-
 // The catalogue id of a box's message among those the routes may show.
 int boxId(const QString& message)
 {
@@ -220,7 +212,7 @@ TEST_P(EndedPile, ItsFilesKeepItWhateverIsSetForTheNextPile)
     for (const Change& change : kChanges) {
         SCOPED_TRACE(change.name);
         mAsked.clear();
-        Rig rig(Via::Com, machineOptions(), {mFirst, mSecond});
+        Rig rig(Via::Com, fastMachineButtonByTest(), {mFirst, mSecond});
         rig.w().SetupDataRef().Remarks = QStringLiteral("First pile");
         rig.w().SetupDataRef().StartDepth = 100;
         answerBoxes(rig);

@@ -58,19 +58,11 @@ void PrintTo(const Row& row, std::ostream* out)
     *out << row.name;
 }
 
-SimOptions machineOptions()
-{
-    SimOptions options;
-    options.rateHz = 400;
-    options.buttonDelayMs = 1000000; // only the test presses it
-    return options;
-}
-
 constexpr int kSamplesMeanwhile = 10;
 
 class ExitConnected : public ::testing::TestWithParam<Row> {
 protected:
-    ExitConnected() : rig(Via::Com, machineOptions(), {mFirst, mSecond}) {}
+    ExitConnected() : rig(Via::Com, fastMachineButtonByTest(), {mFirst, mSecond}) {}
 
     // Connected, the first pile recorded to its end and the data button
     // asked for the next; the disk refuses the data folder for a refused
