@@ -33,6 +33,10 @@ public:
     {
         thenFiles(file.isEmpty() ? QStringList() : QStringList{file}, std::move(meanwhile));
     }
+    // Answers every file chooser once the scripted answers have run out:
+    // save tells a save dialog from an open dialog.
+    using FileAnswerFunction = std::function<QStringList(bool save, const talvero::FileDialogSettings&)>;
+    void filesAlways(FileAnswerFunction answer) { mFilesAlways = std::move(answer); }
 
     int exec(QDialog& dialog) override
     {
@@ -52,12 +56,12 @@ public:
 
     QStringList openFileNames(QWidget*, const talvero::FileDialogSettings& settings) override
     {
-        return nextFiles(settings);
+        return nextFiles(settings, false);
     }
 
     QString saveFileName(QWidget*, const talvero::FileDialogSettings& settings) override
     {
-        return nextFiles(settings).value(0);
+        return nextFiles(settings, true).value(0);
     }
 
     int shown() const { return static_cast<int>(titles.size()); }
@@ -101,9 +105,11 @@ public:
     std::vector<talvero::FileDialogSettings> fileDialogs;
 
 private:
-    QStringList nextFiles(const talvero::FileDialogSettings& settings)
+    QStringList nextFiles(const talvero::FileDialogSettings& settings, bool save)
     {
         fileDialogs.push_back(settings);
+        if (mFileAnswers.empty() && mFilesAlways)
+            return mFilesAlways(save, settings);
         if (mFileAnswers.empty()) {
             ADD_FAILURE() << "unexpected file dialog \"" << settings.title.toStdString() << "\"";
             return {};
@@ -122,6 +128,7 @@ private:
     std::deque<Answer> mAnswers;
     std::deque<FileAnswer> mFileAnswers;
     Answer mAlways;
+    FileAnswerFunction mFilesAlways;
     std::deque<QString> mFiles;
     std::deque<std::optional<QColor>> mColours;
 };

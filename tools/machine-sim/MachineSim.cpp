@@ -701,6 +701,15 @@ void MachineSim::release()
     mPolls = std::min(mPolls, 1);
 }
 
+void MachineSim::releaseFor(int frames)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    mHeld = frames <= 0;
+    mSilent = false;
+    mHoldAt = frames > 0 ? mLiveSent + frames : -1;
+    mPolls = std::min(mPolls, 1);
+}
+
 bool MachineSim::holding() const
 {
     std::lock_guard<std::mutex> lock(mLock);

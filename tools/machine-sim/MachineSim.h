@@ -125,6 +125,8 @@ public:
     void holdAfter(int frames, bool silent = false);
     // The stream goes on where it held, and a silent machine answers again.
     void release();
+    // The stream goes on for this many more live frames, then holds again.
+    void releaseFor(int frames);
     // A hold has begun and not been released.
     bool holding() const;
     SimStats stats() const;

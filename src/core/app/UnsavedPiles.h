@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct UnsavedPile {
     // What the files under fileName held when it was last tried (pileFilesDigest): a retry
     // writes over the pile's own files only while they still hold that.
     QByteArray fileDigest;
+    // Which pile it is, for the boxes that tell of it: the graph window's
+    // number of the record it was recorded in (0: none).
+    std::uint64_t pileId = 0;
 };
 
 // The .pilx name a pile that is not on the screen is saved under without

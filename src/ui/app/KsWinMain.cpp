@@ -768,21 +768,31 @@ void TKsWin_Main::mfExitAsked()
         // pile may have ended, or the next one begun.
         plan = planExit(mAcquisition, answer);
     }
-    if (plan.suppressEndPopup)
-        mGraph->mfSetNoEndPopup(true);
-    if (plan.stopAcquisition)
-        mBtnStop->Click();
-    if (plan.saveRecord) {
-        // A pile that cannot be written is not closed away: the close query
-        // names it with the reason and lets the user save it elsewhere.
-        QString error;
-        if (!mGraph->SaveRecordAsEndOfPile(&error))
-            qWarning("%s", qUtf8Printable(error));
-    }
+    // A pile that cannot be written is not closed away: the close query
+    // names it with the reason and lets the user save it elsewhere.
+    static_cast<void>(mfEndPileForExit(plan));
     if (!plan.close)
         return;
     mCloseAllowed = true;
     close();
+}
+
+bool TKsWin_Main::mfEndPileForExit(const ExitPlan& plan)
+{
+    if (plan.suppressEndPopup)
+        mGraph->mfSetNoEndPopup(true);
+    if (plan.stopAcquisition) {
+        mBtnStop->Click();
+        // The pile ends now: a frame still on its way is not taken into it.
+        mAcquisition.stopping = true;
+    }
+    if (!plan.saveRecord)
+        return true;
+    QString error;
+    if (mGraph->SaveRecordAsEndOfPile(&error))
+        return true;
+    qWarning("%s", qUtf8Printable(error));
+    return false;
 }
 
 void TKsWin_Main::mfEndSession()
@@ -820,22 +830,24 @@ bool TKsWin_Main::FormCloseQuery()
         return false;
     mCloseAllowed = false;
     // The user may still keep the program open to keep an unsaved record or
-    // a pile the disk refused; the machine goes on as it was meanwhile.
+    // a pile the disk refused; the machine goes on as it was meanwhile. The
+    // questions are about the piles they name: a pile that the machine's
+    // data button begins while one is open is not written by them, and
+    // after a Cancel goes on being recorded as if Exit had not been pressed.
     for (;;) {
         const int begun = mPilesByButton;
         if (!mGraph->mfCloseQuery())
             return false;
-        if (mPilesByButton == begun)
+        // The questions again, judged by how things stand now.
+        if (mPilesByButton != begun)
+            continue;
+        if (!mGraph->mbRecordOpen)
             return true;
-        // The machine's data button started a pile while a question was
-        // open. Judged by how things stand now, it is saved as Exit saves a
-        // pile being recorded, and the questions come again for what is
-        // still unsaved.
-        if (planExit(mAcquisition, ExitAnswer::Yes).suppressEndPopup)
-            mGraph->mfSetNoEndPopup(true);
-        QString error;
-        if (!mGraph->SaveRecordAsEndOfPile(&error))
-            qWarning("%s", qUtf8Printable(error));
+        // The answers close the program: the pile begun meanwhile ends as
+        // Exit ends a pile being recorded. When the disk refuses it, the
+        // questions come again, about it too.
+        if (mfEndPileForExit(planExit(mAcquisition, ExitAnswer::Yes)))
+            return true;
     }
 }
 
@@ -849,6 +861,9 @@ void TKsWin_Main::FormClose()
     mtm422ConnCheck->setEnabled(false);
     mfEndCommThread(true);
     mGraph->mfCloseLogAtExit();
+    // Where held piles went, before the window goes: after the questions,
+    // not over them.
+    mGraph->mfTellHeldPilesWrittenNow();
     const QStringList failures = mfWriteClosingFiles();
     // The program closes anyway: these are settings, not pile data, and the
     // user is told which files kept their old contents.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/app/AcquisitionState.h"
+#include "core/app/ExitPlan.h"
 #include "core/app/MainFiles.h"
 #include "core/app/ScreenSelector.h"
 #include "core/comm/CommConfig.h"
@@ -277,6 +278,9 @@ private:
     QStringList mfWriteClosingFiles();
     // Exit's questions and what follows from the answers.
     void mfExitAsked();
+    // The stop and save of Exit's plan: a pile being recorded ends now,
+    // with every row it holds. False when its files were refused.
+    bool mfEndPileForExit(const talvero::ExitPlan& plan);
     void mfShowScreen(QWidget* shown);
     // Posts to the main window itself; the message is queued behind the
     // ones already waiting.

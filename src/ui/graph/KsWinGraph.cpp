@@ -497,9 +497,20 @@ void TKsWin_Graph::OnGraphScroll()
 
 bool TKsWin_Graph::SaveRecordAsEndOfPile(QString* error)
 {
-    // Nothing is asked here: a pile that a file holds keeps its files, and a
-    // change made on it since is left to the save-changes question.
-    if (!mfHoldsUnwrittenPile())
+    // A pile being recorded ends here, as at its stop, with every row it
+    // holds: its files then hold them, or its log, which stays.
+    if (mbRecordOpen && mpLogWriter && mpPileData && mpPileData->GetCount() > 0) {
+        mfEndPile();
+        if (!mfHoldsUnwrittenPile())
+            return true;
+        if (error)
+            *error = msUnwrittenReason;
+        return false;
+    }
+    // A record being begun holds nothing yet. Nothing is asked here: a pile
+    // that a file holds keeps its files, and a change made on it since is
+    // left to the save-changes question.
+    if (!mfHoldsRefusedPile())
         return true;
     return mfWriteRecordFiles(error);
 }

@@ -281,19 +281,25 @@ public:
     // ended meanwhile and could not be saved, a log that failed) wait; when
     // the program stays open they are shown, one after the other.
     void mfHoldPileBoxes(bool hold);
+    // The program closes: the files that held piles went to without a
+    // question are named now, before its window goes.
+    void mfTellHeldPilesWrittenNow();
 
     // Saves the current record for the Exit command when no file holds it
     // yet (a pile recorded live, as it ended when the disk refused it then),
     // under its own name or, for a live record without one, under the
-    // automatic name of its start time, and marks it saved. A record that a
-    // file holds is not written, whatever changed on it since: the close
-    // query asks about that. False, with the reason and the record left
-    // unsaved, when the file cannot be written.
+    // automatic name of its start time, and marks it saved. A pile being
+    // recorded is ended here as its stop ends it, so that no row comes after
+    // the one its files hold. A record that a file holds is not written,
+    // whatever changed on it since: the close query asks about that. False,
+    // with the reason and the record left unsaved, when the file cannot be
+    // written.
     [[nodiscard]] bool SaveRecordAsEndOfPile(QString* error);
     // Whether the program may close, asked when it is about to: the
     // save-changes question for a changed record, then every pile the disk
     // refused is tried again; piles still unsaved are named and the user
-    // may save them elsewhere, quit without them, or stay.
+    // may save them elsewhere, quit without them, or stay. A pile being
+    // recorded is none of these: its own end writes it.
     [[nodiscard]] bool mfCloseQuery();
     // Piles recorded live that are not on the disk: the current one, when
     // its files could not be written, and those it replaced.
@@ -515,9 +521,20 @@ public:
         unsigned flags;
         QString detail;
         QString message;
+        std::uint64_t pile;
     };
     bool mbHoldPileBoxes = false;
     std::vector<HeldBox> mvHeldBoxes;
+    // The number of the current record's pile, given when it first takes
+    // live samples, and the last number given.
+    std::uint64_t miPileId = 0;
+    std::uint64_t miLastPileId = 0;
+    // The boxes open that say a pile is not saved, with the pile's number.
+    struct PileBox {
+        QPointer<TKsWin_Msg> box;
+        std::uint64_t pile;
+    };
+    std::vector<PileBox> mvPileBoxes;
     // The files that piles held earlier went to when a retry wrote them, to
     // be told once no pile is being recorded; the telling is under way.
     QStringList mvHeldPilesWritten;
@@ -595,6 +612,13 @@ private:
     void mfPileWritten();
     // The current record holds live samples that no file holds.
     bool mfHoldsUnwrittenPile() const;
+    // The same of a record that is not being recorded: a pile the disk
+    // refused. Only such a one is retried, named and saved by a question; a
+    // pile being recorded is written by its own end alone.
+    bool mfHoldsRefusedPile() const;
+    // The pile of that number is not on the disk: the current record, or one
+    // of the unsaved piles.
+    bool mfPileUnsaved(std::uint64_t pile) const;
     // The .pilx name such a record is written under without asking: the one
     // its last attempt took, else its own or automatic one.
     QString mfUnwrittenFileName() const;
@@ -604,9 +628,13 @@ private:
     // told (mfTellHeldPilesWritten), and so are logs that stay.
     void mfRetryUnsavedPiles();
     // Names the files that held piles went to in a box, once no pile is
-    // being recorded: their boxes named logs that are gone now. At the
-    // session's end the names go to the error output.
+    // being recorded and Exit asks nothing: their boxes named logs that are
+    // gone now. At the session's end the names go to the error output.
     void mfTellHeldPilesWritten();
+    // The same box now.
+    void mfShowHeldPilesWritten();
+    // Closes the open boxes that say a pile is not saved, of piles that are now.
+    void mfClosePileBoxes();
     // Deletes the logs of the current record's rows.
     void mfRemoveRecordLogs();
     // The name a bound record is saved under unless the user chooses: beside
@@ -646,11 +674,16 @@ private:
     void mfCloseLogWriter();
     // Logs that stayed although their piles were saved: the user is told.
     void mfTellStayingLogs(const QStringList& logs);
-    // A box about a pile: shown now, or held while Exit asks.
-    void mfTellPile(unsigned flags, const QString& detail, const QString& message);
+    // A box about a pile: shown now, or held while Exit asks. pile: the
+    // number of the pile that the box says is not saved (0: none); such a
+    // box is not shown once the pile is saved, and closes when it is.
+    void mfTellPile(unsigned flags, const QString& detail, const QString& message, std::uint64_t pile = 0);
     // The same once the current call is done, so that the box holds up
     // neither the request for live data nor the frame being taken.
-    void mfTellPileLater(unsigned flags, const QString& detail, const QString& message);
+    void mfTellPileLater(unsigned flags, const QString& detail, const QString& message,
+                         std::uint64_t pile = 0);
+    // The modal box of mfTellPile, open while its pile is not saved.
+    void mfShowPileBox(unsigned flags, const QString& detail, const QString& message, std::uint64_t pile);
     // The record is ready to take frames: resume offsets, a new temporary
     // log with its rows, title, saved flag.
     void mfPrepareLiveRecord(bool continued);

@@ -705,9 +705,15 @@ int TKsWin_Graph::mfAskSave()
     if (!mpPileData || mbSaved)
         return 0;
     const bool descriptionOnly = isDescriptionFileName(mpPileData->mFilePath);
+    const TPIn_Data* asked = mpPileData.get();
     const int answer =
         mfMsgBox(nullptr, kSaveQuestionFlags, QString(),
                  catalogueText(miLang, descriptionOnly ? kTextSaveDescription : kTextSavePressIn));
+    // While the question was open the machine's data button may have begun
+    // the next pile: the pile asked about keeps its files as it ended, as at
+    // every start by the button, and the new one is written by its own end.
+    if (answer == KS_RESULT_YES && (mpPileData.get() != asked || mbRecordOpen))
+        return answer;
     if (answer == KS_RESULT_YES) {
         if (!mfSaveRecord())
             return KS_RESULT_CANCEL;
@@ -760,14 +766,15 @@ bool TKsWin_Graph::mfCloseQuery()
     if (!mbLiveUnwritten && mfAskSave() == KS_RESULT_CANCEL)
         return false;
     // The piles the disk refused are tried once more: it may have room now.
-    // The current one's success tries the others too.
+    // The current one's success tries the others too. A pile being recorded
+    // is neither tried nor named: its own end writes it.
     QString error;
-    if (!mfHoldsUnwrittenPile() || !mfWriteRecordFiles(&error))
+    if (!mfHoldsRefusedPile() || !mfWriteRecordFiles(&error))
         mfRetryUnsavedPiles();
-    if (mfUnsavedPileCount() == 0)
+    if (!mfHoldsRefusedPile() && mvUnsavedPiles.empty())
         return true;
     QStringList piles;
-    if (mfHoldsUnwrittenPile())
+    if (mfHoldsRefusedPile())
         piles << mfUnwrittenPileText(msUnwrittenReason);
     for (const UnsavedPile& pile : mvUnsavedPiles)
         piles << unsavedPileText(miLang, pile);
@@ -789,9 +796,16 @@ bool TKsWin_Graph::mfSaveUnsavedPilesElsewhere()
         return pilxFileNameOf(mDialogs.saveFileName(this, dialog));
     };
     // While a dialog is open the session may be saved, which writes the piles
-    // it can and takes them off the list: each pile is looked up again after
-    // its dialog, and one written meanwhile is saved already.
-    if (mfHoldsUnwrittenPile()) {
+    // it can and takes them off the list, and the machine's data button may
+    // put the pile shown aside among them: each pile is looked up again
+    // after its dialog, and one written meanwhile is saved already. A pile
+    // being recorded is not among them: its own end writes it.
+    const auto heldPile = [this](std::uint64_t id) {
+        return std::find_if(mvUnsavedPiles.begin(), mvUnsavedPiles.end(),
+                            [id](const UnsavedPile& p) { return p.pileId == id; });
+    };
+    if (mfHoldsRefusedPile()) {
+        const std::uint64_t shown = miPileId;
         const QString fileName = chooseName(mfUnwrittenFileName());
         if (fileName.isEmpty())
             return false;
@@ -800,19 +814,33 @@ bool TKsWin_Graph::mfSaveUnsavedPilesElsewhere()
         // record stays unsaved.
         const SaveWarnings warnings;
         QString error;
-        if (mfHoldsUnwrittenPile() && !mfWriteRecordFilesAs(fileName, &error)) {
-            mfMsgBox(nullptr, kSaveFailedFlags, error, catalogueText(miLang, kTextSaveFailed));
-            return false;
+        if (shown == miPileId && mfHoldsRefusedPile()) {
+            if (!mfWriteRecordFilesAs(fileName, &error)) {
+                mfMsgBox(nullptr, kSaveFailedFlags, error, catalogueText(miLang, kTextSaveFailed));
+                return false;
+            }
+        } else if (const auto pile = heldPile(shown); shown != 0 && pile != mvUnsavedPiles.end()) {
+            QStringList staying;
+            if (!writeUnsavedPile(*pile, fileName, &pile->error, &staying)) {
+                mfMsgBox(nullptr, kSaveFailedFlags, pile->error, catalogueText(miLang, kTextSaveFailed));
+                return false;
+            }
+            mvUnsavedPiles.erase(pile);
+            mfClosePileBoxes();
+            mfTellStayingLogs(staying);
         }
         mfShowSaveWarnings(warnings);
     }
     while (!mvUnsavedPiles.empty()) {
+        const std::uint64_t id = mvUnsavedPiles.front().pileId;
         const std::shared_ptr<TPIn_Data> record = mvUnsavedPiles.front().record;
         const QString fileName = chooseName(unsavedPileFileName(mvUnsavedPiles.front()));
         if (fileName.isEmpty())
             return false;
-        const auto pile = std::find_if(mvUnsavedPiles.begin(), mvUnsavedPiles.end(),
-                                       [&record](const UnsavedPile& p) { return p.record == record; });
+        const auto pile = id != 0
+                              ? heldPile(id)
+                              : std::find_if(mvUnsavedPiles.begin(), mvUnsavedPiles.end(),
+                                             [&record](const UnsavedPile& p) { return p.record == record; });
         if (pile == mvUnsavedPiles.end())
             continue;
         QStringList staying;
@@ -822,6 +850,7 @@ bool TKsWin_Graph::mfSaveUnsavedPilesElsewhere()
             return false;
         }
         mvUnsavedPiles.erase(pile);
+        mfClosePileBoxes();
         mfTellStayingLogs(staying);
     }
     return true;

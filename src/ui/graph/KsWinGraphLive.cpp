@@ -16,6 +16,7 @@
 #include "core/platform/MessageIds.h"
 #include "core/platform/MsgEvent.h"
 #include "core/ppt/PptPasses.h"
+#include "ui/widgets/KsWinMsg.h"
 #include "ui/widgets/KsWinMsgStatus.h"
 
 #include <QDateTime>
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -217,7 +219,7 @@ void TKsWin_Graph::mfRecvLocation(const unsigned char* frame, int length)
         // pile the disk refused writes it so, over its own files.
         mbLiveUnwritten = true;
         mfKeepEndedPile(true);
-        mfTellPile(kPileKeptFlags, error, catalogueText(miLang, kTextSaveFailed));
+        mfTellPile(kPileKeptFlags, error, catalogueText(miLang, kTextSaveFailed), miPileId);
     }
 }
 
@@ -303,6 +305,9 @@ void TKsWin_Graph::mfPrepareLiveRecord(bool continued)
     mpLogWriter.reset();
     record.MarkResume();
     mbRecordOpen = true;
+    // A continued record stays the pile it was.
+    if (miPileId == 0)
+        miPileId = ++miLastPileId;
     // A continued pile ends again, and is written as it ends then.
     mpEndedPile.reset();
     mbLiveUnwritten = true;
@@ -333,7 +338,8 @@ void TKsWin_Graph::mfTellLogFailed()
     if (std::exchange(mbLogFailTold, true))
         return;
     qWarning("temporary log: %s", qUtf8Printable(mpLogWriter->errorText()));
-    mfTellPileLater(kLogFailedFlags, mpLogWriter->errorText(), catalogueText(miLang, kTextLogFailed));
+    mfTellPileLater(kLogFailedFlags, mpLogWriter->errorText(), catalogueText(miLang, kTextLogFailed),
+                    miPileId);
 }
 
 void TKsWin_Graph::mfWriteLogLine(int sampleIndex)
@@ -351,19 +357,54 @@ void TKsWin_Graph::mfWriteLogLine(int sampleIndex)
         mfTellLogFailed();
 }
 
-void TKsWin_Graph::mfTellPile(unsigned flags, const QString& detail, const QString& message)
+void TKsWin_Graph::mfTellPile(unsigned flags, const QString& detail, const QString& message,
+                              std::uint64_t pile)
 {
+    // Saved meanwhile, the pile needs no box that says it is not.
+    if (pile != 0 && !mfPileUnsaved(pile))
+        return;
     if (mbHoldPileBoxes) {
-        mvHeldBoxes.push_back({flags, detail, message});
+        mvHeldBoxes.push_back({flags, detail, message, pile});
         return;
     }
-    mfMsgBox(nullptr, flags, detail, message);
+    if (pile == 0)
+        mfMsgBox(nullptr, flags, detail, message);
+    else
+        mfShowPileBox(flags, detail, message, pile);
 }
 
-void TKsWin_Graph::mfTellPileLater(unsigned flags, const QString& detail, const QString& message)
+void TKsWin_Graph::mfTellPileLater(unsigned flags, const QString& detail, const QString& message,
+                                   std::uint64_t pile)
 {
     QMetaObject::invokeMethod(
-        this, [this, flags, detail, message] { mfTellPile(flags, detail, message); }, Qt::QueuedConnection);
+        this, [this, flags, detail, message, pile] { mfTellPile(flags, detail, message, pile); },
+        Qt::QueuedConnection);
+}
+
+void TKsWin_Graph::mfShowPileBox(unsigned flags, const QString& detail, const QString& message,
+                                 std::uint64_t pile)
+{
+    if (mbSessionEnding || mbSessionSaving) {
+        mfMsgBox(nullptr, flags, detail, message);
+        return;
+    }
+    TKsWin_Msg box(this, true, this);
+    box.mfSetLanguage(miLang);
+    box.mfSetFlags(flags, true, true);
+    box.mfSetTexts(message, detail);
+    mvPileBoxes.push_back({&box, pile});
+    box.mfShowModal(mDialogs);
+    std::erase_if(mvPileBoxes, [&box](const PileBox& open) { return !open.box || open.box == &box; });
+}
+
+void TKsWin_Graph::mfClosePileBoxes()
+{
+    // A box left open would be the last word on a pile that is saved now,
+    // naming logs that are gone.
+    for (const PileBox& open : std::vector<PileBox>(mvPileBoxes)) {
+        if (open.box && !mfPileUnsaved(open.pile))
+            open.box->mBtnOkClick();
+    }
 }
 
 void TKsWin_Graph::mfHoldPileBoxes(bool hold)
@@ -371,16 +412,23 @@ void TKsWin_Graph::mfHoldPileBoxes(bool hold)
     mbHoldPileBoxes = hold;
     if (hold)
         return;
-    if (mvHeldBoxes.empty())
-        return;
-    // One after the other, each once the one before is answered.
-    QMetaObject::invokeMethod(
-        this,
-        [this, boxes = std::exchange(mvHeldBoxes, {})] {
-            for (const HeldBox& box : boxes)
-                mfTellPile(box.flags, box.detail, box.message);
-        },
-        Qt::QueuedConnection);
+    // One after the other, each once the one before is answered; then where
+    // held piles went, unless a pile is being recorded by then.
+    if (!mvHeldBoxes.empty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, boxes = std::exchange(mvHeldBoxes, {})] {
+                for (const HeldBox& box : boxes)
+                    mfTellPile(box.flags, box.detail, box.message, box.pile);
+            },
+            Qt::QueuedConnection);
+    }
+    mfTellHeldPilesWritten();
+}
+
+void TKsWin_Graph::mfTellHeldPilesWrittenNow()
+{
+    mfShowHeldPilesWritten();
 }
 
 void TKsWin_Graph::mfEndPile()
@@ -473,7 +521,7 @@ void TKsWin_Graph::mfSaveForSession()
     // A pile being recorded is saved at its end; one that ended and could
     // not be saved may go to the disk now.
     QString error;
-    if (!mbRecordOpen && mfHoldsUnwrittenPile())
+    if (mfHoldsRefusedPile())
         static_cast<void>(mfWriteRecordFiles(&error)); // not written, it stays held with the reason
     mfRetryUnsavedPiles();
 }
@@ -535,6 +583,7 @@ void TKsWin_Graph::mfRetryUnsavedPiles()
     QStringList written;
     const QStringList staying = retryUnsavedPiles(mvUnsavedPiles, &written);
     mvHeldPilesWritten += written;
+    mfClosePileBoxes();
     mfTellHeldPilesWritten();
     mfTellStayingLogs(staying);
 }
@@ -543,38 +592,55 @@ void TKsWin_Graph::mfTellHeldPilesWritten()
 {
     if (mvHeldPilesWritten.isEmpty())
         return;
-    const auto tell = [this] {
-        // The boxes named the piles under the names they had then, and the
-        // logs that held their samples: where they went, `_2` included.
-        const QStringList files = std::exchange(mvHeldPilesWritten, {});
-        QStringList paths;
-        for (const QString& file : files)
-            paths << QDir::toNativeSeparators(file);
-        mfTellPile(kHeldWrittenFlags, paths.join(QLatin1Char('\n')),
-                   catalogueText(miLang, files.size() == 1 ? kTextHeldPileWritten : kTextHeldPilesWritten));
-    };
     // Nobody answers a box once the session ends.
     if (mbSessionEnding) {
-        tell();
+        mfShowHeldPilesWritten();
         return;
     }
     if (std::exchange(mbHeldWrittenQueued, true))
         return;
-    // Once the current call is done, and not while a pile is being
-    // recorded: its end tells them.
+    // Once the current call is done, and not while a pile is being recorded
+    // (its end tells them) or Exit asks (the close or the last answer does).
     QMetaObject::invokeMethod(
         this,
-        [this, tell] {
+        [this] {
             mbHeldWrittenQueued = false;
-            if (!mbRecordOpen && !mvHeldPilesWritten.isEmpty())
-                tell();
+            if (!mbRecordOpen && !mbHoldPileBoxes)
+                mfShowHeldPilesWritten();
         },
         Qt::QueuedConnection);
+}
+
+void TKsWin_Graph::mfShowHeldPilesWritten()
+{
+    // The boxes named the piles under the names they had then, and the
+    // logs that held their samples: where they went, `_2` included.
+    const QStringList files = std::exchange(mvHeldPilesWritten, {});
+    if (files.isEmpty())
+        return;
+    QStringList paths;
+    for (const QString& file : files)
+        paths << QDir::toNativeSeparators(file);
+    mfMsgBox(nullptr, kHeldWrittenFlags, paths.join(QLatin1Char('\n')),
+             catalogueText(miLang, files.size() == 1 ? kTextHeldPileWritten : kTextHeldPilesWritten));
 }
 
 bool TKsWin_Graph::mfHoldsUnwrittenPile() const
 {
     return mpPileData && mbLiveUnwritten && mpPileData->GetCount() > 0;
+}
+
+bool TKsWin_Graph::mfHoldsRefusedPile() const
+{
+    return !mbRecordOpen && mfHoldsUnwrittenPile();
+}
+
+bool TKsWin_Graph::mfPileUnsaved(std::uint64_t pile) const
+{
+    if (pile == miPileId && mpPileData && mbLiveUnwritten)
+        return true;
+    return std::any_of(mvUnsavedPiles.begin(), mvUnsavedPiles.end(),
+                       [pile](const UnsavedPile& unsaved) { return unsaved.pileId == pile; });
 }
 
 int TKsWin_Graph::mfUnsavedPileCount() const
@@ -597,9 +663,9 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
         // written: told later, another pile is on the screen by then.
         const QString pile = mfUnwrittenPileText(error);
         if (notice == HeldNotice::Now)
-            mfMsgBox(nullptr, kPileKeptFlags, pile, catalogueText(miLang, kTextPileHeld));
+            mfShowPileBox(kPileKeptFlags, pile, catalogueText(miLang, kTextPileHeld), miPileId);
         else if (notice == HeldNotice::Later)
-            mfTellPileLater(kPileKeptFlags, pile, catalogueText(miLang, kTextEarlierPileHeld));
+            mfTellPileLater(kPileKeptFlags, pile, catalogueText(miLang, kTextEarlierPileHeld), miPileId);
     }
     // Judged after the box: a session save while it was open may have
     // written the pile, which is then held no more.
@@ -621,8 +687,10 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
         pile.error = msUnwrittenReason;
         pile.fileName = msUnwrittenName;
         pile.fileDigest = msUnwrittenDigest;
+        pile.pileId = miPileId;
         mvUnsavedPiles.push_back(std::move(pile));
     }
+    miPileId = 0;
     mvRecordLogs.clear();
     mbLiveUnwritten = false;
     mbBound = false;
@@ -679,15 +747,15 @@ bool TKsWin_Graph::mfFinishLiveFiles()
     };
     if (log && log->intact()) {
         mfTellPile(kPileKeptFlags, joined(QDir::toNativeSeparators(log->path()), error),
-                   catalogueText(miLang, kTextPileKeptInLog));
+                   catalogueText(miLang, kTextPileKeptInLog), miPileId);
     } else if (log) {
         // A log never made was told when the record began.
         mfTellPile(kPileKeptFlags, log->created() ? joined(log->errorText(), error) : error,
-                   catalogueText(miLang, kTextPileOnlyInMemory));
+                   catalogueText(miLang, kTextPileOnlyInMemory), miPileId);
     } else {
         // No log of this record now, as for a pile ended before, whose box
         // said where its samples are: the reason alone.
-        mfTellPile(kPileKeptFlags, error, catalogueText(miLang, kTextSaveFailed));
+        mfTellPile(kPileKeptFlags, error, catalogueText(miLang, kTextSaveFailed), miPileId);
     }
     return false;
 }
@@ -703,9 +771,8 @@ bool TKsWin_Graph::mfWriteRecordFiles(QString* error)
     // has it, or while the record's own files still hold what they held
     // then, else a free one beside it.
     // An automatic name never replaces a file that has it already.
-    QString name = msUnwrittenName.isEmpty()
-                       ? QString()
-                       : retryPileFileName(msUnwrittenName, *mpPileData, msUnwrittenDigest);
+    const QString tried = msUnwrittenName;
+    QString name = tried.isEmpty() ? QString() : retryPileFileName(tried, *mpPileData, msUnwrittenDigest);
     if (name.isEmpty())
         name = mfOwnFileName();
     if (name.isEmpty())
@@ -713,6 +780,12 @@ bool TKsWin_Graph::mfWriteRecordFiles(QString* error)
     if (mfWriteRecordFilesAs(name, error)) {
         msUnwrittenName.clear();
         msUnwrittenDigest.clear();
+        // The boxes of the refused pile named the file it was to go to: a
+        // file beside it is named in the box of where held piles went.
+        if (!tried.isEmpty() && mpPileData->mFilePath != tried) {
+            mvHeldPilesWritten << mpPileData->mFilePath;
+            mfTellHeldPilesWritten();
+        }
         return true;
     }
     // A refused write leaves the files under the name as they were.

@@ -359,7 +359,7 @@ void TKsWin_Graph::mfMenuClick(TKsBtn*)
     const QString* recordFile = mpPileData ? &mpPileData->mFilePath : nullptr;
     // A pile read from a temporary log, or recorded live and refused by the
     // disk, is in no file yet: Save writes it under the name it takes.
-    const bool ownName = !msRecoveredLog.isEmpty() || (mfHoldsUnwrittenPile() && !mbRecordOpen);
+    const bool ownName = !msRecoveredLog.isEmpty() || mfHoldsRefusedPile();
     const DropMenuEnables enables = dropMenuEnables(mpLinkMode ? *mpLinkMode : 0, recordFile, ownName);
     for (int i = 0; i < kDropButtonCount; ++i) {
         bool enabled = true;

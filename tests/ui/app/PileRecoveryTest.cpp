@@ -295,7 +295,12 @@ TEST(PileRecovery, PilesTheDiskRefusedAreSavedAtExitOnceItTakesThem)
         expectPileOfScript(readPileFile(graph(piles.rig), files[0]).get(), piles.first);
         expectPileOfScript(readPileFile(graph(piles.rig), files[1]).get(), piles.second);
         EXPECT_TRUE(temporaryLogs(piles.rig).isEmpty());
-        EXPECT_EQ(piles.texts.size(), 5) << "nothing more to ask";
+        // Nothing more to ask; before the window goes, a box names where
+        // the pile put aside went.
+        ASSERT_EQ(piles.texts.size(), 6) << qPrintable(piles.texts.join(QLatin1Char('\n')));
+        EXPECT_TRUE(piles.texts[5].startsWith(catalogueText(kLangEnglish, 93))) << qPrintable(piles.texts[5]);
+        EXPECT_TRUE(piles.wholeTexts[5].contains(QFileInfo(files[0]).fileName()))
+            << qPrintable(piles.wholeTexts[5]);
     }
 }
 

@@ -679,12 +679,13 @@ TEST_F(GraphLive, AtExitTheLogGoesUnlessItHoldsTheOnlyCopyOfTheSamples)
             answer(MsgButton::No);
         start();
         feed(Pile(pile.begin(), pile.begin() + c.frames));
+        const QString log = g().msLogName;
+        ASSERT_TRUE(QFile::exists(log));
+        // Exit's save ends the pile being recorded, as its stop would.
         if (c.saved) {
             QString error;
             ASSERT_TRUE(g().SaveRecordAsEndOfPile(&error)) << qPrintable(error);
         }
-        const QString log = g().msLogName;
-        ASSERT_TRUE(QFile::exists(log));
         g().mfCloseLogAtExit();
         EXPECT_EQ(QFile::exists(log), c.logStays);
         if (c.logStays) {
@@ -1214,6 +1215,112 @@ TEST_F(GraphLive, ASessionSaveWhileExitAsksWhereToSaveThePilesWritesEachPileOnce
         }
         EXPECT_EQ(QDir(elsewhere.path()).entryList({QStringLiteral("*.pilx")}, QDir::Files).size(),
                   duringTheSecond ? 1 : 0);
+    }
+}
+
+// The data button writes the refused pile shown without a question; when
+// another file took its name it goes beside it, which the status line names
+// only until the machine's status replaces it. A box names the file, at the
+// end of the pile the button began, not while that one is recorded.
+TEST_F(GraphLive, TheRefusedPileTheDataButtonPutsBesideAnotherFileIsNamedInABoxAtTheNextPilesEnd)
+{
+    const Pile pile = generatedPile(kPileDepthMm);
+    startOnAnEmptyDataFolder();
+    feed(pile);
+    answer(MsgButton::Ok);
+    endOnAFullDisk(pile);
+    const QString taken = g().msUnwrittenName;
+    ASSERT_FALSE(taken.isEmpty());
+    {
+        QFile other(pildFileName(taken));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        ASSERT_EQ(other.write("another pile"), 12);
+    }
+    const QFileInfo info(taken);
+    const QString beside = info.dir().filePath(info.completeBaseName() + QStringLiteral("_2.pilx"));
+    mDialogs.always([this](QDialog& d) {
+        auto* box = qobject_cast<TKsWin_Msg*>(&d);
+        ASSERT_NE(box, nullptr);
+        mMessages << box->mLbl1->text();
+        mDetails << box->mLbl2->text();
+        box->Button(MsgButton::Ok)->click();
+    });
+
+    ASSERT_EQ(g().mfStartRecord(1), 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(mMessages.isEmpty()) << "no box while the next pile is recorded";
+    const auto written = readPressInFile(beside);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->GetCount(), static_cast<int>(pile.size()));
+    feed(pile);
+    ASSERT_EQ(sendEnd(pile), -1);
+    QApplication::processEvents();
+    ASSERT_EQ(mMessages.size(), 1) << qPrintable(mMessages.join(QStringLiteral("\n--\n")));
+    EXPECT_TRUE(mMessages[0].startsWith(catalogueText(kLangEnglish, 93) + QLatin1Char('\n')));
+    EXPECT_EQ(mDetails[0], QDir::toNativeSeparators(beside));
+    EXPECT_EQ(fileLines(pildFileName(taken)), QStringList{QStringLiteral("another pile")});
+}
+
+// A box that says a pile is not saved, still open when a write without a
+// question saves the pile, closes: left under the box of where the pile went
+// it would have the last word, naming a log that is gone.
+TEST_F(GraphLive, ABoxThatSaysAPileIsNotSavedClosesOnceThePileIsWritten)
+{
+    const Pile pile = generatedPile(kPileDepthMm);
+    struct Route {
+        const char* name;
+        // Shows the box by catalogue id, with the disk refusing files.
+        int box;
+        std::function<void()> show;
+        // Writes the pile, with the disk taking files again.
+        std::function<void()> write;
+    };
+    const Route routes[] = {
+        {"the box of the refused end, and a session save", 62, [&] { ASSERT_EQ(sendEnd(pile), -1); },
+         [&] { g().mfSaveForSession(); }},
+        {"the box of the pile put aside, and the next pile's end", 89,
+         [&] {
+             ASSERT_EQ(sendEnd(pile), -1);
+             ASSERT_EQ(g().mfStartRecord(1), 1);
+             QApplication::processEvents();
+         },
+         [&] {
+             feed(pile);
+             ASSERT_EQ(sendEnd(pile), -1);
+         }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        startOnAnEmptyDataFolder();
+        if (HasFatalFailure())
+            return;
+        std::optional<RefusingFolders> refusing;
+        refusing.emplace(QStringList{dataFolder()});
+        feed(pile);
+        QStringList messages;
+        bool closedByTheWrite = false;
+        mDialogs.always([&](QDialog& d) {
+            auto* box = qobject_cast<TKsWin_Msg*>(&d);
+            ASSERT_NE(box, nullptr);
+            messages << box->mLbl1->text();
+            if (!box->mLbl1->text().startsWith(catalogueText(kLangEnglish, route.box))) {
+                box->Button(MsgButton::Ok)->click();
+                return;
+            }
+            box->show();
+            refusing.reset();
+            route.write();
+            closedByTheWrite = !box->isVisible() && box->result() == KS_RESULT_OK;
+            if (!closedByTheWrite)
+                box->Button(MsgButton::Ok)->click();
+        });
+        route.show();
+        QApplication::processEvents();
+        mDialogs.always({});
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(closedByTheWrite) << qPrintable(messages.join(QStringLiteral("\n--\n")));
+        EXPECT_EQ(g().mfUnsavedPileCount(), 0);
     }
 }
 
