@@ -157,19 +157,22 @@ inline std::unique_ptr<TPIn_Data> readPileFile(TKsWin_Graph& graph, const QStrin
     return record;
 }
 
-// Counts the results of the machine's stop request that the main window
-// passes on to the graph window.
-class CancelledCounter : public QObject {
+// Counts the posted messages of one id that reach the objects it watches.
+class MessageCounter : public QObject {
 public:
+    explicit MessageCounter(unsigned id) : mId(id) {}
     int count = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (const TMsgEvent* m = asMsgEvent(event); m && m->Id() == WM_MC_CANCELLED)
+        if (const TMsgEvent* m = asMsgEvent(event); m && m->Id() == mId)
             ++count;
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    unsigned mId;
 };
 
 // A machine that streams its piles fast and whose data button only the test
@@ -232,7 +235,27 @@ public:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(appMode);
         f.close();
-        // Without startup an argument that opens nothing: no connection at start.
+        makeWindow(startup);
+    }
+    ~Rig()
+    {
+        // The window's thread ends before the peers it talks to.
+        window.reset();
+    }
+
+    // The program started again in the same folders, as after Exit: the
+    // window before is gone, and the new one is not connected.
+    void restart()
+    {
+        window.reset();
+        makeWindow(false);
+    }
+
+    // The main window, started without an argument when startup is set (it
+    // then opens the stored COM port by itself), else with one that opens
+    // nothing.
+    void makeWindow(bool startup)
+    {
         window = std::make_unique<TKsWin_Main>(startup ? QStringList() : QStringList{QStringLiteral("x.txt")},
                                                dialogs);
         window->mOnBoxStep = [this](unsigned flags, int textId, const QString& detail) {
@@ -251,11 +274,6 @@ public:
         window->mtm422ConnCheck->useClock(&clock);
         if (device)
             window->SetUsbOpener(device->opener());
-    }
-    ~Rig()
-    {
-        // The window's thread ends before the peers it talks to.
-        window.reset();
     }
 
     TKsWin_Main& w() { return *window; }
@@ -343,7 +361,9 @@ public:
     ScopedUserFolder user;
     ScriptedDialogs dialogs;
     ManualClock clock;
-    CancelledCounter cancelled;
+    // The results of the machine's stop request that the main window passes
+    // on to the graph window.
+    MessageCounter cancelled{WM_MC_CANCELLED};
     int mCancelledBefore = 0;
     MachineSim machine;
     std::shared_ptr<FakeUsbDevice> device;

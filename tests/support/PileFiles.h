@@ -11,10 +11,21 @@
 #include "core/soil/PInHistogram.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
+
+// The press-in data files in a folder, by name.
+inline QStringList pilxFiles(const QString& folder)
+{
+    QStringList files;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.pilx")}, QDir::Files, QDir::Name))
+        files << QDir(folder).filePath(name);
+    return files;
+}
 
 // The bytes of a file, or "<missing>" when it cannot be read.
 inline QByteArray fileBytes(const QString& path)

@@ -281,8 +281,8 @@ public:
     // ended meanwhile and could not be saved, a log that failed) wait; when
     // the program stays open they are shown, one after the other.
     void mfHoldPileBoxes(bool hold);
-    // The program closes: the files that held piles went to without a
-    // question are named now, before its window goes.
+    // The files that held piles went to without a question, named in a box
+    // now: when the program closes, before its window goes.
     void mfTellHeldPilesWrittenNow();
 
     // Saves the current record for the Exit command when no file holds it
@@ -631,8 +631,6 @@ private:
     // being recorded and Exit asks nothing: their boxes named logs that are
     // gone now. At the session's end the names go to the error output.
     void mfTellHeldPilesWritten();
-    // The same box now.
-    void mfShowHeldPilesWritten();
     // Closes the open boxes that say a pile is not saved, of piles that are now.
     void mfClosePileBoxes();
     // Deletes the logs of the current record's rows.

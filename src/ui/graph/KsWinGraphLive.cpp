@@ -426,11 +426,6 @@ void TKsWin_Graph::mfHoldPileBoxes(bool hold)
     mfTellHeldPilesWritten();
 }
 
-void TKsWin_Graph::mfTellHeldPilesWrittenNow()
-{
-    mfShowHeldPilesWritten();
-}
-
 void TKsWin_Graph::mfEndPile()
 {
     if (!mpLogWriter)
@@ -594,7 +589,7 @@ void TKsWin_Graph::mfTellHeldPilesWritten()
         return;
     // Nobody answers a box once the session ends.
     if (mbSessionEnding) {
-        mfShowHeldPilesWritten();
+        mfTellHeldPilesWrittenNow();
         return;
     }
     if (std::exchange(mbHeldWrittenQueued, true))
@@ -606,12 +601,12 @@ void TKsWin_Graph::mfTellHeldPilesWritten()
         [this] {
             mbHeldWrittenQueued = false;
             if (!mbRecordOpen && !mbHoldPileBoxes)
-                mfShowHeldPilesWritten();
+                mfTellHeldPilesWrittenNow();
         },
         Qt::QueuedConnection);
 }
 
-void TKsWin_Graph::mfShowHeldPilesWritten()
+void TKsWin_Graph::mfTellHeldPilesWrittenNow()
 {
     // The boxes named the piles under the names they had then, and the
     // logs that held their samples: where they went, `_2` included.

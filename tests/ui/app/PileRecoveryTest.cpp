@@ -88,15 +88,6 @@ void expectPileOfScript(const TPIn_Data* record, const Pile& script)
     }
 }
 
-// The press-in data files written to a folder.
-QStringList pilxFiles(const QString& folder)
-{
-    QStringList files;
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.pilx")}, QDir::Files, QDir::Name))
-        files << QDir(folder).filePath(name);
-    return files;
-}
-
 // Two piles recorded while the disk refuses them, each started by the
 // machine's data button; every box is answered with OK.
 struct TwoRefusedPiles {
