@@ -37,8 +37,8 @@ struct UnsavedPile {
     // What the files under fileName held when it was last tried (pileFilesDigest): a retry
     // writes over the pile's own files only while they still hold that.
     QByteArray fileDigest;
-    // Which pile it is, for the boxes that tell of it: the graph window's
-    // number of the record it was recorded in (0: none).
+    // Which pile it is, for the boxes that tell of it and the choosers that
+    // save it: the graph window's number of the record it was recorded in.
     std::uint64_t pileId = 0;
 };
 

@@ -800,9 +800,23 @@ bool TKsWin_Graph::mfSaveUnsavedPilesElsewhere()
     // put the pile shown aside among them: each pile is looked up again
     // after its dialog, and one written meanwhile is saved already. A pile
     // being recorded is not among them: its own end writes it.
-    const auto heldPile = [this](std::uint64_t id) {
-        return std::find_if(mvUnsavedPiles.begin(), mvUnsavedPiles.end(),
-                            [id](const UnsavedPile& p) { return p.pileId == id; });
+    // Writes a held pile, found by its number, where the user chose; false
+    // when it was not written (shown). One saved meanwhile is saved already.
+    const auto saveHeldPile = [this](std::uint64_t id, const QString& fileName) {
+        const auto pile = std::find_if(mvUnsavedPiles.begin(), mvUnsavedPiles.end(),
+                                       [id](const UnsavedPile& p) { return p.pileId == id; });
+        if (pile == mvUnsavedPiles.end())
+            return true;
+        QStringList staying;
+        if (!writeUnsavedPile(*pile, fileName, &pile->error, &staying)) {
+            const QString reason = pile->error;
+            mfMsgBox(nullptr, kSaveFailedFlags, reason, catalogueText(miLang, kTextSaveFailed));
+            return false;
+        }
+        mvUnsavedPiles.erase(pile);
+        mfClosePileBoxes();
+        mfTellStayingLogs(staying);
+        return true;
     };
     if (mfHoldsRefusedPile()) {
         const std::uint64_t shown = miPileId;
@@ -819,39 +833,16 @@ bool TKsWin_Graph::mfSaveUnsavedPilesElsewhere()
                 mfMsgBox(nullptr, kSaveFailedFlags, error, catalogueText(miLang, kTextSaveFailed));
                 return false;
             }
-        } else if (const auto pile = heldPile(shown); shown != 0 && pile != mvUnsavedPiles.end()) {
-            QStringList staying;
-            if (!writeUnsavedPile(*pile, fileName, &pile->error, &staying)) {
-                mfMsgBox(nullptr, kSaveFailedFlags, pile->error, catalogueText(miLang, kTextSaveFailed));
-                return false;
-            }
-            mvUnsavedPiles.erase(pile);
-            mfClosePileBoxes();
-            mfTellStayingLogs(staying);
+        } else if (!saveHeldPile(shown, fileName)) {
+            return false;
         }
         mfShowSaveWarnings(warnings);
     }
     while (!mvUnsavedPiles.empty()) {
         const std::uint64_t id = mvUnsavedPiles.front().pileId;
-        const std::shared_ptr<TPIn_Data> record = mvUnsavedPiles.front().record;
         const QString fileName = chooseName(unsavedPileFileName(mvUnsavedPiles.front()));
-        if (fileName.isEmpty())
+        if (fileName.isEmpty() || !saveHeldPile(id, fileName))
             return false;
-        const auto pile = id != 0
-                              ? heldPile(id)
-                              : std::find_if(mvUnsavedPiles.begin(), mvUnsavedPiles.end(),
-                                             [&record](const UnsavedPile& p) { return p.record == record; });
-        if (pile == mvUnsavedPiles.end())
-            continue;
-        QStringList staying;
-        if (!writeUnsavedPile(*pile, fileName, &pile->error, &staying)) {
-            const QString reason = pile->error;
-            mfMsgBox(nullptr, kSaveFailedFlags, reason, catalogueText(miLang, kTextSaveFailed));
-            return false;
-        }
-        mvUnsavedPiles.erase(pile);
-        mfClosePileBoxes();
-        mfTellStayingLogs(staying);
     }
     return true;
 }

@@ -682,7 +682,8 @@ std::shared_ptr<TPIn_Data> TKsWin_Graph::mfReleaseRecord(HeldNotice notice)
         pile.error = msUnwrittenReason;
         pile.fileName = msUnwrittenName;
         pile.fileDigest = msUnwrittenDigest;
-        pile.pileId = miPileId;
+        // Every held pile has a number: the boxes and Exit's choosers find it by it.
+        pile.pileId = miPileId != 0 ? miPileId : ++miLastPileId;
         mvUnsavedPiles.push_back(std::move(pile));
     }
     miPileId = 0;
