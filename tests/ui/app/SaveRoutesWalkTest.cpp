@@ -56,6 +56,10 @@ using pile_rows::Rows;
 namespace {
 
 constexpr int kDefaultSteps = 45;
+// How long live data may pause before they have failed: long enough that
+// the frames a walk holds back between its steps seldom make the acquisition
+// fail on a slow machine. When they do, the walk goes on from there.
+constexpr int kLivePauseS = 120;
 
 // Catalogue ids of the questions the walk answers.
 constexpr int kReceivingQuit = 684;
@@ -133,7 +137,8 @@ std::optional<FileState> fileState(const QString& path)
 class Walk {
 public:
     Walk(unsigned seed, int steps)
-        : mSeed(seed), mSteps(steps), mRandom(seed), rig(Via::Com, walkMachine(), walkPiles())
+        : mSeed(seed), mSteps(steps), mRandom(seed),
+          rig(Via::Com, walkMachine(), walkPiles(), false, kLivePauseS)
     {
         rig.window->installEventFilter(&mLiveData);
         rig.dialogs.always([this](QDialog& d) { answer(d); });
@@ -367,7 +372,9 @@ private:
         g().mpBtnStart->Click();
         settle(std::chrono::milliseconds(50));
         if (acquisition().acquiring) {
-            ASSERT_TRUE(waitUntil([&] { return g().mbRecordOpen && rig.machine.streaming(); }, 60s))
+            ASSERT_TRUE(waitUntil(
+                [&] { return (g().mbRecordOpen && rig.machine.streaming()) || !acquisition().acquiring; },
+                60s))
                 << trace();
         }
     }
