@@ -14,6 +14,8 @@ namespace talvero {
 PtyMachine::~PtyMachine()
 {
     stop();
+    if (mHeldSlave >= 0)
+        ::close(mHeldSlave);
 }
 
 bool PtyMachine::start(QString* error)
@@ -47,7 +49,12 @@ void PtyMachine::closeTerminal()
     if (mMaster < 0)
         return;
     ::close(mMaster);
-    ::close(mSlave);
+    // The terminal's number stays taken until the machine goes: the other
+    // side releases its port's lock file only after its descriptor, and
+    // another terminal under the same number meanwhile would find it locked.
+    if (mHeldSlave >= 0)
+        ::close(mHeldSlave);
+    mHeldSlave = mSlave;
     mMaster = -1;
     mSlave = -1;
     mHungUp = true;
