@@ -43,7 +43,7 @@ private:
     const int mLineRate;
     QString mPath;
     int mMaster = -1;
-    int mSlave = -1; // kept open, so that the line stays up between the program's openings
+    int mSlave = -1;     // kept open, so that the line stays up between the program's openings
     int mHeldSlave = -1; // the slave of a terminal hung up, which keeps its number taken
     std::mutex mCloseLock;
     std::atomic<bool> mStop{false};
